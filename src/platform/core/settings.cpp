@@ -1,0 +1,99 @@
+#include "platform/core/settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std::string, std::string>& out) {
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+    if (it->is_object())
+      Flatten(*it, key, out);
+    else if (it->is_string())
+      out[key] = it->get<std::string>();
+    else
+      out[key] = it->dump();
+  }
+}
+
+}  // namespace
+
+Settings& Settings::Current() {
+  static Settings settings;
+  return settings;
+}
+
+bool Settings::LoadFile(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    Log::Warn("settings: cannot read " + path);
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return LoadText(text.str());
+}
+
+bool Settings::LoadText(const std::string& json) {
+  nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    Log::Error("settings: the settings file is not a JSON object; keeping the previous settings");
+    return false;
+  }
+  Flatten(parsed, "", _values);
+  return true;
+}
+
+void Settings::Set(const std::string& key, const std::string& value) { _values[key] = value; }
+
+void Settings::Clear() { _values.clear(); }
+
+std::string Settings::EnvName(const std::string& key) {
+  std::string name = "MC_";
+  for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
+  return name;
+}
+
+std::optional<std::string> Settings::Find(const std::string& key) const {
+  if (const char* env = std::getenv(EnvName(key).c_str())) return std::string(env);
+  if (auto it = _values.find(key); it != _values.end()) return it->second;
+  return std::nullopt;
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& fallback) const {
+  return Find(key).value_or(fallback);
+}
+
+double Settings::GetDouble(const std::string& key, double fallback) const {
+  auto text = Find(key);
+  if (!text) return fallback;
+  char* end = nullptr;
+  double value = std::strtod(text->c_str(), &end);
+  if (end == text->c_str() || *end != '\0') {
+    Log::Warn("settings: " + key + " is not a number; using the default");
+    return fallback;
+  }
+  return value;
+}
+
+int Settings::GetInt(const std::string& key, int fallback) const {
+  return static_cast<int>(GetDouble(key, fallback));
+}
+
+bool Settings::GetBool(const std::string& key, bool fallback) const {
+  auto text = Find(key);
+  if (!text) return fallback;
+  if (*text == "true" || *text == "1" || *text == "yes") return true;
+  if (*text == "false" || *text == "0" || *text == "no") return false;
+  Log::Warn("settings: " + key + " is not a switch; using the default");
+  return fallback;
+}
+
+}  // namespace platform

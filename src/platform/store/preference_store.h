@@ -1,0 +1,34 @@
+#pragma once
+// The persistent key-value preference store: integers, floats and strings by key.
+// A key holds one value of one kind; reading it as another kind answers the default.
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class PreferenceStore {
+ public:
+  virtual ~PreferenceStore() = default;
+
+  virtual int GetInt(const std::string& key, int fallback = 0) const = 0;
+  virtual float GetFloat(const std::string& key, float fallback = 0.0f) const = 0;
+  virtual std::string GetString(const std::string& key, const std::string& fallback = "") const = 0;
+  // False when the value could not be kept (the failure is logged).
+  virtual bool SetInt(const std::string& key, int value) = 0;
+  virtual bool SetFloat(const std::string& key, float value) = 0;
+  virtual bool SetString(const std::string& key, const std::string& value) = 0;
+  virtual bool HasKey(const std::string& key) const = 0;
+  virtual void DeleteKey(const std::string& key) = 0;
+  virtual void DeleteAll() = 0;
+  // Every set is already committed; Save checkpoints the journal (called when the app goes to the background).
+  virtual void Save() = 0;
+
+  // The process-wide store the system's classes use. An in-memory store until the app installs one.
+  static PreferenceStore& Current();
+  static void Install(std::unique_ptr<PreferenceStore> store);
+};
+
+// Shorthand used throughout the system's classes.
+inline PreferenceStore& Prefs() { return PreferenceStore::Current(); }
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Shared fixtures for the tests: a temporary folder, a quiet log with a capture, a fresh store.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace testsupport {
+
+// A fresh folder under the system's temporary folder, removed again by the destructor.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return _path; }
+  std::string File(const std::string& name) const { return _path + "/" + name; }
+
+ private:
+  std::string _path;
+};
+
+// Base fixture: captures the log, installs a fresh in-memory store, seeds the random source,
+// points the app data folder at a temporary folder.
+class QuietTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::shared_ptr<platform::LogCapture> log;
+  std::unique_ptr<TempDir> dataDir;
+};
+
+// The JSONTestSuite and other shared data: $MC_SHARED_DIR/testdata.
+std::string SharedTestData(const std::string& relative);
+
+}  // namespace testsupport
