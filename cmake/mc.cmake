@@ -1,6 +1,7 @@
 # Small helpers so every folder's CMakeLists.txt stays a few lines long.
 
-# Adds every folder below DIR that has a CMakeLists.txt; folders without one are searched further.
+# Adds every folder below DIR that has a CMakeLists.txt, at any depth (a folder's own sources stop
+# where a nested folder with its own CMakeLists.txt begins; see mc_sources).
 function(mc_add_subdirs dir)
   file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*")
   list(SORT children)
@@ -9,17 +10,33 @@ function(mc_add_subdirs dir)
       file(RELATIVE_PATH relative "${CMAKE_CURRENT_SOURCE_DIR}" "${child}")
       if(EXISTS "${child}/CMakeLists.txt")
         add_subdirectory("${child}")
-      else()
-        mc_add_subdirs("${relative}")
       endif()
+      mc_add_subdirs("${relative}")
     endif()
   endforeach()
+endfunction()
+
+# The .cpp files below the current folder, without those of nested folders that build themselves.
+function(mc_sources out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(list_file ${nested})
+    get_filename_component(nested_dir "${list_file}" DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${nested_dir}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
 # mc_library(name [DEPS ...]): a static library of every .cpp below the current folder.
 function(mc_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  mc_sources(sources)
+  if(NOT sources)  # headers only (so far)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -28,7 +45,7 @@ endfunction()
 # mc_test(name [DEPS ...]): one GoogleTest program of every .cpp below the current folder, run by ctest.
 function(mc_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  mc_sources(sources)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} mc_testsupport GTest::gtest GTest::gtest_main)
@@ -41,7 +58,7 @@ endfunction()
 # mc_bench(name [DEPS ...]): one Google Benchmark program of every .cpp below the current folder.
 function(mc_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  mc_sources(sources)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
