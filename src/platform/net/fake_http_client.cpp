@@ -1,0 +1,66 @@
+#include "platform/net/fake_http_client.h"
+
+#include <algorithm>
+
+namespace platform {
+
+HttpClient::RequestId FakeHttpClient::Record(std::string method, const std::string& url, const HttpHeaders& headers,
+                                             std::string body, double timeoutSeconds, HttpCallback callback) {
+  RequestId id = _nextId++;
+  _requests.push_back({id, std::move(method), url, headers, std::move(body), timeoutSeconds});
+  _open.push_back({id, std::move(callback)});
+  return id;
+}
+
+HttpClient::RequestId FakeHttpClient::Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
+                                          HttpCallback callback) {
+  return Record("GET", url, headers, "", timeoutSeconds, std::move(callback));
+}
+
+HttpClient::RequestId FakeHttpClient::Post(const std::string& url, const HttpHeaders& headers, const std::string& body,
+                                           double timeoutSeconds, HttpCallback callback) {
+  return Record("POST", url, headers, body, timeoutSeconds, std::move(callback));
+}
+
+void FakeHttpClient::Cancel(RequestId id) {
+  std::erase_if(_open, [id](const Open& open) { return open.id == id; });
+  std::erase_if(_queued, [id](const Delivery& delivery) { return delivery.id == id; });
+}
+
+std::optional<FakeHttpClient::Request> FakeHttpClient::NextOpen() const {
+  if (_open.empty()) return std::nullopt;
+  for (const auto& request : _requests)
+    if (request.id == _open.front().id) return request;
+  return std::nullopt;
+}
+
+std::optional<FakeHttpClient::Request> FakeHttpClient::OpenEndingWith(const std::string& suffix) const {
+  for (const auto& open : _open)
+    for (const auto& request : _requests)
+      if (request.id == open.id && request.url.size() >= suffix.size() &&
+          request.url.compare(request.url.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return request;
+  return std::nullopt;
+}
+
+bool FakeHttpClient::Answer(RequestId id, long status, std::string body, std::string error) {
+  auto it = std::find_if(_open.begin(), _open.end(), [id](const Open& open) { return open.id == id; });
+  if (it == _open.end()) return false;
+  _queued.push_back({id, std::move(it->callback), status, std::move(body), std::move(error)});
+  _open.erase(it);
+  return true;
+}
+
+bool FakeHttpClient::AnswerNext(long status, std::string body, std::string error) {
+  if (_open.empty()) return false;
+  return Answer(_open.front().id, status, std::move(body), std::move(error));
+}
+
+void FakeHttpClient::Poll() {
+  auto deliveries = std::move(_queued);
+  _queued.clear();
+  for (auto& delivery : deliveries)
+    if (delivery.callback) delivery.callback(delivery.status, std::move(delivery.body), std::move(delivery.error));
+}
+
+}  // namespace platform

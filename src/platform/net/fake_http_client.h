@@ -1,0 +1,63 @@
+#pragma once
+// An HttpClient for unit tests: records every request and answers only when the test says so.
+// Answers are delivered by the next Poll(), like the real client's.
+#include <deque>
+#include <optional>
+
+#include "platform/net/http_client.h"
+
+namespace platform {
+
+class FakeHttpClient : public HttpClient {
+ public:
+  struct Request {
+    RequestId id;
+    std::string method;
+    std::string url;
+    HttpHeaders headers;
+    std::string body;
+    double timeoutSeconds;
+  };
+
+  RequestId Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
+                HttpCallback callback) override;
+  RequestId Post(const std::string& url, const HttpHeaders& headers, const std::string& body, double timeoutSeconds,
+                 HttpCallback callback) override;
+  void Cancel(RequestId id) override;
+  void Poll() override;
+  size_t Pending() const override { return _open.size(); }
+  void Wait(int) override {}
+
+  // Every request ever started, in order.
+  const std::vector<Request>& Requests() const { return _requests; }
+  // The oldest request not yet answered or cancelled.
+  std::optional<Request> NextOpen() const;
+  // The oldest open request whose address ends with `suffix`.
+  std::optional<Request> OpenEndingWith(const std::string& suffix) const;
+  // Queues the answer of request `id` for the next Poll(). False when it is not open.
+  bool Answer(RequestId id, long status, std::string body, std::string error = "");
+  // Answers the oldest open request.
+  bool AnswerNext(long status, std::string body, std::string error = "");
+
+ private:
+  struct Open {
+    RequestId id;
+    HttpCallback callback;
+  };
+  struct Delivery {
+    RequestId id;
+    HttpCallback callback;
+    long status;
+    std::string body;
+    std::string error;
+  };
+  RequestId Record(std::string method, const std::string& url, const HttpHeaders& headers, std::string body,
+                   double timeoutSeconds, HttpCallback callback);
+
+  RequestId _nextId = 1;
+  std::vector<Request> _requests;
+  std::deque<Open> _open;
+  std::vector<Delivery> _queued;
+};
+
+}  // namespace platform

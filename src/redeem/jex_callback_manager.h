@@ -1,0 +1,39 @@
+#pragma once
+// Builds redemption submissions and applies their answers. Every submission keeps its own item and
+// callbacks, so answers that arrive out of order still settle the right redemption.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/engine/lifetime.h"
+#include "redeem/init_info.h"
+#include "redeem/jex_item.h"
+#include "redeem/json_value.h"
+
+namespace JexNS {
+
+class JexSdk;
+
+using ReviewSuccess = std::function<void(const std::string& reviewId, int timestamp)>;
+using ReviewFail = std::function<void(int64_t code, const std::string& message)>;
+
+class JexCallbackManager {
+ public:
+  explicit JexCallbackManager(JexSdk& jexSdk) : jexSdk(jexSdk) {}
+
+  void SendReviewByItem(const std::string& email, const std::string& account, const JexItem& item,
+                        ReviewSuccess success, ReviewFail fail, platform::Lifetime caller = {});
+
+  // The submission body, keys in the server's order; `achievement` is every value of the store.
+  static JsonValue BuildRequest(const InitInfo& initInfo, const std::string& email, const std::string& account,
+                                const JexItem& item);
+
+ private:
+  void OnAnswer(const std::optional<std::string>& answer, const JexItem& item, const ReviewSuccess& success,
+                const ReviewFail& fail);
+
+  JexSdk& jexSdk;
+};
+
+}  // namespace JexNS

@@ -1,0 +1,77 @@
+#pragma once
+// The reference redeem server: serves the configuration document, the clock, and takes redemption
+// submissions, speaking the redeem client's wire format (AES-128-ECB + Base64 POST bodies).
+// Every request is checked (size, cipher, JSON shape); a bad one gets an error status.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <nlohmann/json_fwd.hpp>
+#include <thread>
+
+#include "fault_mode.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace redeemserver {
+
+class SubmissionDb;
+
+struct ServerOptions {
+  std::string bindAddress = "127.0.0.1";
+  int port = 0;                       // 0: any free port
+  std::string configPath;             // the configuration document (JSON)
+  std::string databasePath = ":memory:";
+  std::string key;                    // the 16-character transport key
+  int submissionsPerDevice = 5;       // accepted submissions per device id
+  size_t maxBodyBytes = 256 * 1024;
+  double slowSeconds = 20.0;          // delay of the "slow" fault
+  bool controlEndpoint = false;       // POST /control/fault from loopback peers
+  FaultMode fault = FaultMode::None;
+};
+
+class RedeemServer {
+ public:
+  explicit RedeemServer(ServerOptions options);
+  ~RedeemServer();
+  RedeemServer(const RedeemServer&) = delete;
+  RedeemServer& operator=(const RedeemServer&) = delete;
+
+  // Checks the options, loads the document and binds. False (with `error`) when it cannot serve.
+  bool Start(std::string* error);
+  // Serves on a thread of its own (after Start).
+  void RunInBackground();
+  // Serves on the calling thread until Stop.
+  void Run();
+  void Stop();
+
+  int Port() const { return _port; }
+  std::string BaseUrl() const;
+  void SetFault(FaultMode fault) { _fault = fault; }
+  SubmissionDb& Database() { return *_db; }
+
+ private:
+  void Route();
+  // True when a fault answered the request already.
+  bool ApplyFault(httplib::Response& res, bool encrypted);
+  void HandleConfig(const httplib::Request& req, httplib::Response& res);
+  void HandleSubmit(const httplib::Request& req, httplib::Response& res);
+  void HandleTimestamp(httplib::Response& res);
+  void HandleControl(const httplib::Request& req, httplib::Response& res);
+  void Reply(httplib::Response& res, const std::string& json);
+  static void BadRequest(httplib::Response& res, int status, const std::string& message);
+
+  ServerOptions _options;
+  std::unique_ptr<httplib::Server> _server;
+  std::unique_ptr<SubmissionDb> _db;
+  std::string _document;
+  std::unique_ptr<nlohmann::json> _parsedDocument;
+  std::atomic<FaultMode> _fault;
+  int _port = 0;
+  std::thread _thread;
+};
+
+}  // namespace redeemserver
