@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# CPU of the window's loop while nothing moves: starts mergecubes, waits for the demo's animations to
+# end, then samples the process's CPU time for 6 seconds. Run under a display, e.g.
+#   xvfb-run -a bash bench/render/idle_cpu.sh build-sdl/src/app/mergecubes
+set -euo pipefail
+exe=${1:-build-sdl/src/app/mergecubes}
+data=$(mktemp -d)
+"$exe" --data-dir "$data" >"$data/log" 2>&1 &
+pid=$!
+sleep 6
+t0=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+sleep 6
+t1=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+grep "first frame" "$data/log" || true
+awk -v a="$t0" -v b="$t1" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "idle CPU: %.2f%% of one core\n", (b - a) * 100 / hz / 6 }'
+rm -rf "$data"

@@ -1,0 +1,109 @@
+// mergecubes: the game in a window, headless, or as a screenshot of the first seconds.
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/demo/demo_scene.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/core/app_data.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/settings.h"
+#include "platform/render/procedural_assets.h"
+#include "platform/store/preference_store.h"
+#include "platform/store/sqlite_store.h"
+#ifdef MC_WINDOW
+#include "platform/backend/sdl/sdl_backend.h"
+#endif
+
+namespace {
+
+// "X,Y@T": a press at design pixel (X, Y) at T seconds.
+bool ParsePress(const std::string& text, float& x, float& y, double& at) {
+  char tail = 0;
+  return std::sscanf(text.c_str(), "%f,%f@%lf%c", &x, &y, &at, &tail) == 3 && at >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
+  CLI::App cli{"Merge Cubes"};
+  bool headless = false;
+  std::string screenshot, dataDir, settingsFile, size = "720x1334";
+  double after = 2.0;
+  uint64_t seed = 0;
+  std::vector<std::string> presses;
+  cli.add_flag("--headless", headless, "run without a window (virtual clock) for --after seconds");
+  cli.add_option("--screenshot", screenshot, "write the frame after --after seconds to this PNG (no display needed)");
+  cli.add_option("--after", after, "seconds to run for --screenshot and --headless")->check(CLI::Range(0.0, 3600.0));
+  cli.add_option("--press", presses, "a press X,Y@T at design pixel X,Y after T seconds (repeatable)");
+  cli.add_option("--size", size, "screenshot size in pixels, WxH");
+  cli.add_option("--data-dir", dataDir, "folder of the preference store and caches");
+  cli.add_option("--settings", settingsFile, "deployment settings (JSON)");
+  cli.add_option("--seed", seed, "seed the random source (reproducible runs)");
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!dataDir.empty()) platform::AppData::SetFolder(dataDir);
+  if (!settingsFile.empty() && !platform::Settings::Current().LoadFile(settingsFile)) return 2;
+  if (seed != 0) platform::Random::Seed(seed);
+  if (auto store = platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))) {
+    platform::PreferenceStore::Install(std::move(store));
+  } else {
+    platform::Log::Warn("app: the preference store did not open; settings last for this run only");
+  }
+
+  std::vector<platform::ScriptedPress> script;
+  for (const std::string& p : presses) {
+    platform::ScriptedPress press;
+    if (!ParsePress(p, press.x, press.y, press.at)) {
+      std::fprintf(stderr, "--press wants X,Y@T, got %s\n", p.c_str());
+      return 2;
+    }
+    script.push_back(press);
+  }
+
+  // The pictures and sounds are made while the window opens.
+  auto assets = platform::render::ProceduralAssets::MakeAsync();
+  if (headless) {
+    platform::render::ProceduralAssets::Register(assets.get());
+    platform::HeadlessBackend backend;
+    app::DemoScene::Build();
+    for (const platform::ScriptedPress& p : script) {
+      backend.Advance(p.at - backend.FramesRun() * backend.StepSeconds());
+      backend.PressScreen(p.x, p.y);
+    }
+    backend.Advance(after - backend.FramesRun() * backend.StepSeconds());
+    platform::Prefs().Save();
+    platform::Log::Info("headless: ran " + std::to_string(backend.FramesRun()) + " frames");
+    return 0;
+  }
+#ifdef MC_WINDOW
+  platform::SdlOptions options;
+  options.started = started;
+  if (!screenshot.empty()) {
+    if (std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height) != 2 || options.width <= 0 ||
+        options.height <= 0 || options.width > 8192 || options.height > 8192) {
+      std::fprintf(stderr, "--size wants WxH, got %s\n", size.c_str());
+      return 2;
+    }
+    platform::SdlBackend backend(options);
+    if (!backend.OpenOffscreen()) return 1;
+    platform::render::ProceduralAssets::Register(assets.get());
+    app::DemoScene::Build();
+    return backend.Screenshot(screenshot, after, script) ? 0 : 1;
+  }
+  platform::SdlBackend backend(options);
+  if (!backend.OpenWindow()) return 1;
+  platform::render::ProceduralAssets::Register(assets.get());
+  app::DemoScene::Build();
+  return backend.Run();
+#else
+  (void)started;
+  platform::Log::Error("app: built without a window (MC_WINDOW=OFF); use --headless");
+  return 1;
+#endif
+}

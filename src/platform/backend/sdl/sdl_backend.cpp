@@ -1,0 +1,239 @@
+#include "platform/backend/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_output.h"
+#include "platform/backend/sdl/sdl_audio_output.h"
+#include "platform/backend/sdl/sdl_input.h"
+#include "platform/backend/sdl/sdl_renderer.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/text_input.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/scene_draw_list.h"
+#include "platform/store/preference_store.h"
+
+namespace platform {
+
+class SdlBackend::Impl {
+ public:
+  explicit Impl(SdlOptions options) : _options(std::move(options)) {}
+
+  ~Impl() {
+    _renderer.reset();
+    if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  bool InitSdl() {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is a finger, not also a mouse
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log::Error(std::string("sdl: cannot start video: ") + SDL_GetError());
+      return false;
+    }
+    _started = true;
+    return true;
+  }
+
+  bool OpenWindow() {
+    if (!InitSdl()) return false;
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
+                               _options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!_window) {
+      Log::Error(std::string("sdl: cannot open a window: ") + SDL_GetError());
+      return false;
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    _sdlRenderer = SDL_CreateRenderer(_window, -1, flags);
+    if (!_sdlRenderer) {
+      Log::Warn(std::string("sdl: no accelerated renderer (") + SDL_GetError() + "), using the software one");
+      _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!_sdlRenderer) {
+      Log::Error(std::string("sdl: cannot make a renderer: ") + SDL_GetError());
+      return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0) Log::Info(std::string("sdl: renderer ") + info.name);
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
+    if (auto audio = SdlAudioOutput::Open()) AudioOutput::Install(std::move(audio));
+    UpdateScreen();
+    return true;
+  }
+
+  bool OpenOffscreen() {
+    if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (!InitSdl()) return false;
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, _options.width, _options.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (_surface) _sdlRenderer = SDL_CreateSoftwareRenderer(_surface);
+    if (!_sdlRenderer) {
+      Log::Error(std::string("sdl: cannot make an off-screen renderer: ") + SDL_GetError());
+      return false;
+    }
+    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
+    UpdateScreen();
+    return true;
+  }
+
+  // The output's pixel size decides the letterbox and the engine's screen (high DPI included).
+  void UpdateScreen() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
+    int ww = w, wh = h;
+    if (_window) SDL_GetWindowSize(_window, &ww, &wh);
+    if (w == _outputW && h == _outputH && ww == _windowW && wh == _windowH) return;
+    _outputW = w, _outputH = h, _windowW = ww, _windowH = wh;
+    _box = render::Letterbox(static_cast<float>(w), static_cast<float>(h));
+    Engine::Instance().SetScreenSize(std::max(1, static_cast<int>(_box.View().width)),
+                                     std::max(1, static_cast<int>(_box.View().height)));
+    _input.SetMapping(_box, ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f,
+                      ww > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f, static_cast<float>(w),
+                      static_cast<float>(h));
+    _lastDigest = 0;
+  }
+
+  void DrawFrame(bool force) {
+    auto commands = render::SceneDrawList::Build(Engine::Instance().Time().unscaledTime);
+    uint64_t digest = render::SceneDrawList::Digest(commands);
+    if (!force && digest == _lastDigest) return;  // the same picture as on screen: nothing to do
+    _lastDigest = digest;
+    _renderer->Draw(commands, _box);
+    if (_window) SDL_RenderPresent(_sdlRenderer);
+    if (!_firstFrameLogged) {
+      _firstFrameLogged = true;
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _options.started).count();
+      Log::Info("sdl: first frame " + std::to_string(static_cast<int>(ms)) + " ms after start");
+    }
+  }
+
+  static void Flush(const char* why) {
+    Prefs().Save();
+    Log::Debug(std::string("sdl: preferences flushed (") + why + ")");
+  }
+
+  bool HandleEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+          return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+          Flush("background");
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
+              e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            Flush("background");
+          }
+          if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _minimized = true;
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) _minimized = false;
+          _lastDigest = 0;  // resized, exposed: draw again
+          break;
+        default:
+          _input.Handle(e);
+          break;
+      }
+    }
+    return true;
+  }
+
+  void FollowTextFocus() {
+    bool wanted = TextInput::Focused() != nullptr;
+    if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
+      if (wanted) SDL_StartTextInput();
+      else SDL_StopTextInput();
+    }
+  }
+
+  int Run() {
+    using Clock = std::chrono::steady_clock;
+    constexpr double kFrame = 1.0 / 60.0;
+    auto last = Clock::now();
+    bool running = true;
+    while (running) {
+      auto frameStart = Clock::now();
+      running = HandleEvents();
+      if (!running) break;
+      if (_minimized) {
+        // Nothing to show: wait for the window to come back (events wake us at once).
+        SDL_WaitEventTimeout(nullptr, 100);
+      }
+      UpdateScreen();
+      FollowTextFocus();
+      double dt = std::chrono::duration<double>(frameStart - last).count();
+      last = frameStart;
+      Engine::Instance().Tick(std::clamp(dt, 0.0, 0.25));
+      if (!_minimized) DrawFrame(false);
+      // Pace to 60 frames a second by sleeping; vsync (when the driver has it) only shortens the sleep.
+      double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
+      if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
+    }
+    Flush("quit");
+    return 0;
+  }
+
+  bool Screenshot(const std::string& path, double seconds, const std::vector<ScriptedPress>& presses) {
+    constexpr double kStep = 1.0 / 60.0;
+    const int frames = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
+    std::vector<ScriptedPress> pending = presses;
+    std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    size_t next = 0;
+    std::vector<ScriptedPress> held;  // pressed last frame, released this frame
+    for (int frame = 0; frame < frames; ++frame) {
+      double now = frame * kStep;
+      for (const ScriptedPress& press : held) _input.PressDesign(press.x, press.y, false);
+      held.clear();
+      while (next < pending.size() && pending[next].at <= now + 1e-9) {
+        _input.PressDesign(pending[next].x, pending[next].y, true);
+        held.push_back(pending[next]);
+        ++next;
+      }
+      Engine::Instance().Tick(kStep);
+    }
+    DrawFrame(true);
+    render::RgbaImage image(_surface->w, _surface->h);
+    SDL_LockSurface(_surface);
+    for (int y = 0; y < _surface->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(_surface->pixels) + static_cast<size_t>(y) * _surface->pitch;
+      std::copy_n(row, static_cast<size_t>(_surface->w) * 4, image.At(0, y));
+    }
+    SDL_UnlockSurface(_surface);
+    for (size_t i = 3; i < image.Pixels().size(); i += 4) image.Pixels()[i] = 255;
+    bool ok = render::PngWriter::Write(image, path);
+    if (ok) Log::Info("screenshot: " + path + " after " + std::to_string(seconds) + " s");
+    return ok;
+  }
+
+ private:
+  SdlOptions _options;
+  bool _started = false;
+  SDL_Window* _window = nullptr;
+  SDL_Surface* _surface = nullptr;
+  SDL_Renderer* _sdlRenderer = nullptr;
+  std::unique_ptr<SdlRenderer> _renderer;
+  SdlInput _input;
+  render::Letterbox _box;
+  int _outputW = -1, _outputH = -1, _windowW = -1, _windowH = -1;
+  uint64_t _lastDigest = 0;
+  bool _minimized = false;
+  bool _firstFrameLogged = false;
+};
+
+SdlBackend::SdlBackend(SdlOptions options) : _impl(std::make_unique<Impl>(std::move(options))) {}
+SdlBackend::~SdlBackend() = default;
+bool SdlBackend::OpenWindow() { return _impl->OpenWindow(); }
+bool SdlBackend::OpenOffscreen() { return _impl->OpenOffscreen(); }
+int SdlBackend::Run() { return _impl->Run(); }
+bool SdlBackend::Screenshot(const std::string& path, double seconds, const std::vector<ScriptedPress>& presses) {
+  return _impl->Screenshot(path, seconds, presses);
+}
+
+}  // namespace platform

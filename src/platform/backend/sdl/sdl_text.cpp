@@ -1,0 +1,169 @@
+#include "platform/backend/sdl/sdl_text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/core/log.h"
+#include "platform/render/font_chain.h"
+#include "platform/render/utf8.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMinSize = 4, kMaxSize = 400;
+constexpr size_t kMaxCached = 2000;
+
+std::string Key(const std::string& text, int size, bool bold) {
+  return std::to_string(size) + (bold ? "b|" : "|") + text;
+}
+
+}  // namespace
+
+SdlText::SdlText(SDL_Renderer* renderer) : _renderer(renderer) {
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
+    return;
+  }
+  for (const render::FontFace& face : render::FontChain::Default()) {
+    Face opened{"", face.index, face.script};
+    for (const std::string& path : face.paths) {
+      if (std::ifstream(path).good()) {
+        opened.path = path;
+        break;
+      }
+    }
+    if (opened.path.empty()) Log::Warn("text: font " + face.name + " not found; its scripts fall back");
+    else _ready = true;
+    _faces.push_back(opened);
+  }
+  if (!_ready) Log::Error("text: no font of the chain could be found; texts are not drawn");
+}
+
+SdlText::~SdlText() {
+  for (auto& [key, cached] : _cache)
+    if (cached.line.texture) SDL_DestroyTexture(cached.line.texture);
+  for (auto& [key, font] : _fonts)
+    if (font) TTF_CloseFont(font);
+}
+
+TTF_Font* SdlText::FontFor(size_t face, int pixelSize) {
+  if (face >= _faces.size() || _faces[face].path.empty()) return nullptr;
+  pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
+  auto key = std::make_pair(face, pixelSize);
+  auto found = _fonts.find(key);
+  if (found != _fonts.end()) return found->second;
+  TTF_Font* font = TTF_OpenFontIndex(_faces[face].path.c_str(), pixelSize, _faces[face].index);
+  if (!font) {
+    Log::Error("text: cannot open " + _faces[face].path + ": " + TTF_GetError());
+    _faces[face].path.clear();
+  } else {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (!_faces[face].script.empty()) TTF_SetFontScriptName(font, _faces[face].script.c_str());
+  }
+  _fonts[key] = font;
+  return font;
+}
+
+std::vector<SdlText::Run> SdlText::Split(const std::string& utf8, int pixelSize) {
+  auto provides = [&](int face, char32_t cp) {
+    TTF_Font* font = FontFor(static_cast<size_t>(face), pixelSize);
+    return font && TTF_GlyphIsProvided32(font, cp);
+  };
+  std::vector<Run> runs;
+  for (render::FaceRun& run : render::FontChain::Split(render::Utf8::Decode(utf8), static_cast<int>(_faces.size()), provides)) {
+    int face = run.face;
+    if (face < 0) {
+      for (char32_t cp : run.text) {
+        if (_missing.insert(cp).second) {
+          char hex[16];
+          std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
+          Log::Warn(std::string("text: no font has ") + hex);
+        }
+      }
+      // Drawn with the first face that opened (a box), so the text keeps its length.
+      for (size_t f = 0; f < _faces.size() && face < 0; ++f)
+        if (FontFor(f, pixelSize)) face = static_cast<int>(f);
+      if (face < 0) continue;
+    }
+    runs.push_back({face, render::Utf8::Encode(run.text)});
+  }
+  return runs;
+}
+
+render::TextMetrics SdlText::Measure(const std::string& utf8, int pixelSize, bool bold) {
+  std::string key = Key(utf8, pixelSize, bold);
+  if (auto found = _metrics.find(key); found != _metrics.end()) return found->second;
+  render::TextMetrics m;
+  TTF_Font* first = nullptr;
+  for (size_t f = 0; f < _faces.size() && !first; ++f) first = FontFor(f, pixelSize);
+  if (!first) return m;
+  m.height = static_cast<float>(TTF_FontHeight(first));
+  m.ascent = static_cast<float>(TTF_FontAscent(first));
+  for (const Run& run : Split(utf8, pixelSize)) {
+    int w = 0, h = 0;
+    TTF_Font* font = FontFor(static_cast<size_t>(run.face), pixelSize);
+    TTF_SetFontStyle(font, bold && run.face != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    if (TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) m.width += static_cast<float>(w);
+  }
+  if (_metrics.size() > kMaxCached * 4) _metrics.clear();
+  _metrics[key] = m;
+  return m;
+}
+
+const SdlText::Line& SdlText::Render(const std::string& utf8, int pixelSize, bool bold) {
+  std::string key = Key(utf8, pixelSize, bold);
+  auto found = _cache.find(key);
+  if (found != _cache.end()) {
+    found->second.lastUsed = _frame;
+    return found->second.line;
+  }
+  Cached& cached = _cache[key];
+  cached.lastUsed = _frame;
+  render::TextMetrics m = Measure(utf8, pixelSize, bold);
+  if (m.width <= 0 || m.height <= 0) return cached.line;
+
+  // Each run on the common baseline of the first face.
+  SDL_Surface* joined = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(m.width) + 2, static_cast<int>(m.height) + 2,
+                                                       32, SDL_PIXELFORMAT_ARGB8888);
+  if (!joined) return cached.line;
+  SDL_FillRect(joined, nullptr, 0);
+  int x = 0;
+  for (const Run& run : Split(utf8, pixelSize)) {
+    TTF_Font* font = FontFor(static_cast<size_t>(run.face), pixelSize);
+    // The primary face is the bold one already; synthetic bold only where the file has no bold.
+    TTF_SetFontStyle(font, bold && run.face != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    SDL_Surface* part = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!part) {
+      Log::Warn(std::string("text: cannot draw a run: ") + TTF_GetError());
+      continue;
+    }
+    SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+    SDL_Rect at{x, static_cast<int>(m.ascent) - TTF_FontAscent(font), part->w, part->h};
+    SDL_BlitSurface(part, nullptr, joined, &at);
+    x += part->w;
+    SDL_FreeSurface(part);
+  }
+  cached.line.texture = SDL_CreateTextureFromSurface(_renderer, joined);
+  cached.line.width = joined->w;
+  cached.line.height = joined->h;
+  SDL_FreeSurface(joined);
+  if (cached.line.texture) SDL_SetTextureBlendMode(cached.line.texture, SDL_BLENDMODE_BLEND);
+  return cached.line;
+}
+
+void SdlText::EndFrame(int frames) {
+  ++_frame;
+  if (_cache.size() < 64 && _frame % 60 != 0) return;
+  for (auto it = _cache.begin(); it != _cache.end();) {
+    bool stale = _frame - it->second.lastUsed > frames || _cache.size() > kMaxCached;
+    if (stale) {
+      if (it->second.line.texture) SDL_DestroyTexture(it->second.line.texture);
+      it = _cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Fits the portrait design canvas into an output of any pixel size: uniform scale, centred,
+// bars on the two sides that are left over. Maps points both ways between output pixels and
+// design units, so a press lands where the renderer drew.
+namespace platform::render {
+
+struct Viewport {
+  float x = 0, y = 0, width = 0, height = 0;  // output pixels
+};
+
+class Letterbox {
+ public:
+  static constexpr float kDesignWidth = 720;
+  static constexpr float kDesignHeight = 1334;
+
+  Letterbox() = default;
+  // An output of zero or negative size gets scale 0 and maps every point to the design centre.
+  Letterbox(float outputWidth, float outputHeight, float designWidth = kDesignWidth,
+            float designHeight = kDesignHeight);
+
+  float Scale() const { return _scale; }  // output pixels per design unit
+  const Viewport& View() const { return _view; }
+  float DesignWidth() const { return _designWidth; }
+  float DesignHeight() const { return _designHeight; }
+
+  // Output pixel -> design point (x right, y down, origin at the canvas' top left).
+  void ToDesign(float outX, float outY, float& designX, float& designY) const;
+  void ToOutput(float designX, float designY, float& outX, float& outY) const;
+  // Whether an output pixel falls on the canvas (not on a bar).
+  bool Contains(float outX, float outY) const;
+
+ private:
+  float _designWidth = kDesignWidth;
+  float _designHeight = kDesignHeight;
+  float _scale = 0;
+  Viewport _view;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,30 @@
+#pragma once
+// Everything the game shows and plays that is made at start-up: the art book's pictures become
+// sprites under their names, the synthesised clips audio clips under "Audio/<name>". Making them
+// takes a while and needs no engine, so it can run while the window opens; registering is quick and
+// happens on the main thread.
+#include <future>
+#include <vector>
+
+#include "platform/render/art_piece.h"
+#include "platform/render/pcm_clip.h"
+
+namespace platform::render {
+
+class ProceduralAssets {
+ public:
+  struct Made {
+    std::vector<ArtPiece> art;
+    std::vector<PcmClip> clips;
+    double milliseconds = 0;
+  };
+
+  // Draws and synthesises everything on helper threads.
+  static std::future<Made> MakeAsync();
+  // Hands what was made to the engine's resources (main thread).
+  static void Register(Made made);
+  // Both at once.
+  static void RegisterAll();
+};
+
+}  // namespace platform::render

@@ -1,0 +1,388 @@
+#include "platform/render/scene_draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/engine/button.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/dropdown.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/image.h"
+#include "platform/engine/node.h"
+#include "platform/engine/particle_burst.h"
+#include "platform/engine/rect_size.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scroll_area.h"
+#include "platform/engine/sorting_layers.h"
+#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/text.h"
+#include "platform/engine/text_input.h"
+#include "platform/render/fill_geometry.h"
+
+namespace platform::render {
+namespace {
+
+constexpr int kMaxDepth = 256;  // no scene is this deep; a bound keeps the walk finite regardless
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A quad of the local rectangle [lo, hi] with texture coordinates [u0, u1] x [v0, v1] (v down).
+ScreenQuad Quad(const Affine2D& m, Vec2 lo, Vec2 hi, float u0, float v0, float u1, float v1) {
+  auto at = [&](float x, float y, float u, float v) {
+    Vec2 p = m.Apply({x, y});
+    return ScreenVertex{p.x, p.y, u, v};
+  };
+  return {{at(lo.x, hi.y, u0, v0), at(hi.x, hi.y, u1, v0), at(hi.x, lo.y, u1, v1), at(lo.x, lo.y, u0, v1)}};
+}
+
+// Nine pieces: corners keep their size, edges stretch one way, the middle both. Borders larger than
+// the rectangle shrink in proportion.
+void NineSlice(const Affine2D& m, const Sprite& s, Vec2 lo, Vec2 hi, std::vector<ScreenQuad>& out) {
+  float w = hi.x - lo.x, h = hi.y - lo.y;
+  float left = s.border[0], bottom = s.border[1], right = s.border[2], top = s.border[3];
+  float kx = left + right > w && left + right > 0 ? w / (left + right) : 1.0f;
+  float ky = bottom + top > h && bottom + top > 0 ? h / (bottom + top) : 1.0f;
+  const float xs[4] = {lo.x, lo.x + left * kx, hi.x - right * kx, hi.x};
+  const float ys[4] = {hi.y, hi.y - top * ky, lo.y + bottom * ky, lo.y};  // top to bottom
+  const float sw = static_cast<float>(s.width), sh = static_cast<float>(s.height);
+  const float us[4] = {0, left / sw, 1 - right / sw, 1};
+  const float vs[4] = {0, top / sh, 1 - bottom / sh, 1};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      if (xs[col + 1] - xs[col] <= 0 || ys[row] - ys[row + 1] <= 0) continue;
+      out.push_back(Quad(m, {xs[col], ys[row + 1]}, {xs[col + 1], ys[row]}, us[col], vs[row], us[col + 1], vs[row + 1]));
+    }
+  }
+}
+
+bool Sliced(const Sprite* s) { return s && (s->border[0] + s->border[1] + s->border[2] + s->border[3]) > 0; }
+
+// The sprite over [lo, hi]: nine-sliced when it has borders and is drawn at another size.
+void Stretch(const Affine2D& m, const Sprite* s, Vec2 lo, Vec2 hi, std::vector<ScreenQuad>& out) {
+  bool resized = s && (std::abs(hi.x - lo.x - s->width) > 0.5f || std::abs(hi.y - lo.y - s->height) > 0.5f);
+  if (Sliced(s) && resized) NineSlice(m, *s, lo, hi, out);
+  else out.push_back(Quad(m, lo, hi, 0, 0, 1, 1));
+}
+
+class Builder {
+ public:
+  explicit Builder(double realTime) : _realTime(realTime), _worldToScreen(SceneDrawList::WorldToScreen()) {
+    _dot = Resources::HasSprite("particle") ? Resources::Sprite("particle") : nullptr;
+  }
+
+  std::vector<DrawCommand> Run() {
+    std::vector<Node*> canvases;
+    for (Node* top : Engine::Instance().SceneRoot()->Children()) {
+      if (!Visible(top)) continue;
+      if (auto* canvas = top->GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+        canvas->Layout();
+        canvases.push_back(top);
+      } else {
+        CollectWorld(top, 0);
+      }
+    }
+    std::stable_sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
+      return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    for (const WorldItem& item : _world) {
+      if (item.sprite) DrawSpriteRenderer(*item.sprite);
+      if (item.burst) DrawBurst(*item.burst);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Node* a, Node* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Node* canvas : canvases) DrawUi(canvas, 0);
+    for (Dropdown* open : _openDropdowns) DrawOptions(*open);
+    return std::move(_out);
+  }
+
+ private:
+  struct WorldItem {
+    int layer, order;
+    SpriteRenderer* sprite;
+    ParticleBurst* burst;
+  };
+
+  static bool Visible(const Node* n) { return n->ActiveInHierarchy() && !n->IsDestroying(); }
+  Affine2D ToScreen(const Node* n) const { return _worldToScreen * n->WorldMatrix(); }
+
+  void CollectWorld(Node* n, int depth) {
+    if (!Visible(n) || depth > kMaxDepth) return;
+    int layer = SortingLayers::IndexOf(n->sortingLayer);
+    if (auto* sr = n->GetComponent<SpriteRenderer>(); sr && sr->Enabled() && sr->sprite)
+      _world.push_back({layer, n->sortingOrder, sr, nullptr});
+    if (auto* burst = n->GetComponent<ParticleBurst>(); burst && burst->Enabled() && burst->IsPlaying())
+      _world.push_back({layer, n->sortingOrder, nullptr, burst});
+    for (Node* child : n->Children()) CollectWorld(child, depth + 1);
+  }
+
+  void DrawSpriteRenderer(const SpriteRenderer& sr) {
+    if (sr.color.a <= 0) return;
+    const Sprite& s = *sr.sprite;
+    Vec2 size = s.WorldSize();
+    Vec2 lo{-s.pivot.x * size.x, -s.pivot.y * size.y};
+    Vec2 hi = lo + size;
+    float u0 = sr.flipX ? 1.0f : 0.0f, v0 = sr.flipY ? 1.0f : 0.0f;
+    DrawCommand cmd;
+    cmd.sprite = &s;
+    cmd.color = sr.color;
+    cmd.quads.push_back(Quad(ToScreen(sr.node()), lo, hi, u0, v0, 1 - u0, 1 - v0));
+    _out.push_back(std::move(cmd));
+  }
+
+  void DrawBurst(const ParticleBurst& burst) {
+    DrawCommand cmd;
+    cmd.sprite = burst.sprite ? burst.sprite : _dot;
+    cmd.color = Color::White();
+    Affine2D m = ToScreen(burst.node());
+    for (int i = 0; i < burst.count; ++i) {
+      ParticleBurst::Particle p = burst.ParticleAt(i);
+      if (!p.alive || p.size <= 0 || p.color.a <= 0) continue;
+      Vec2 half{p.size * 0.5f, p.size * 0.5f};
+      ScreenQuad q = Quad(m, p.position - half, p.position + half, 0, 0, 1, 1);
+      // Particles differ in colour: each gets its own command only when the colour changes.
+      if (!cmd.quads.empty() && !(cmd.color == p.color)) {
+        _out.push_back(cmd);
+        cmd.quads.clear();
+      }
+      cmd.color = p.color;
+      cmd.quads.push_back(q);
+    }
+    if (!cmd.quads.empty()) _out.push_back(std::move(cmd));
+  }
+
+  void DrawUi(Node* n, int depth) {
+    if (!Visible(n) || depth > kMaxDepth) return;
+    Affine2D m = ToScreen(n);
+    if (auto* image = n->GetComponent<Image>(); image && image->Enabled()) DrawImage(*image, m);
+    auto* input = n->GetComponent<TextInput>();
+    auto* text = n->GetComponent<Text>();
+    if (input && input->Enabled()) DrawInput(*input, text, m);
+    else if (text && text->Enabled()) DrawText(text->text, text, m, n);
+    if (auto* dropdown = n->GetComponent<Dropdown>(); dropdown && dropdown->Enabled()) {
+      if (!text && !HasTextChild(n)) DrawText(dropdown->SelectedText(), nullptr, m, n);
+      if (dropdown->IsExpanded()) _openDropdowns.push_back(dropdown);
+    }
+    if (auto* burst = n->GetComponent<ParticleBurst>(); burst && burst->Enabled() && burst->IsPlaying()) DrawBurst(*burst);
+
+    auto* scroll = n->GetComponent<ScrollArea>();
+    Vec2 lo, hi;
+    bool clips = scroll && scroll->Enabled() && n->GetComponent<RectSize>() && SceneDrawList::UiRect(n, lo, hi);
+    if (clips) PushClip(m, lo, hi);
+    for (Node* child : n->Children()) DrawUi(child, depth + 1);
+    if (clips) PopClip();
+  }
+
+  static bool HasTextChild(const Node* n) {
+    for (Node* child : n->Children())
+      if (child->GetComponent<Text>()) return true;
+    return false;
+  }
+
+  static Color ButtonTint(const Node* n) {
+    auto* button = n->GetComponent<Button>();
+    if (!button || !button->transition) return Color::White();
+    if (!button->interactable || !button->Enabled()) return button->disabledColor;
+    if (button->IsPressed()) return button->pressedColor;
+    return Color::White();
+  }
+
+  void DrawImage(const Image& image, const Affine2D& m) {
+    Vec2 lo, hi;
+    if (!SceneDrawList::UiRect(image.node(), lo, hi)) return;
+    Color color = Multiply(image.color, ButtonTint(image.node()));
+    if (color.a <= 0) return;
+    const Sprite* s = image.sprite;
+    if (s && image.preserveAspect && s->width > 0 && s->height > 0) {
+      Vec2 size = hi - lo;
+      float k = std::min(size.x / static_cast<float>(s->width), size.y / static_cast<float>(s->height));
+      Vec2 used{s->width * k, s->height * k};
+      Vec2 centre = (lo + hi) * 0.5f;
+      lo = centre - used * 0.5f;
+      hi = centre + used * 0.5f;
+    }
+    DrawCommand cmd;
+    cmd.sprite = s;
+    cmd.color = color;
+    switch (image.fillMethod) {
+      case FillMethod::None:
+        Stretch(m, s, lo, hi, cmd.quads);
+        break;
+      case FillMethod::Horizontal:
+      case FillMethod::Vertical: {
+        auto part = image.fillMethod == FillMethod::Horizontal ? FillGeometry::Horizontal(image.fillAmount, image.fillOrigin == 1)
+                                                               : FillGeometry::Vertical(image.fillAmount, image.fillOrigin == 1);
+        if (part.empty()) return;
+        // The two triangles of the part span its u/v box.
+        float u0 = part[0].u, v0 = part[0].v, u1 = part[2].u, v1 = part[2].v;
+        Vec2 size = hi - lo;
+        Vec2 partLo{lo.x + u0 * size.x, hi.y - v1 * size.y}, partHi{lo.x + u1 * size.x, hi.y - v0 * size.y};
+        if (Sliced(s)) {
+          // A sliced bar keeps its rounded ends: the part is a shorter bar.
+          NineSlice(m, *s, partLo, partHi, cmd.quads);
+        } else {
+          cmd.quads.push_back(Quad(m, partLo, partHi, u0, v0, u1, v1));
+        }
+        break;
+      }
+      case FillMethod::Radial360: {
+        cmd.kind = DrawCommand::Kind::Triangles;
+        Vec2 size = hi - lo;
+        for (const UvPoint& p : FillGeometry::Radial(image.fillAmount, FillGeometry::Origin::Top, image.fillClockwise)) {
+          Vec2 screen = m.Apply({lo.x + p.u * size.x, hi.y - p.v * size.y});
+          cmd.triangles.push_back({screen.x, screen.y, p.u, p.v});
+        }
+        if (cmd.triangles.empty()) return;
+        break;
+      }
+    }
+    _out.push_back(std::move(cmd));
+  }
+
+  void DrawText(const std::string& content, const Text* style, const Affine2D& m, const Node* n) {
+    if (content.empty()) return;
+    if (style && style->color.a <= 0) return;
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::Text;
+    cmd.text = content;
+    cmd.style = style;
+    if (style) {
+      cmd.color = style->color;
+      cmd.fontSize = style->fontSize;
+      cmd.alignment = style->alignment;
+      cmd.bold = style->bold;
+      cmd.wrap = style->wrap;
+      cmd.lineSpacing = style->lineSpacing;
+    } else {
+      cmd.color = Color::Hex(0x3A2E6E);
+    }
+    cmd.localToScreen = m;
+    if (auto* rect = n->GetComponent<RectSize>()) {
+      cmd.boxX = rect->Min().x, cmd.boxY = rect->Min().y, cmd.boxWidth = rect->width, cmd.boxHeight = rect->height;
+    }
+    _out.push_back(std::move(cmd));
+  }
+
+  void DrawInput(const TextInput& input, const Text* style, const Affine2D& m) {
+    std::string shown = input.DisplayText();
+    bool placeholder = shown.empty() && !input.IsFocused();
+    if (placeholder) shown = input.placeholder;
+    // A blinking caret while the field is focused.
+    if (input.IsFocused() && std::fmod(_realTime, 1.0) < 0.5) shown += "|";
+    size_t before = _out.size();
+    DrawText(shown, style, m, input.node());
+    if (placeholder && _out.size() > before) _out.back().color.a *= 0.45f;
+  }
+
+  void DrawOptions(const Dropdown& dropdown) {
+    Affine2D m = ToScreen(dropdown.node());
+    for (int i = 0; i < static_cast<int>(dropdown.options.size()); ++i) {
+      Vec2 min, size;
+      dropdown.OptionRect(i, min, size);
+      DrawCommand back;
+      back.color = i == dropdown.Value() ? Color::Hex(0xDDE6FF) : Color::Hex(0xFFFFFF);
+      back.quads.push_back(Quad(m, min, min + size, 0, 0, 1, 1));
+      _out.push_back(std::move(back));
+      DrawCommand label;
+      label.kind = DrawCommand::Kind::Text;
+      label.text = dropdown.options[static_cast<size_t>(i)];
+      label.color = Color::Hex(0x3A2E6E);
+      label.fontSize = static_cast<int>(std::clamp(size.y * 0.5f, 10.0f, 40.0f));
+      label.localToScreen = m;
+      label.boxX = min.x, label.boxY = min.y, label.boxWidth = size.x, label.boxHeight = size.y;
+      _out.push_back(std::move(label));
+    }
+  }
+
+  void PushClip(const Affine2D& m, Vec2 lo, Vec2 hi) {
+    // The screen box around the (possibly turned) rectangle.
+    Vec2 corners[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
+    float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+    for (const Vec2& c : corners) x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::PushClip;
+    cmd.clipX = x0, cmd.clipY = y0, cmd.clipWidth = x1 - x0, cmd.clipHeight = y1 - y0;
+    _out.push_back(std::move(cmd));
+  }
+
+  void PopClip() {
+    DrawCommand cmd;
+    cmd.kind = DrawCommand::Kind::PopClip;
+    _out.push_back(std::move(cmd));
+  }
+
+  double _realTime;
+  Affine2D _worldToScreen;
+  const Sprite* _dot = nullptr;
+  std::vector<WorldItem> _world;
+  std::vector<Dropdown*> _openDropdowns;
+  std::vector<DrawCommand> _out;
+};
+
+void Mix(uint64_t& h, const void* data, size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+}
+
+template <typename T>
+void MixValue(uint64_t& h, const T& v) {
+  Mix(h, &v, sizeof(v));
+}
+
+}  // namespace
+
+std::vector<DrawCommand> SceneDrawList::Build(double realTime) { return Builder(realTime).Run(); }
+
+Affine2D SceneDrawList::WorldToScreen() {
+  Engine& engine = Engine::Instance();
+  const Camera& cam = engine.MainCamera();
+  float k = cam.WorldUnitsPerPixel();
+  if (k <= 0 || !std::isfinite(k)) return Affine2D{0, 0, 0, 0, 0, 0};
+  Affine2D m;
+  m.a = 1 / k;
+  m.d = -1 / k;
+  m.tx = -cam.position.x / k + engine.ScreenWidth() * 0.5f;
+  m.ty = cam.position.y / k + engine.ScreenHeight() * 0.5f;
+  return m;
+}
+
+bool SceneDrawList::UiRect(const Node* node, Vec2& lo, Vec2& hi) {
+  if (auto* rect = node->GetComponent<RectSize>()) {
+    lo = rect->Min();
+    hi = rect->Max();
+    return true;
+  }
+  if (auto* image = node->GetComponent<Image>(); image && image->sprite) {
+    lo = {-image->sprite->width * 0.5f, -image->sprite->height * 0.5f};
+    hi = {image->sprite->width * 0.5f, image->sprite->height * 0.5f};
+    return true;
+  }
+  return false;
+}
+
+uint64_t SceneDrawList::Digest(const std::vector<DrawCommand>& commands) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const DrawCommand& c : commands) {
+    MixValue(h, c.kind);
+    MixValue(h, c.sprite);
+    if (c.sprite) MixValue(h, c.sprite->version);
+    MixValue(h, c.color);
+    for (const ScreenQuad& q : c.quads) Mix(h, &q, sizeof(q));
+    if (!c.triangles.empty()) Mix(h, c.triangles.data(), c.triangles.size() * sizeof(ScreenVertex));
+    Mix(h, c.text.data(), c.text.size());
+    MixValue(h, c.fontSize);
+    MixValue(h, c.alignment);
+    MixValue(h, c.bold);
+    MixValue(h, c.localToScreen);
+    MixValue(h, c.boxWidth);
+    MixValue(h, c.boxHeight);
+    MixValue(h, c.clipX);
+    MixValue(h, c.clipY);
+    MixValue(h, c.clipWidth);
+    MixValue(h, c.clipHeight);
+  }
+  return h;
+}
+
+}  // namespace platform::render

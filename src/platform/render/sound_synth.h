@@ -1,0 +1,19 @@
+#pragma once
+// Synthesises every clip the game plays (effects and the looping music) into PCM at start-up:
+// soft sine and bell voices with smooth envelopes, normalised below full scale so nothing clips.
+#include <string_view>
+#include <vector>
+
+#include "platform/render/pcm_clip.h"
+
+namespace platform::render {
+
+class SoundSynth {
+ public:
+  // The clip names of the game's audio folder.
+  static const std::vector<std::string_view>& ClipNames();
+  // The clip with that name; an unknown name gives an empty clip.
+  static PcmClip Make(std::string_view name);
+};
+
+}  // namespace platform::render

@@ -1,0 +1,62 @@
+#include "platform/render/letterbox.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::render {
+namespace {
+
+struct FitCase {
+  float outW, outH;
+  float scale, x, y, w, h;
+};
+
+TEST(LetterboxTest, FitsTheDesignCentredWithBarsOnTheSpareSides) {
+  const FitCase cases[] = {
+      {720, 1334, 1, 0, 0, 720, 1334},      // the design size itself
+      {1440, 2668, 2, 0, 0, 1440, 2668},    // high-DPI double
+      {1000, 1334, 1, 140, 0, 720, 1334},   // wider: bars left and right
+      {720, 2000, 1, 0, 333, 720, 1334},    // taller: bars top and bottom
+      {1920, 1080, 1080.0f / 1334, (1920 - 720 * 1080.0f / 1334) / 2, 0, 720 * 1080.0f / 1334, 1080},
+      {360, 667, 0.5f, 0, 0, 360, 667},
+  };
+  for (const FitCase& c : cases) {
+    Letterbox box(c.outW, c.outH);
+    EXPECT_NEAR(box.Scale(), c.scale, 1e-4) << c.outW << "x" << c.outH;
+    EXPECT_NEAR(box.View().x, c.x, 1.0f);
+    EXPECT_NEAR(box.View().y, c.y, 1.0f);
+    EXPECT_NEAR(box.View().width, c.w, 1.0f);
+    EXPECT_NEAR(box.View().height, c.h, 1.0f);
+  }
+}
+
+TEST(LetterboxTest, PointsMapBothWaysAndBarsAreOutside) {
+  Letterbox box(1000, 1334);
+  float dx, dy, ox, oy;
+  box.ToDesign(140, 0, dx, dy);
+  EXPECT_FLOAT_EQ(dx, 0);
+  EXPECT_FLOAT_EQ(dy, 0);
+  box.ToDesign(500, 667, dx, dy);
+  EXPECT_FLOAT_EQ(dx, 360);
+  EXPECT_FLOAT_EQ(dy, 667);
+  box.ToOutput(dx, dy, ox, oy);
+  EXPECT_FLOAT_EQ(ox, 500);
+  EXPECT_FLOAT_EQ(oy, 667);
+  EXPECT_FALSE(box.Contains(100, 600));
+  EXPECT_TRUE(box.Contains(141, 600));
+  EXPECT_FALSE(box.Contains(861, 600));
+}
+
+TEST(LetterboxTest, AZeroSizedOutputDoesNotDivideByZero) {
+  for (auto [w, h] : {std::pair{0.0f, 0.0f}, std::pair{-5.0f, 100.0f}, std::pair{100.0f, 0.0f}}) {
+    Letterbox box(w, h);
+    EXPECT_EQ(box.Scale(), 0);
+    float dx, dy;
+    box.ToDesign(10, 10, dx, dy);
+    EXPECT_FLOAT_EQ(dx, 360);
+    EXPECT_FLOAT_EQ(dy, 667);
+    EXPECT_FALSE(box.Contains(0, 0));
+  }
+}
+
+}  // namespace
+}  // namespace platform::render
