@@ -1,0 +1,113 @@
+// The shipped language table, as the game loads it from the data folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/assets/data_assets.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/resources.h"
+#include "support/test_env.h"
+#include "util/localization/language_table.h"
+
+namespace {
+
+using ToolUtil::LanguageTable;
+
+class LanguageConfigDataTest : public testsupport::QuietTest {
+ protected:
+  void SetUp() override {
+    QuietTest::SetUp();
+    platform::Engine::Instance().Reset();
+    ASSERT_GT(platform::DataAssets::RegisterFolder(platform::DataAssets::DefaultFolder()), 0);
+    const platform::TextAsset* asset = platform::Resources::TextAsset("DataAssets/LanguageConfig");
+    ASSERT_NE(asset, nullptr);
+    rows = LanguageTable::Parse(asset->text, "DataAssets/LanguageConfig");
+    ASSERT_FALSE(log->Contains("skipped"));
+  }
+  void TearDown() override {
+    platform::Engine::Instance().Reset();
+    QuietTest::TearDown();
+  }
+
+  const LanguageTable::Row* Find(const std::string& key) const {
+    auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row[0] == key; });
+    return found == rows.end() ? nullptr : &*found;
+  }
+
+  std::vector<LanguageTable::Row> rows;
+};
+
+std::multiset<std::string> RichTags(const std::string& text) {
+  static const std::regex tag("</?(color|size)(=[^>]*)?>");
+  std::multiset<std::string> tags;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), tag); it != std::sregex_iterator(); ++it)
+    tags.insert(it->str());
+  return tags;
+}
+
+TEST_F(LanguageConfigDataTest, EveryRowHasATranslationForEveryLanguageThatKeepsStarsAndTags) {
+  ASSERT_GE(rows.size(), 60u);
+  std::set<std::string> keys;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row[0]);
+    EXPECT_TRUE(keys.insert(row[0]).second) << "duplicate key";
+    // Object names carry keys after a "-" and insertions after a "=", so keys hold neither.
+    EXPECT_EQ(row[0].find_first_of("-="), std::string::npos);
+    ASSERT_EQ(row.size(), 18u);
+    auto stars = std::count(row[0].begin(), row[0].end(), '*');
+    EXPECT_LE(stars, 1) << "an insertion text has one star";
+    auto tags = RichTags(row[0]);
+    for (size_t column = 1; column < row.size(); ++column) {
+      SCOPED_TRACE(column);
+      EXPECT_FALSE(row[column].empty());
+      EXPECT_EQ(std::count(row[column].begin(), row[column].end(), '*'), stars);
+      EXPECT_EQ(RichTags(row[column]), tags);
+    }
+    // The two Indonesian columns (ID and IDN) read the same.
+    EXPECT_EQ(row[1], row[13]);
+  }
+}
+
+TEST_F(LanguageConfigDataTest, TheKeysTheGameLooksUpAreThere) {
+  const std::string nbsp = "\xC2\xA0";
+  const std::vector<std::string> used = {
+      "$",
+      "GET",
+      "Reach Level *",
+      "Skip ads, lose rewards.",
+      "Ad is not ready yet, please try again later.",
+      "Skip" + nbsp + "ads," + nbsp + "lose" + nbsp + "rewards.",
+      "Ad" + nbsp + "is" + nbsp + "not" + nbsp + "ready," + nbsp + "please" + nbsp + "try" + nbsp + "again" + nbsp +
+          "later.",
+      "Have not reach the goal yet.",
+      "Have not to reach more yet.",
+      "The daily limit is 30 orders. All orders have been sent out today and will be reset in *.",
+      "Watch * videos to apply directly without waiting",
+      "The Amazon Gift Card will be cash out your account in 15 working days.",
+      "The Paypal Gift Card will be cash out your account in 15 working days.",
+  };
+  for (const auto& key : used) EXPECT_NE(Find(key), nullptr) << key;
+  // The no-break-space keys are distinct rows, byte for byte.
+  EXPECT_NE(Find("Skip ads, lose rewards."), Find(used[5]));
+  EXPECT_EQ(Find("Ad is not ready, please try again later."), nullptr);
+}
+
+TEST_F(LanguageConfigDataTest, TranslationsAreInTheirOwnScript) {
+  // A spot check that columns were not shifted: each script shows up in its own column.
+  const LanguageTable::Row* row = Find("Settings");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ((*row)[3], "設定");           // JP
+  EXPECT_EQ((*row)[4], "การตั้งค่า");       // Thai
+  EXPECT_EQ((*row)[5], "Настройки");      // Ru
+  EXPECT_EQ((*row)[8], "الإعدادات");      // Ar
+  EXPECT_EQ((*row)[11], "设置");          // CN
+  EXPECT_EQ((*row)[12], "Einstellungen");  // De
+  EXPECT_EQ((*row)[16], "設定");          // TW
+  EXPECT_EQ((*row)[17], "설정");          // Kr
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// lang-import: turns the language spreadsheet into the table the game loads.
+//   lang-import LanguageConfig.xlsx                 writes data/DataAssets/LanguageConfig.json
+//   lang-import table.csv -o /tmp/LanguageConfig.json
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "excel_config.h"
+#include "excel_tool.h"
+#include "platform/core/log.h"
+
+namespace {
+
+std::string DefaultOutput() {
+  const char* dataDir = std::getenv("MC_DATA_DIR");
+  std::string folder = dataDir && *dataDir ? dataDir : MC_PROJECT_DATA_DIR;
+  return folder + "/" + langimport::ExcelConfig::OutputFolder + langimport::ExcelConfig::OutputName;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Imports the language spreadsheet (the first sheet of an .xlsx workbook, or a CSV file) "
+               "into the language table of the game."};
+  std::string input;
+  std::string output = DefaultOutput();
+  bool verbose = false;
+  app.add_option("input", input, "the .xlsx workbook or .csv file")->required();
+  app.add_option("-o,--out", output, "the table to write")->capture_default_str();
+  app.add_flag("-v,--verbose", verbose, "log every cell");
+  CLI11_PARSE(app, argc, argv);
+
+  platform::Log::SetStderr(verbose);
+  std::string error;
+  auto table = langimport::ExcelTool::CreateItemArrayWithExcel(input, error);
+  if (!table || !table->WriteFile(output, error)) {
+    std::cerr << "lang-import: " << error << "; nothing written\n";
+    return 1;
+  }
+  std::cout << "lang-import: " << table->_dataArray.size() << " rows written to " << output << "\n";
+  return 0;
+}
