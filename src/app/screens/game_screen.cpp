@@ -1,0 +1,243 @@
+#include "app/screens/game_screen.h"
+
+#include "app/screens/widgets.h"
+#include "game/board/game_config.h"
+#include "game/combo/combo_contronl.h"
+#include "game/combo/combo_view.h"
+#include "game/combo/exp_contronl.h"
+#include "game/data/asset_config.h"
+#include "game/data/texture_config.h"
+#include "game/data/widget.h"
+#include "game/board/game_control.h"
+#include "game/props/hp_control.h"
+#include "game/props/prop_contronl.h"
+#include "game/ui/buy_view.h"
+#include "game/ui/lose_view.h"
+#include "game/ui/set_view.h"
+#include "game/ui/ui_view.h"
+#include "game/view/boom_effect.h"
+#include "game/view/bottom_view.h"
+#include "game/view/game_view.h"
+#include "game/view/touch_event.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/image.h"
+#include "platform/engine/node.h"
+#include "platform/engine/particle_burst.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/text.h"
+#include "util/tips/game_message_layout.h"
+#include "util/tips/game_message_util.h"
+
+using platform::Node;
+using platform::Vec2;
+using namespace screens;
+
+namespace {
+
+// The board's cell (0, 0) in world units; cells are one unit apart.
+constexpr platform::Vec3 kBoardOrigin{-2.0f, -2.6f, 0.0f};
+
+GameScreen& Last() {
+  static GameScreen screen;
+  return screen;
+}
+
+struct Prototypes {
+  Node* burst;
+  Node* hammer;
+  Node* tile;
+};
+
+Prototypes MakePrototypes() {
+  Node* holder = Node::Create("Prototypes");
+  holder->SetActive(false);
+  Node* burst = Node::Create("Coin_particle", holder);
+  burst->AddComponent<BoomEffect>();
+  Node* emitter = Node::Create("FxBlockBoom", burst);
+  auto* particles = emitter->AddComponent<platform::ParticleBurst>();
+  particles->count = 14;
+  particles->speedMin = 1.5f;
+  particles->speedMax = 3.5f;
+  particles->lifetime = 0.45f;
+  particles->size = 0.22f;
+  particles->gravity = 4.0f;
+  particles->sprite = platform::Resources::HasSprite("particle") ? platform::Resources::Sprite("particle") : nullptr;
+  emitter->sortingLayer = "Effect";
+  emitter->sortingOrder = 4;
+  Node* hammer = WorldSprite("Hammer", holder, "hammer", 0.0f, "Prop", 4);
+  Node* tile = WorldSprite("RectBg", holder, "rect_bg", 0.0f, "Background", 2);
+  return {burst, hammer, tile};
+}
+
+void BuildWorld(GameScreen& screen, Node* root) {
+  Node* background = WorldSprite("Background", nullptr, "background", 7.6f, "Background", 0);
+  background->localPosition = {0, 0, 0};
+  Node* board = Node::Create("GameParent");
+  board->localPosition = kBoardOrigin;
+  Node* frame = WorldSprite("BoardFrame", board, "board_frame", 5.5f, "Background", 1);
+  frame->localPosition = {2.0f, 2.0f, 0};
+  Node::Create("RectList", board);
+  Node::Create("CoinList", board);
+  Node::Create("Tips", board);
+  Node* prop = Node::Create("Prop", board);
+  Node* mask = WorldSprite("mask", nullptr, "white", 0.0f, "Prop", 0);
+  mask->localScale = {400, 400, 1};
+  mask->GetComponent<platform::SpriteRenderer>()->color = {0, 0, 0, 0.55f};
+  mask->SetActive(false);
+  Node* feed = Node::Create("BottomParent", board);
+  feed->localPosition = {1.0f, -1.2f, 0};
+
+  auto* props = root->AddComponent<PropContronl>();
+  props->mask = mask;
+  props->propParent = prop;
+  auto* view = root->AddComponent<GameView>();
+  view->GameParent = board;
+  root->AddComponent<BottomView>()->GameParent = feed;
+  board->AddComponent<TouchEvent>();
+  screen.board = board;
+}
+
+platform::Text* CountBadge(Node* button) {
+  Picture("badge", button, "circle", {44, 44}, {44, 44})->GetComponent<platform::Image>()->color = {0.93f, 0.25f, 0.3f, 1};
+  return Label("count", button, "0", {44, 45}, 26, platform::Color::White(), {44, 44});
+}
+
+void BuildPanel(GameScreen& screen, Node* canvas, Node* root) {
+  auto* ui = root->AddComponent<UIView>();
+  Node* top = Node::Create("TopBar", canvas);
+  top->localPosition = {0, 600, 0};
+  Picture("coin_bg", top, "card", {-200, 0}, {250, 76});
+  Picture("image_coin", top, "coin", {-290, 0}, {72, 72});
+  ui->text_Coin = Label("text_Coin", top, "0", {-180, 0}, 40, platform::Color{0.35f, 0.2f, 0.05f, 1}, {170, 60});
+  screen.pauseButton = ButtonNode("PauseBtn", top, "icon_pause", {300, 0}, {84, 84}, "", [ui] { ui->OnClickPauseBtn(); });
+
+  Node* hearts = Node::Create("HP_Parent", top);
+  hearts->localPosition = {120, 0, 0};
+  for (int i = 0; i < 5; ++i) Picture("heart" + std::to_string(i), hearts, "heart", {-60.0f + i * 32.0f, 0}, {40, 40});
+  root->AddComponent<HPControl>()->HP_Parent = hearts;
+
+  Node* level = Node::Create("LevelBar", canvas);
+  level->localPosition = {0, 515, 0};
+  Picture("bar_bg", level, "bar_bg", {0, 0}, {460, 36});
+  Node* fill = Picture("Exp_Bar", level, "bar_fill", {0, 0}, {460, 36});
+  auto* exp = root->AddComponent<ExpContronl>();
+  exp->Exp_Bar = fill->GetComponent<platform::Image>();
+  exp->Exp_Bar->fillMethod = platform::FillMethod::Horizontal;
+  Picture("lv_left", level, "circle", {-260, 0}, {64, 64})->GetComponent<platform::Image>()->color = {0.55f, 0.35f, 1, 1};
+  Picture("lv_right", level, "circle", {260, 0}, {64, 64})->GetComponent<platform::Image>()->color = {0.55f, 0.35f, 1, 1};
+  exp->CurrLevel = Label("CurrLevel", level, "1", {-260, 0}, 30, platform::Color::White(), {64, 64});
+  exp->NextLevel = Label("NextLevel", level, "2", {260, 0}, 30, platform::Color::White(), {64, 64});
+
+  Node* bottom = Node::Create("PropBar", canvas);
+  bottom->localPosition = {0, -520, 0};
+  ui->propLabelHolder = bottom;
+  auto* props = root->GetComponent<PropContronl>();
+  screen.hammerButton = ButtonNode("HammerBtn", bottom, "button_orange", {-200, 0}, {150, 120}, "", [ui] { ui->OnClickHammer(); });
+  Picture("icon", screen.hammerButton, "hammer", {0, 4}, {84, 84});
+  ui->text_Hammer = CountBadge(screen.hammerButton);
+  screen.dec1Button = ButtonNode("Dec1Btn", bottom, "button_blue", {0, 0}, {150, 120}, "", [props] { props->OnClickDec1Btn(); });
+  Picture("icon", screen.dec1Button, "dec1", {0, 4}, {84, 84});
+  ui->text_Dec1 = CountBadge(screen.dec1Button);
+  screen.add2Button = ButtonNode("Add2Btn", bottom, "button_green", {200, 0}, {150, 120}, "", [props] { props->OnClickAdd2Btn(); });
+  Picture("icon", screen.add2Button, "add2", {0, 4}, {84, 84});
+  ui->text_Add2 = CountBadge(screen.add2Button);
+}
+
+void BuildCombo(GameScreen& screen, Node* canvas, Node* root) {
+  auto* combo = root->AddComponent<ComboView>();
+  Node* panel = Node::Create("ComboPanel", canvas);
+  panel->localPosition = {0, 420, 0};
+  Picture("bg", panel, "card", {0, 0}, {420, 90});
+  Label("title", panel, "COMBO", {-120, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1}, {160, 60});
+  Picture("bar_bg", panel, "bar_bg", {70, -18}, {220, 22});
+  Node* bar = Picture("progress", panel, "bar_fill", {70, -18}, {220, 22});
+  combo->progressBar = bar->GetComponent<platform::Image>();
+  combo->progressBar->fillMethod = platform::FillMethod::Horizontal;
+  combo->progressBar->fillAmount = 0;
+  combo->countText = Label("count", panel, "0", {70, 16}, 38, platform::Color{0.5f, 0.2f, 0.9f, 1}, {200, 50});
+  Node* effect = Picture("effect", canvas, "star", {0, 420}, {70, 70});
+  effect->SetActive(false);
+  combo->panel = panel;
+  combo->effect = effect;
+  screen.comboPanel = panel;
+}
+
+void SwitchRow(Node* parent, const char* name, const char* label, float y, Node*& button, std::function<void()> onClick) {
+  Label(std::string(name) + "Label", parent, label, {-110, y}, 36, platform::Color{0.3f, 0.25f, 0.45f, 1}, {260, 60});
+  button = ButtonNode(name, parent, nullptr, {130, y}, {120, 64}, "", std::move(onClick));
+  Node* toggle = Node::Create("switch", button);
+  Picture("on", toggle, "toggle_on", {0, 0}, {120, 64});
+  Picture("off", toggle, "toggle_off", {0, 0}, {120, 64});
+}
+
+void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
+  Node* set = Popup("SetView", canvas, "Settings", {560, 620});
+  auto* setView = set->AddComponent<SetView>();
+  Node* box = set->FindChild("viewbox");
+  SwitchRow(box, "SoundBtn", "Sound", 120, screen.soundButton, [setView] { setView->OnClickSoundBtn(); });
+  SwitchRow(box, "ShakeBtn", "Vibration", 20, screen.shakeButton, [setView] { setView->OnClickShakeBtn(); });
+  setView->SoundBtn = screen.soundButton;
+  setView->ShakeBtn = screen.shakeButton;
+  screen.resetButton = ButtonNode("ResetBtn", box, "button_orange", {0, -130}, {300, 96}, "Restart", [setView] { setView->OnClickResetBtn(); });
+  screen.setCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 280}, {76, 76}, "", [setView] { setView->OnClickCloseBtn(); });
+  ui->SetView = set;
+  screen.setView = set;
+
+  Node* lose = Popup("LoseView", canvas, "Game Over", {560, 520});
+  auto* loseView = lose->AddComponent<LoseView>();
+  box = lose->FindChild("viewbox");
+  Picture("heart", box, "heart", {0, 60}, {150, 150})->GetComponent<platform::Image>()->color = {0.6f, 0.6f, 0.7f, 1};
+  Label("hint", box, "Out of hearts!", {0, -40}, 34, platform::Color{0.3f, 0.25f, 0.45f, 1}, {460, 60});
+  screen.replayButton = ButtonNode("ReplayBtn", box, "button_green", {0, -150}, {300, 96}, "Replay", [loseView] { loseView->OnClickReplay(); });
+  ui->LoseView = lose;
+  screen.loseView = lose;
+
+  Node* buy = Popup("BuyView", canvas, "Get a prop", {560, 640});
+  auto* buyView = buy->AddComponent<BuyView>();
+  box = buy->FindChild("viewbox");
+  Node* picture = Picture("BuySprite", box, "hammer", {0, 120}, {150, 150});
+  buyView->BuySprite = picture->GetComponent<platform::Image>();
+  buyView->Count = Label("Count", box, "1", {110, 60}, 40, platform::Color{0.3f, 0.25f, 0.45f, 1}, {80, 60});
+  screen.buyButton = ButtonNode("BuyBtn", box, "button_orange", {0, -60}, {320, 96}, "", [buyView] { buyView->OnClickBuyBtn(); });
+  Picture("coin", screen.buyButton, "coin", {-50, 2}, {56, 56});
+  buyView->BuyCostNum = Label("BuyCostNum", screen.buyButton, "30", {30, 2}, 40, platform::Color::White(), {120, 60});
+  screen.adButton = ButtonNode("AdBtn", box, "button_purple", {0, -180}, {320, 96}, "Free", [buyView] { buyView->OnClickAdBtn(); });
+  Picture("icon", screen.adButton, "icon_ad", {-100, 2}, {64, 64});
+  screen.buyCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 290}, {76, 76}, "", [buyView] { buyView->OnClickClose(); });
+  ui->BuyView = buy;
+  screen.buyView = buy;
+}
+
+}  // namespace
+
+GameScreen& GameScreen::Current() { return Last(); }
+
+GameScreen GameScreen::Build() {
+  GameScreen screen;
+  TextureConfig::instance.LoadFromResources();
+  Node::Create("Main Camera")->AddComponent<Widget>();
+
+  Node* root = Node::Create("GameRoot");
+  Prototypes prototypes = MakePrototypes();
+  auto* assets = root->AddComponent<AssetConfig>();
+  assets->Coin_particle = prototypes.burst;
+  assets->Hammer = prototypes.hammer;
+  assets->RectBg = prototypes.tile;
+  root->AddComponent<ComboContronl>();
+
+  Node* canvas = Node::Create("CanvasUI");
+  canvas->AddComponent<platform::Canvas>();
+  screen.canvas = canvas;
+  Node::Create("FlyGold", canvas);
+
+  BuildWorld(screen, root);
+  BuildPanel(screen, canvas, root);
+  BuildCombo(screen, canvas, root);
+  BuildPopups(screen, canvas, root->GetComponent<UIView>());
+  auto* messages = canvas->AddComponent<GameMessageUtil>();
+  util::BuildGameMessageTemplates(*messages);
+  root->AddComponent<GameControl>();
+  Last() = screen;
+  return screen;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The game screen's layout: the world board, the game panel, the combo panel and the three popups,
+// built from engine nodes and the procedural pictures, with every behaviour of the puzzle attached.
+namespace platform {
+class Node;
+}
+
+struct GameScreen {
+  platform::Node* board = nullptr;  // the board's frame; cell (c, r) sits at local (c, r)
+  platform::Node* canvas = nullptr;
+  platform::Node* pauseButton = nullptr;
+  platform::Node* hammerButton = nullptr;
+  platform::Node* dec1Button = nullptr;
+  platform::Node* add2Button = nullptr;
+  platform::Node* comboPanel = nullptr;
+  platform::Node* setView = nullptr;
+  platform::Node* soundButton = nullptr;
+  platform::Node* shakeButton = nullptr;
+  platform::Node* resetButton = nullptr;
+  platform::Node* setCloseButton = nullptr;
+  platform::Node* loseView = nullptr;
+  platform::Node* replayButton = nullptr;
+  platform::Node* buyView = nullptr;
+  platform::Node* buyButton = nullptr;
+  platform::Node* adButton = nullptr;
+  platform::Node* buyCloseButton = nullptr;
+
+  // Builds the screen into the current scene. Its behaviours start with the next frame.
+  static GameScreen Build();
+  // The last screen built (null fields before the first Build).
+  static GameScreen& Current();
+};

@@ -1,0 +1,77 @@
+#include "app/screens/widgets.h"
+
+#include "platform/engine/button.h"
+#include "platform/engine/image.h"
+#include "platform/engine/node.h"
+#include "platform/engine/rect_size.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/text.h"
+
+namespace screens {
+namespace {
+const platform::Sprite* Art(const char* name) {
+  return name && platform::Resources::HasSprite(name) ? platform::Resources::Sprite(name) : nullptr;
+}
+}  // namespace
+
+platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
+                        platform::Vec2 size) {
+  platform::Node* node = platform::Node::Create(name, parent);
+  node->localPosition = {position.x, position.y, 0};
+  node->AddComponent<platform::RectSize>(size.x, size.y);
+  auto* image = node->AddComponent<platform::Image>(Art(sprite));
+  image->raycastTarget = false;
+  if (!image->sprite) image->color = platform::Color{1, 1, 1, 0.0f};
+  return node;
+}
+
+platform::Text* Label(const std::string& name, platform::Node* parent, const std::string& text, platform::Vec2 position,
+                      int fontSize, platform::Color color, platform::Vec2 size) {
+  platform::Node* node = platform::Node::Create(name, parent);
+  node->localPosition = {position.x, position.y, 0};
+  node->AddComponent<platform::RectSize>(size.x, size.y);
+  auto* label = node->AddComponent<platform::Text>(text);
+  label->fontSize = fontSize;
+  label->color = color;
+  label->bold = true;
+  return label;
+}
+
+platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
+                           platform::Vec2 size, const std::string& label, std::function<void()> onClick) {
+  platform::Node* node = Picture(name, parent, sprite, position, size);
+  node->GetComponent<platform::Image>()->raycastTarget = true;
+  auto* button = node->AddComponent<platform::Button>();
+  button->AddListener(std::move(onClick), node->Life());
+  if (!label.empty()) Label("Text", node, label, {0, 2}, static_cast<int>(size.y * 0.42f), platform::Color::White(), size);
+  return node;
+}
+
+platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& title, platform::Vec2 panelSize) {
+  platform::Node* popup = platform::Node::Create(name, parent);
+  platform::Node* dim = platform::Node::Create("dim", popup);
+  dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
+  dim->AddComponent<platform::Image>()->color = platform::Color{0.05f, 0.05f, 0.12f, 0.6f};
+  platform::Node* viewbox = platform::Node::Create("viewbox", popup);
+  Picture("panel", viewbox, "panel", {0, 0}, panelSize)->GetComponent<platform::Image>()->raycastTarget = true;
+  Picture("header", viewbox, "panel_header", {0, panelSize.y / 2 - 10}, {panelSize.x * 0.8f, 96});
+  Label("title", viewbox, title, {0, panelSize.y / 2 - 6}, 40, platform::Color::White(), {panelSize.x * 0.8f, 80});
+  popup->SetActive(false);
+  return popup;
+}
+
+platform::Node* WorldSprite(const std::string& name, platform::Node* parent, const char* sprite, float width,
+                            const char* layer, int order) {
+  platform::Node* node = platform::Node::Create(name, parent);
+  auto* renderer = node->AddComponent<platform::SpriteRenderer>(Art(sprite));
+  node->sortingLayer = layer;
+  node->sortingOrder = order;
+  if (renderer->sprite && width > 0) {
+    const float scale = width / renderer->sprite->WorldSize().x;
+    node->localScale = {scale, scale, 1};
+  }
+  return node;
+}
+
+}  // namespace screens

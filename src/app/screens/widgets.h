@@ -1,0 +1,29 @@
+#pragma once
+// Small builders of the screens' UI nodes: pictures, labels, buttons, popups.
+#include <functional>
+#include <string>
+
+#include "platform/engine/color.h"
+#include "platform/engine/vec2.h"
+
+namespace platform {
+class Node;
+class Text;
+class Image;
+}  // namespace platform
+
+namespace screens {
+
+platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
+                        platform::Vec2 size);
+platform::Text* Label(const std::string& name, platform::Node* parent, const std::string& text, platform::Vec2 position,
+                      int fontSize, platform::Color color = platform::Color::White(), platform::Vec2 size = {300, 60});
+platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
+                           platform::Vec2 size, const std::string& label, std::function<void()> onClick);
+// A popup: a dimming layer that swallows presses, and the animated "viewbox" with a panel.
+platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& title, platform::Vec2 panelSize);
+// A world sprite; scaled so that its picture spans `width` world units (0 keeps its own size).
+platform::Node* WorldSprite(const std::string& name, platform::Node* parent, const char* sprite, float width,
+                            const char* layer, int order);
+
+}  // namespace screens

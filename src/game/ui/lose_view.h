@@ -1,0 +1,8 @@
+#pragma once
+// The lose screen: replay.
+#include "platform/engine/behaviour.h"
+
+class LoseView : public platform::Behaviour {
+ public:
+  void OnClickReplay();
+};
