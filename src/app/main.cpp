@@ -3,10 +3,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/bot/autoplay.h"
 #include "app/demo/demo_scene.h"
+#include "app/game_scene.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/app_data.h"
 #include "platform/core/log.h"
@@ -27,17 +30,31 @@ bool ParsePress(const std::string& text, float& x, float& y, double& at) {
   return std::sscanf(text.c_str(), "%f,%f@%lf%c", &x, &y, &at, &tail) == 3 && at >= 0;
 }
 
+// The game (or the renderer's test scene); the pictures must be registered first.
+void BuildScene(bool demo) {
+  if (demo) {
+    app::DemoScene::Build();
+    return;
+  }
+  app::InstallServices();
+  app::BuildGameScene();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   CLI::App cli{"Merge Cubes"};
-  bool headless = false;
+  bool headless = false, demo = false;
+  int autoplay = 0;
   std::string screenshot, dataDir, settingsFile, size = "720x1334";
   double after = 2.0;
   uint64_t seed = 0;
   std::vector<std::string> presses;
   cli.add_flag("--headless", headless, "run without a window (virtual clock) for --after seconds");
+  cli.add_option("--autoplay", autoplay, "with --headless: the bot plays this many turns and reports each")
+      ->check(CLI::Range(1, 10000000));
+  cli.add_flag("--demo", demo, "the renderer's test scene instead of the game");
   cli.add_option("--screenshot", screenshot, "write the frame after --after seconds to this PNG (no display needed)");
   cli.add_option("--after", after, "seconds to run for --screenshot and --headless")->check(CLI::Range(0.0, 3600.0));
   cli.add_option("--press", presses, "a press X,Y@T at design pixel X,Y after T seconds (repeatable)");
@@ -48,6 +65,10 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (!dataDir.empty()) platform::AppData::SetFolder(dataDir);
+  if (headless && autoplay > 0) {
+    platform::Log::SetStderr(false);  // the bot's report is the output
+    return RunAutoplay(autoplay, seed, std::cout);
+  }
   if (!settingsFile.empty() && !platform::Settings::Current().LoadFile(settingsFile)) return 2;
   if (seed != 0) platform::Random::Seed(seed);
   if (auto store = platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))) {
@@ -71,7 +92,7 @@ int main(int argc, char** argv) {
   if (headless) {
     platform::render::ProceduralAssets::Register(assets.get());
     platform::HeadlessBackend backend;
-    app::DemoScene::Build();
+    BuildScene(demo);
     for (const platform::ScriptedPress& p : script) {
       backend.Advance(p.at - backend.FramesRun() * backend.StepSeconds());
       backend.PressScreen(p.x, p.y);
@@ -93,13 +114,13 @@ int main(int argc, char** argv) {
     platform::SdlBackend backend(options);
     if (!backend.OpenOffscreen()) return 1;
     platform::render::ProceduralAssets::Register(assets.get());
-    app::DemoScene::Build();
+    BuildScene(demo);
     return backend.Screenshot(screenshot, after, script) ? 0 : 1;
   }
   platform::SdlBackend backend(options);
   if (!backend.OpenWindow()) return 1;
   platform::render::ProceduralAssets::Register(assets.get());
-  app::DemoScene::Build();
+  BuildScene(demo);
   return backend.Run();
 #else
   (void)started;

@@ -159,4 +159,9 @@ std::string CashOutInstance::NumFormat(const std::string& num, int decimals) {
   return negative ? "-" + text : text;
 }
 
+void CashOutInstance::CurrencyIsUnlocking() {
+  auto views = _currencyTypeViews;  // a view may register another while it re-checks
+  for (const auto& view : views) view();
+}
+
 }  // namespace Velnora

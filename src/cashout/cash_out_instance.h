@@ -4,6 +4,9 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "util/bound_handler.h"
 
 namespace Velnora {
 
@@ -19,6 +22,12 @@ class CashOutInstance {
   // The pending receipt ended: runs its success action, or its no-reward action.
   void RecvieViewFinish(bool isSucce);
   bool IsRecvieViewPending() const { return _isRecvieView; }
+
+  // A currency type view's re-check of its unlocking items; the views register theirs when built.
+  using CurrencyCheck = util::BoundHandler<>;
+  std::vector<CurrencyCheck> _currencyTypeViews;
+  // Every registered view re-checks the items whose request is running (after each rewarded advert).
+  void CurrencyIsUnlocking();
 
   // "0" for amounts of 0 or below; otherwise the float's text (7 significant digits) through NumFormat.
   std::string ShowCashText(float cash, int decimals = 0);

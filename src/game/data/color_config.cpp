@@ -2,17 +2,23 @@
 
 #include <cstddef>
 
+#include "platform/render/merge_palette.h"
+
 namespace {
-constexpr platform::Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
+platform::Color Palette(int number) {
+  platform::render::Color c = platform::render::MergePalette::Of(number);
+  return {c.r, c.g, c.b, c.a};
+}
+
+std::array<platform::Color, 15> BaseColours() {
+  std::array<platform::Color, 15> colours;
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Palette(static_cast<int>(i) + 1);
+  return colours;
+}
+
 }  // namespace
 
-const std::array<platform::Color, 15> ColorConfig::ColorArray = {
-    Rgb(248, 162, 177), Rgb(249, 248, 176), Rgb(148, 218, 251), Rgb(248, 144, 217), Rgb(113, 217, 200),
-    Rgb(138, 149, 236), Rgb(251, 198, 143), Rgb(241, 155, 180), Rgb(243, 152, 221), Rgb(255, 227, 134),
-    Rgb(144, 228, 233), Rgb(161, 248, 177), Rgb(203, 127, 253), Rgb(144, 155, 254), Rgb(169, 248, 136),
-};
+const std::array<platform::Color, 15> ColorConfig::ColorArray = BaseColours();
 
-platform::Color ColorConfig::ForNumber(int number) {
-  if (number < 1) return ColorArray[0];
-  return ColorArray[static_cast<std::size_t>(number - 1) % ColorArray.size()];
-}
+platform::Color ColorConfig::ForNumber(int number) { return Palette(number); }

@@ -1,6 +1,6 @@
 #pragma once
 // The merge colours, one per cube number from 1 to 15 (the burst of a merge takes the colour of the
-// number that merged).
+// number that merged); the cube art uses the same palette.
 #include <array>
 
 #include "platform/engine/color.h"
@@ -8,6 +8,7 @@
 class ColorConfig {
  public:
   static const std::array<platform::Color, 15> ColorArray;
-  // Colour of a cube number; numbers above 15 start over from the first colour, 0 or below take it.
+  // Colour of a cube number; above 15 the palette continues (shifted rounds of the same colours), so
+  // no number reads past the table. 0 or below take the first colour.
   static platform::Color ForNumber(int number);
 };

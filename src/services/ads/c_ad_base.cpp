@@ -32,15 +32,6 @@ std::string Now() { return DateTimeUtil::Format(DateTimeUtil::Now()); }
 void OpenLoadUI() { ToolUtil::TipsView::Instance()->OpenLoadUI(); }
 void CloseLoadUI() { ToolUtil::TipsView::Instance()->CloseLoadUI(); }
 
-// The cash-out state's re-check of the unlocking items; until the cash-out state offers it, logged.
-template <class State>
-void CurrencyIsUnlocking(State& state) {
-  if constexpr (requires { state.CurrencyIsUnlocking(); })
-    state.CurrencyIsUnlocking();
-  else
-    Log("Velnora CAdBase CurrencyIsUnlocking is not available in the cash-out state yet");
-}
-
 }  // namespace
 
 CAdBase::CAdBase() : _life(platform::Lifetime::Acquire()) {
@@ -210,7 +201,7 @@ void CAdBase::WatchedAdBookkeeping() {
   }
   ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::AddOrderDeliveryShowAD);
   ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::IsTimeType);
-  CurrencyIsUnlocking(CashOutInstance::Instance());
+  CashOutInstance::Instance().CurrencyIsUnlocking();
 }
 
 void CAdBase::ReportReward(const char* eventName) const {

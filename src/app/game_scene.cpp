@@ -1,0 +1,42 @@
+#include "app/game_scene.h"
+
+#include <memory>
+
+#include "app/screens/game_screen.h"
+#include "platform/ads/desktop_ad_network.h"
+#include "platform/analytics/jsonl_analytics_service.h"
+#include "platform/assets/data_assets.h"
+#include "platform/core/app_data.h"
+#include "platform/core/log.h"
+#include "platform/core/settings.h"
+#include "platform/engine/node.h"
+#include "redeem/jex_sdk.h"
+#include "services/ads/c_ad.h"
+#include "services/startup/velnora_sdk.h"
+#include "util/localization/language_images.h"
+#include "util/localization/language_tool.h"
+#include "util/tips/tips_view_layout.h"
+
+namespace app {
+
+void InstallServices() {
+  if (platform::Settings::Current().GetString("analytics.sink", "file") == "file")
+    platform::AnalyticsService::Install(
+        std::make_unique<platform::JsonlAnalyticsService>(platform::AppData::PathOf("analytics.jsonl")));
+  else
+    platform::Log::Info("app: analytics sink off");
+  platform::AdBridge::Install(std::make_unique<platform::DesktopAdNetwork>());
+  platform::DataAssets::RegisterFolder(platform::DataAssets::DefaultFolder());
+  Velnora::ToolUtil::LanguageImages::RegisterAll();
+  Velnora::ToolUtil::LanguageTool::SetCountryCodeSource([] { return Velnora::Ad::CAd::instance().getCountry(); });
+}
+
+void BuildGameScene() {
+  // The redeem client exists before start-up asks the advert bridge for the attribution that opens it.
+  platform::Node::Create("JexSdk")->AddComponent<JexNS::JexSdk>();
+  platform::Node::Create("VelnoraSDK")->AddComponent<VelnoraSDK>();
+  GameScreen screen = GameScreen::Build();
+  Velnora::ToolUtil::BuildTipsView(screen.canvas);
+}
+
+}  // namespace app
