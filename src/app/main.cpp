@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
   cli.add_option("--press", presses, "a press X,Y@T at design pixel X,Y after T seconds (repeatable)");
   cli.add_option("--size", size, "screenshot size in pixels, WxH");
   cli.add_option("--data-dir", dataDir, "folder of the preference store and caches");
-  cli.add_option("--settings", settingsFile, "deployment settings (JSON)");
+  cli.add_option("--settings", settingsFile, "deployment settings (JSON); default: settings.json in the data folder");
   cli.add_option("--seed", seed, "seed the random source (reproducible runs)");
   CLI11_PARSE(cli, argc, argv);
 
@@ -69,7 +70,12 @@ int main(int argc, char** argv) {
     platform::Log::SetStderr(false);  // the bot's report is the output
     return RunAutoplay(autoplay, seed, std::cout);
   }
-  if (!settingsFile.empty() && !platform::Settings::Current().LoadFile(settingsFile)) return 2;
+  if (!settingsFile.empty()) {
+    if (!platform::Settings::Current().LoadFile(settingsFile)) return 2;
+  } else if (std::filesystem::exists(platform::AppData::PathOf("settings.json"))) {
+    platform::Settings::Current().LoadFile(platform::AppData::PathOf("settings.json"));
+  }
+  platform::Log::AddFile(platform::AppData::PathOf("mergecubes.log"));
   if (seed != 0) platform::Random::Seed(seed);
   if (auto store = platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))) {
     platform::PreferenceStore::Install(std::move(store));

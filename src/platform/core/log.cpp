@@ -83,7 +83,7 @@ void Log::SetStderr(bool on) {
 }
 
 bool Log::AddFile(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "a");
+  std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) {
     Error("log: cannot open log file " + path);
     return false;

@@ -28,7 +28,8 @@ class Log {
   static void RemoveSink(const LogSink* sink);
   // The stderr sink is on at start; tests and the headless bot turn it off to keep output clean.
   static void SetStderr(bool on);
-  // Appends every line to `path` as well (the desktop build's log file). False when it cannot open.
+  // Writes every line to `path` as well, starting the file afresh (the desktop build's log of this run).
+  // False when it cannot open.
   static bool AddFile(const std::string& path);
 };
 
