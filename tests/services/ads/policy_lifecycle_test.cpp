@@ -6,6 +6,7 @@
 #include "platform/engine/node.h"
 #include "platform/native/native_plugin.h"
 #include "platform/store/preference_store.h"
+#include "cashout/cash_out_instance.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_store.h"
 #include "services/ads/banner_view.h"
@@ -115,19 +116,23 @@ TEST_F(PolicyLifecycleTest, AWatchedAdvertIsCreditedBeforeItsCountersAndMessages
   MessageCenter::AddMsgListener("AddOrderDeliveryShowAD",
                                 Velnora::ToolUtil::DelMessageDelivery::Of(onOrder, &order));
   MessageCenter::AddMsgListener("IsTimeType", Velnora::ToolUtil::DelMessageDelivery::Of(onTime, &order));
+  auto& cashOut = Velnora::CashOutInstance::Instance();
+  cashOut._currencyTypeViews.push_back(
+      Velnora::CashOutInstance::CurrencyCheck::Of([&] { snapshot("CurrencyIsUnlocking"); }, &order));
 
   bridge->SetRewardedLoaded(true);
   CAd::instance().ad->ShowRewardAd("", "", [&] { snapshot("success"); }, nullptr, nullptr);
   bridge->FinishRewarded(Outcome::Watched);
   EXPECT_EQ(order, (std::vector<std::string>{"success shown=0 a=4 b=0", "AddOrderDeliveryShowAD shown=1 a=5 b=1",
-                                             "IsTimeType shown=1 a=5 b=1"}));
+                                             "IsTimeType shown=1 a=5 b=1", "CurrencyIsUnlocking shown=1 a=5 b=1"}));
 
   // A skipped advert counts nothing.
   bridge->SetRewardedLoaded(true);
   CAd::instance().ad->ShowRewardAd("", "", nullptr, [&] { snapshot("skip"); }, nullptr);
   bridge->FinishRewarded(Outcome::Skipped);
   EXPECT_EQ(order.back(), "skip shown=1 a=5 b=1");
-  EXPECT_EQ(order.size(), 4u);
+  EXPECT_EQ(order.size(), 5u);
+  cashOut._currencyTypeViews.clear();
 }
 
 TEST_F(PolicyLifecycleTest, TheBannerComponentAsksForTheBannerWhileVisible) {
