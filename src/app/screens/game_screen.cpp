@@ -20,12 +20,15 @@
 #include "game/view/game_view.h"
 #include "game/view/touch_event.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/dropdown.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/particle_burst.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
+#include "util/localization/language_dropdown.h"
+#include "util/localization/language_tool.h"
 #include "util/tips/game_message_layout.h"
 #include "util/tips/game_message_util.h"
 
@@ -37,6 +40,12 @@ namespace {
 
 // The board's cell (0, 0) in world units; cells are one unit apart.
 constexpr platform::Vec3 kBoardOrigin{-2.0f, -2.6f, 0.0f};
+// The settings rows, from the top of the panel: the language picker is first, so that its open list
+// of all eighteen languages fits below it on the screen.
+constexpr float kLanguageRowY = 190;
+constexpr float kLanguageBoxHeight = 64;
+constexpr float kLanguageItemHeight = 45;
+constexpr platform::Color kRowText{0.3f, 0.25f, 0.45f, 1};
 
 GameScreen& Last() {
   static GameScreen screen;
@@ -103,9 +112,9 @@ platform::Text* CountBadge(Node* button) {
   return Label("count", button, "0", {44, 45}, 26, platform::Color::White(), {44, 44});
 }
 
-void BuildPanel(GameScreen& screen, Node* canvas, Node* root) {
+void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   auto* ui = root->AddComponent<UIView>();
-  Node* top = Node::Create("TopBar", canvas);
+  Node* top = Node::Create("TopBar", panel);
   top->localPosition = {0, 600, 0};
   Picture("coin_bg", top, "card", {-200, 0}, {250, 76});
   Picture("image_coin", top, "coin", {-290, 0}, {72, 72});
@@ -114,10 +123,10 @@ void BuildPanel(GameScreen& screen, Node* canvas, Node* root) {
 
   Node* hearts = Node::Create("HP_Parent", top);
   hearts->localPosition = {120, 0, 0};
-  for (int i = 0; i < 5; ++i) Picture("heart" + std::to_string(i), hearts, "heart", {-60.0f + i * 32.0f, 0}, {40, 40});
+  for (int i = 0; i < 5; ++i) Picture("heart" + std::to_string(i), hearts, "heart", {-88.0f + i * 44.0f, 0}, {40, 40});
   root->AddComponent<HPControl>()->HP_Parent = hearts;
 
-  Node* level = Node::Create("LevelBar", canvas);
+  Node* level = Node::Create("LevelBar", panel);
   level->localPosition = {0, 515, 0};
   Picture("bar_bg", level, "bar_bg", {0, 0}, {460, 36});
   Node* fill = Picture("Exp_Bar", level, "bar_fill", {0, 0}, {460, 36});
@@ -129,7 +138,7 @@ void BuildPanel(GameScreen& screen, Node* canvas, Node* root) {
   exp->CurrLevel = Label("CurrLevel", level, "1", {-260, 0}, 30, platform::Color::White(), {64, 64});
   exp->NextLevel = Label("NextLevel", level, "2", {260, 0}, 30, platform::Color::White(), {64, 64});
 
-  Node* bottom = Node::Create("PropBar", canvas);
+  Node* bottom = Node::Create("PropBar", panel);
   bottom->localPosition = {0, -520, 0};
   ui->propLabelHolder = bottom;
   auto* props = root->GetComponent<PropContronl>();
@@ -144,12 +153,12 @@ void BuildPanel(GameScreen& screen, Node* canvas, Node* root) {
   ui->text_Add2 = CountBadge(screen.add2Button);
 }
 
-void BuildCombo(GameScreen& screen, Node* canvas, Node* root) {
+void BuildCombo(GameScreen& screen, Node* canvas, Node* gamePanel, Node* root) {
   auto* combo = root->AddComponent<ComboView>();
-  Node* panel = Node::Create("ComboPanel", canvas);
+  Node* panel = Node::Create("ComboPanel", gamePanel);
   panel->localPosition = {0, 420, 0};
   Picture("bg", panel, "card", {0, 0}, {420, 90});
-  Label("title", panel, "COMBO", {-120, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1}, {160, 60});
+  Label(Keyed("title", "Combo"), panel, "Combo", {-120, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1}, {160, 60});
   Picture("bar_bg", panel, "bar_bg", {70, -18}, {220, 22});
   Node* bar = Picture("progress", panel, "bar_fill", {70, -18}, {220, 22});
   combo->progressBar = bar->GetComponent<platform::Image>();
@@ -163,24 +172,33 @@ void BuildCombo(GameScreen& screen, Node* canvas, Node* root) {
   screen.comboPanel = panel;
 }
 
-void SwitchRow(Node* parent, const char* name, const char* label, float y, Node*& button, std::function<void()> onClick) {
-  Label(std::string(name) + "Label", parent, label, {-110, y}, 36, platform::Color{0.3f, 0.25f, 0.45f, 1}, {260, 60});
-  button = ButtonNode(name, parent, nullptr, {130, y}, {120, 64}, "", std::move(onClick));
+void RowLabel(Node* parent, const std::string& name, const char* key, float y) {
+  Label(Keyed(name + "Label", key), parent, key, {-120, y}, 36, kRowText, {250, 60});
+}
+
+void SwitchRow(Node* parent, const char* name, const char* labelKey, float y, Node*& button, std::function<void()> onClick) {
+  RowLabel(parent, name, labelKey, y);
+  button = ButtonNode(name, parent, nullptr, {135, y}, {120, 64}, "", std::move(onClick));
   Node* toggle = Node::Create("switch", button);
   Picture("on", toggle, "toggle_on", {0, 0}, {120, 64});
   Picture("off", toggle, "toggle_off", {0, 0}, {120, 64});
 }
 
 void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
-  Node* set = Popup("SetView", canvas, "Settings", {560, 620});
+  Node* set = Popup("SetView", canvas, "Settings", {560, 640});
   auto* setView = set->AddComponent<SetView>();
   Node* box = set->FindChild("viewbox");
-  SwitchRow(box, "SoundBtn", "Sound", 120, screen.soundButton, [setView] { setView->OnClickSoundBtn(); });
-  SwitchRow(box, "ShakeBtn", "Vibration", 20, screen.shakeButton, [setView] { setView->OnClickShakeBtn(); });
+  RowLabel(box, "Language", "Language", kLanguageRowY);
+  screen.languageDropdown = Picture("LanguageDropdown", box, "card", {125, kLanguageRowY}, {230, kLanguageBoxHeight});
+  screen.languageDropdown->GetComponent<platform::Image>()->raycastTarget = true;
+  screen.languageDropdown->AddComponent<platform::Dropdown>()->itemHeight = kLanguageItemHeight;
+  screen.languageDropdown->AddComponent<Velnora::ToolUtil::LanguageDropdown>();
+  SwitchRow(box, "SoundBtn", "Sound", 90, screen.soundButton, [setView] { setView->OnClickSoundBtn(); });
+  SwitchRow(box, "ShakeBtn", "Vibration", -10, screen.shakeButton, [setView] { setView->OnClickShakeBtn(); });
   setView->SoundBtn = screen.soundButton;
   setView->ShakeBtn = screen.shakeButton;
-  screen.resetButton = ButtonNode("ResetBtn", box, "button_orange", {0, -130}, {300, 96}, "Restart", [setView] { setView->OnClickResetBtn(); });
-  screen.setCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 280}, {76, 76}, "", [setView] { setView->OnClickCloseBtn(); });
+  screen.resetButton = ButtonNode("ResetBtn", box, "button_orange", {0, -175}, {300, 96}, "Restart", [setView] { setView->OnClickResetBtn(); });
+  screen.setCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 290}, {76, 76}, "", [setView] { setView->OnClickCloseBtn(); });
   ui->SetView = set;
   screen.setView = set;
 
@@ -188,22 +206,24 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
   auto* loseView = lose->AddComponent<LoseView>();
   box = lose->FindChild("viewbox");
   Picture("heart", box, "heart", {0, 60}, {150, 150})->GetComponent<platform::Image>()->color = {0.6f, 0.6f, 0.7f, 1};
-  Label("hint", box, "Out of hearts!", {0, -40}, 34, platform::Color{0.3f, 0.25f, 0.45f, 1}, {460, 60});
+  Label(Keyed("hint", "No hearts left!"), box, "No hearts left!", {0, -40}, 34, kRowText, {460, 60});
   screen.replayButton = ButtonNode("ReplayBtn", box, "button_green", {0, -150}, {300, 96}, "Replay", [loseView] { loseView->OnClickReplay(); });
   ui->LoseView = lose;
   screen.loseView = lose;
 
-  Node* buy = Popup("BuyView", canvas, "Get a prop", {560, 640});
+  Node* buy = Popup("BuyView", canvas, "More Props", {560, 640});
   auto* buyView = buy->AddComponent<BuyView>();
   box = buy->FindChild("viewbox");
   Node* picture = Picture("BuySprite", box, "hammer", {0, 120}, {150, 150});
   buyView->BuySprite = picture->GetComponent<platform::Image>();
-  buyView->Count = Label("Count", box, "1", {110, 60}, 40, platform::Color{0.3f, 0.25f, 0.45f, 1}, {80, 60});
+  buyView->Count = Label("Count", box, "1", {110, 60}, 40, kRowText, {80, 60});
   screen.buyButton = ButtonNode("BuyBtn", box, "button_orange", {0, -60}, {320, 96}, "", [buyView] { buyView->OnClickBuyBtn(); });
   Picture("coin", screen.buyButton, "coin", {-50, 2}, {56, 56});
   buyView->BuyCostNum = Label("BuyCostNum", screen.buyButton, "30", {30, 2}, 40, platform::Color::White(), {120, 60});
-  screen.adButton = ButtonNode("AdBtn", box, "button_purple", {0, -180}, {320, 96}, "Free", [buyView] { buyView->OnClickAdBtn(); });
-  Picture("icon", screen.adButton, "icon_ad", {-100, 2}, {64, 64});
+  screen.adButton = ButtonNode("AdBtn", box, "button_purple", {0, -180}, {320, 96}, "", [buyView] { buyView->OnClickAdBtn(); });
+  Picture("icon", screen.adButton, "icon_ad", {-115, 2}, {64, 64});
+  // Beside the icon, on one line, so that a longer word ("Бесплатно") never runs under it.
+  Label(Keyed("Text", "Free"), screen.adButton, "Free", {40, 2}, 32, platform::Color::White(), {230, 80})->wrap = false;
   screen.buyCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 290}, {76, 76}, "", [buyView] { buyView->OnClickClose(); });
   ui->BuyView = buy;
   screen.buyView = buy;
@@ -229,11 +249,14 @@ GameScreen GameScreen::Build() {
   Node* canvas = Node::Create("CanvasUI");
   canvas->AddComponent<platform::Canvas>();
   screen.canvas = canvas;
+  // The game panel's texts follow the language like every popup's.
+  Node* gamePanel = Node::Create("GamePanel", canvas);
+  gamePanel->AddComponent<Velnora::ToolUtil::LanguageTool>();
   Node::Create("FlyGold", canvas);
 
   BuildWorld(screen, root);
-  BuildPanel(screen, canvas, root);
-  BuildCombo(screen, canvas, root);
+  BuildPanel(screen, gamePanel, root);
+  BuildCombo(screen, canvas, gamePanel, root);
   BuildPopups(screen, canvas, root->GetComponent<UIView>());
   auto* messages = canvas->AddComponent<GameMessageUtil>();
   util::BuildGameMessageTemplates(*messages);

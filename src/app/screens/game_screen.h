@@ -18,6 +18,7 @@ struct GameScreen {
   platform::Node* shakeButton = nullptr;
   platform::Node* resetButton = nullptr;
   platform::Node* setCloseButton = nullptr;
+  platform::Node* languageDropdown = nullptr;
   platform::Node* loseView = nullptr;
   platform::Node* replayButton = nullptr;
   platform::Node* buyView = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
+#include "util/localization/language_tool.h"
 
 namespace screens {
 namespace {
@@ -14,6 +15,8 @@ const platform::Sprite* Art(const char* name) {
   return name && platform::Resources::HasSprite(name) ? platform::Resources::Sprite(name) : nullptr;
 }
 }  // namespace
+
+std::string Keyed(const std::string& name, const std::string& key) { return name + "-" + key; }
 
 platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
                         platform::Vec2 size) {
@@ -39,16 +42,17 @@ platform::Text* Label(const std::string& name, platform::Node* parent, const std
 }
 
 platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
-                           platform::Vec2 size, const std::string& label, std::function<void()> onClick) {
+                           platform::Vec2 size, const std::string& labelKey, std::function<void()> onClick) {
   platform::Node* node = Picture(name, parent, sprite, position, size);
   node->GetComponent<platform::Image>()->raycastTarget = true;
   auto* button = node->AddComponent<platform::Button>();
   button->AddListener(std::move(onClick), node->Life());
-  if (!label.empty()) Label("Text", node, label, {0, 2}, static_cast<int>(size.y * 0.42f), platform::Color::White(), size);
+  if (!labelKey.empty())
+    Label(Keyed("Text", labelKey), node, labelKey, {0, 2}, static_cast<int>(size.y * 0.42f), platform::Color::White(), size);
   return node;
 }
 
-platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& title, platform::Vec2 panelSize) {
+platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& titleKey, platform::Vec2 panelSize) {
   platform::Node* popup = platform::Node::Create(name, parent);
   platform::Node* dim = platform::Node::Create("dim", popup);
   dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
@@ -56,7 +60,9 @@ platform::Node* Popup(const std::string& name, platform::Node* parent, const std
   platform::Node* viewbox = platform::Node::Create("viewbox", popup);
   Picture("panel", viewbox, "panel", {0, 0}, panelSize)->GetComponent<platform::Image>()->raycastTarget = true;
   Picture("header", viewbox, "panel_header", {0, panelSize.y / 2 - 10}, {panelSize.x * 0.8f, 96});
-  Label("title", viewbox, title, {0, panelSize.y / 2 - 6}, 40, platform::Color::White(), {panelSize.x * 0.8f, 80});
+  Label(Keyed("title", titleKey), viewbox, titleKey, {0, panelSize.y / 2 - 6}, 40, platform::Color::White(),
+        {panelSize.x * 0.8f, 80});
+  popup->AddComponent<Velnora::ToolUtil::LanguageTool>();
   popup->SetActive(false);
   return popup;
 }

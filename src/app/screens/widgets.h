@@ -14,14 +14,19 @@ class Image;
 
 namespace screens {
 
+// The name of a node whose text the screen's LanguageTool sets from the language table: `name` "-" `key`.
+std::string Keyed(const std::string& name, const std::string& key);
+
 platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
                         platform::Vec2 size);
 platform::Text* Label(const std::string& name, platform::Node* parent, const std::string& text, platform::Vec2 position,
                       int fontSize, platform::Color color = platform::Color::White(), platform::Vec2 size = {300, 60});
+// A button; a non-empty `labelKey` gives it a localized label.
 platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
-                           platform::Vec2 size, const std::string& label, std::function<void()> onClick);
-// A popup: a dimming layer that swallows presses, and the animated "viewbox" with a panel.
-platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& title, platform::Vec2 panelSize);
+                           platform::Vec2 size, const std::string& labelKey, std::function<void()> onClick);
+// A popup: a dimming layer that swallows presses, and the animated "viewbox" with a panel and a
+// localized title. Its LanguageTool re-applies the texts below it when the language changes.
+platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& titleKey, platform::Vec2 panelSize);
 // A world sprite; scaled so that its picture spans `width` world units (0 keeps its own size).
 platform::Node* WorldSprite(const std::string& name, platform::Node* parent, const char* sprite, float width,
                             const char* layer, int order);

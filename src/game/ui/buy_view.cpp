@@ -10,7 +10,15 @@
 #include "platform/engine/image.h"
 #include "platform/engine/text.h"
 #include "util/audio/music_util.h"
+#include "util/localization/language_mgr.h"
 #include "util/tips/game_message_util.h"
+
+namespace {
+// A toast in the player's language.
+void Toast(const std::string& key) {
+  GameMessageUtil::NormalMessage(Velnora::ToolUtil::LanguageMgr::Instance()->GetValueToKey(key));
+}
+}  // namespace
 
 void BuyView::OnEnable() {
   _done = false;
@@ -50,7 +58,7 @@ void BuyView::OnClickBuyBtn() {
     return;
   }
   if (PlayerDataInfo::Coin < CoinCost) {
-    GameMessageUtil::NormalMessage("Not enough gold!");
+    Toast("Not enough gold!");
     return;
   }
   _done = true;
@@ -75,12 +83,12 @@ void BuyView::OnClickAdBtn() {
       [this, life] {
         if (life.Expired()) return;
         _adInProgress = false;
-        GameMessageUtil::NormalMessage("Skip ads, lose rewards.");
+        Toast("Skip ads, lose rewards.");
       },
       [this, life] {
         if (life.Expired()) return;
         _adInProgress = false;
-        GameMessageUtil::NormalMessage("Ad is not ready yet, please try again later.");
+        Toast("Ad is not ready yet, please try again later.");
       });
 }
 

@@ -23,6 +23,15 @@ struct ScreenQuad {
   ScreenVertex corners[4];
 };
 
+// The local rectangle [lo, hi] through `m`, with texture coordinates [u0, u1] x [v0, v1] (v down).
+inline ScreenQuad QuadOf(const Affine2D& m, Vec2 lo, Vec2 hi, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+  auto at = [&](float x, float y, float u, float v) {
+    Vec2 p = m.Apply({x, y});
+    return ScreenVertex{p.x, p.y, u, v};
+  };
+  return {{at(lo.x, hi.y, u0, v0), at(hi.x, hi.y, u1, v0), at(hi.x, lo.y, u1, v1), at(lo.x, lo.y, u0, v1)}};
+}
+
 struct DrawCommand {
   enum class Kind { Quads, Triangles, Text, PushClip, PopClip };
   Kind kind = Kind::Quads;

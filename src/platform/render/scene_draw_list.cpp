@@ -19,6 +19,7 @@
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
 #include "platform/engine/text_input.h"
+#include "platform/render/dropdown_art.h"
 #include "platform/render/fill_geometry.h"
 
 namespace platform::render {
@@ -27,15 +28,6 @@ namespace {
 constexpr int kMaxDepth = 256;  // no scene is this deep; a bound keeps the walk finite regardless
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
-// A quad of the local rectangle [lo, hi] with texture coordinates [u0, u1] x [v0, v1] (v down).
-ScreenQuad Quad(const Affine2D& m, Vec2 lo, Vec2 hi, float u0, float v0, float u1, float v1) {
-  auto at = [&](float x, float y, float u, float v) {
-    Vec2 p = m.Apply({x, y});
-    return ScreenVertex{p.x, p.y, u, v};
-  };
-  return {{at(lo.x, hi.y, u0, v0), at(hi.x, hi.y, u1, v0), at(hi.x, lo.y, u1, v1), at(lo.x, lo.y, u0, v1)}};
-}
 
 // Nine pieces: corners keep their size, edges stretch one way, the middle both. Borders larger than
 // the rectangle shrink in proportion.
@@ -52,7 +44,7 @@ void NineSlice(const Affine2D& m, const Sprite& s, Vec2 lo, Vec2 hi, std::vector
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] - xs[col] <= 0 || ys[row] - ys[row + 1] <= 0) continue;
-      out.push_back(Quad(m, {xs[col], ys[row + 1]}, {xs[col + 1], ys[row]}, us[col], vs[row], us[col + 1], vs[row + 1]));
+      out.push_back(QuadOf(m, {xs[col], ys[row + 1]}, {xs[col + 1], ys[row]}, us[col], vs[row], us[col + 1], vs[row + 1]));
     }
   }
 }
@@ -63,7 +55,7 @@ bool Sliced(const Sprite* s) { return s && (s->border[0] + s->border[1] + s->bor
 void Stretch(const Affine2D& m, const Sprite* s, Vec2 lo, Vec2 hi, std::vector<ScreenQuad>& out) {
   bool resized = s && (std::abs(hi.x - lo.x - s->width) > 0.5f || std::abs(hi.y - lo.y - s->height) > 0.5f);
   if (Sliced(s) && resized) NineSlice(m, *s, lo, hi, out);
-  else out.push_back(Quad(m, lo, hi, 0, 0, 1, 1));
+  else out.push_back(QuadOf(m, lo, hi, 0, 0, 1, 1));
 }
 
 class Builder {
@@ -93,7 +85,7 @@ class Builder {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Node* a, Node* b) { return a->sortingOrder < b->sortingOrder; });
     for (Node* canvas : canvases) DrawUi(canvas, 0);
-    for (Dropdown* open : _openDropdowns) DrawOptions(*open);
+    for (Dropdown* open : _openDropdowns) DropdownArt::List(*open, ToScreen(open->node()), _out);
     return std::move(_out);
   }
 
@@ -127,7 +119,7 @@ class Builder {
     DrawCommand cmd;
     cmd.sprite = &s;
     cmd.color = sr.color;
-    cmd.quads.push_back(Quad(ToScreen(sr.node()), lo, hi, u0, v0, 1 - u0, 1 - v0));
+    cmd.quads.push_back(QuadOf(ToScreen(sr.node()), lo, hi, u0, v0, 1 - u0, 1 - v0));
     _out.push_back(std::move(cmd));
   }
 
@@ -140,7 +132,7 @@ class Builder {
       ParticleBurst::Particle p = burst.ParticleAt(i);
       if (!p.alive || p.size <= 0 || p.color.a <= 0) continue;
       Vec2 half{p.size * 0.5f, p.size * 0.5f};
-      ScreenQuad q = Quad(m, p.position - half, p.position + half, 0, 0, 1, 1);
+      ScreenQuad q = QuadOf(m, p.position - half, p.position + half, 0, 0, 1, 1);
       // Particles differ in colour: each gets its own command only when the colour changes.
       if (!cmd.quads.empty() && !(cmd.color == p.color)) {
         _out.push_back(cmd);
@@ -161,7 +153,8 @@ class Builder {
     if (input && input->Enabled()) DrawInput(*input, text, m);
     else if (text && text->Enabled()) DrawText(text->text, text, m, n);
     if (auto* dropdown = n->GetComponent<Dropdown>(); dropdown && dropdown->Enabled()) {
-      if (!text && !HasTextChild(n)) DrawText(dropdown->SelectedText(), nullptr, m, n);
+      bool pictured = n->GetComponent<Image>() != nullptr;
+      DropdownArt::Box(*dropdown, m, !pictured, !text && !HasTextChild(n), _out);
       if (dropdown->IsExpanded()) _openDropdowns.push_back(dropdown);
     }
     if (auto* burst = n->GetComponent<ParticleBurst>(); burst && burst->Enabled() && burst->IsPlaying()) DrawBurst(*burst);
@@ -222,7 +215,7 @@ class Builder {
           // A sliced bar keeps its rounded ends: the part is a shorter bar.
           NineSlice(m, *s, partLo, partHi, cmd.quads);
         } else {
-          cmd.quads.push_back(Quad(m, partLo, partHi, u0, v0, u1, v1));
+          cmd.quads.push_back(QuadOf(m, partLo, partHi, u0, v0, u1, v1));
         }
         break;
       }
@@ -273,26 +266,6 @@ class Builder {
     size_t before = _out.size();
     DrawText(shown, style, m, input.node());
     if (placeholder && _out.size() > before) _out.back().color.a *= 0.45f;
-  }
-
-  void DrawOptions(const Dropdown& dropdown) {
-    Affine2D m = ToScreen(dropdown.node());
-    for (int i = 0; i < static_cast<int>(dropdown.options.size()); ++i) {
-      Vec2 min, size;
-      dropdown.OptionRect(i, min, size);
-      DrawCommand back;
-      back.color = i == dropdown.Value() ? Color::Hex(0xDDE6FF) : Color::Hex(0xFFFFFF);
-      back.quads.push_back(Quad(m, min, min + size, 0, 0, 1, 1));
-      _out.push_back(std::move(back));
-      DrawCommand label;
-      label.kind = DrawCommand::Kind::Text;
-      label.text = dropdown.options[static_cast<size_t>(i)];
-      label.color = Color::Hex(0x3A2E6E);
-      label.fontSize = static_cast<int>(std::clamp(size.y * 0.5f, 10.0f, 40.0f));
-      label.localToScreen = m;
-      label.boxX = min.x, label.boxY = min.y, label.boxWidth = size.x, label.boxHeight = size.y;
-      _out.push_back(std::move(label));
-    }
   }
 
   void PushClip(const Affine2D& m, Vec2 lo, Vec2 hi) {
