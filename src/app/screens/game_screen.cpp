@@ -74,7 +74,9 @@ Prototypes MakePrototypes() {
   particles->sprite = platform::Resources::HasSprite("particle") ? platform::Resources::Sprite("particle") : nullptr;
   emitter->sortingLayer = "Effect";
   emitter->sortingOrder = 4;
-  Node* hammer = WorldSprite("Hammer", holder, "hammer", 0.0f, "Prop", 4);
+  // The hammer marker sits at a cube's lower right; a small picture keeps the number readable.
+  Node* hammer = Node::Create("Hammer", holder);
+  WorldSprite("icon", hammer, "hammer", 0.7f, "Prop", 5);
   Node* tile = WorldSprite("RectBg", holder, "rect_bg", 0.0f, "Background", 2);
   return {burst, hammer, tile};
 }
@@ -139,7 +141,7 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   exp->NextLevel = Label("NextLevel", level, "2", {260, 0}, 30, platform::Color::White(), {64, 64});
 
   Node* bottom = Node::Create("PropBar", panel);
-  bottom->localPosition = {0, -520, 0};
+  bottom->localPosition = {0, -495, 0};
   ui->propLabelHolder = bottom;
   auto* props = root->GetComponent<PropContronl>();
   screen.hammerButton = ButtonNode("HammerBtn", bottom, "button_orange", {-200, 0}, {150, 120}, "", [ui] { ui->OnClickHammer(); });
