@@ -1,8 +1,7 @@
 #pragma once
 // The game's audio manager: used by the puzzle screens and the settings screen.
-#include "platform/engine/lifetime.h"
 #include "util/audio/local_music_info.h"
-#include "util/audio/music_util_base.h"
+#include "util/audio/music_util_instance.h"
 #include "util/audio/shake_type.h"
 
 namespace ToolUtil {
@@ -10,19 +9,11 @@ namespace ToolUtil {
 using LocalMusicInfo = util::LocalMusicInfo;
 using ShakeType = util::ShakeType;
 
-class MusicUtil : public util::MusicUtilBase {
+class MusicUtil : public util::MusicUtilInstance<MusicUtil> {
  public:
   static constexpr const char* MusicKey = "ssss-MusicInfo";
 
-  MusicUtil() : MusicUtilBase(MusicKey, true) {}
-  // Made at first use on a new persistent node "Music".
-  static MusicUtil& Instance();
-
- protected:
-  void Awake() override;
-
- private:
-  static inline platform::WeakRef<MusicUtil> _instance;
+  MusicUtil() : MusicUtilInstance(MusicKey, true) {}
 };
 
 }  // namespace ToolUtil

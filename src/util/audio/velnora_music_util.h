@@ -1,9 +1,8 @@
 #pragma once
 // The cash-out module's audio manager: button and win sounds of the cash-out and reward screens.
 // Its settings are its own; the settings screen does not touch them.
-#include "platform/engine/lifetime.h"
 #include "util/audio/local_music_info.h"
-#include "util/audio/music_util_base.h"
+#include "util/audio/music_util_instance.h"
 #include "util/audio/shake_type.h"
 
 namespace Velnora::ToolUtil {
@@ -11,19 +10,11 @@ namespace Velnora::ToolUtil {
 using LocalMusicInfo = util::LocalMusicInfo;
 using ShakeType = util::ShakeType;
 
-class MusicUtil : public util::MusicUtilBase {
+class MusicUtil : public util::MusicUtilInstance<MusicUtil> {
  public:
   static constexpr const char* MusicKey = "TnT-MusicInfo";
 
-  MusicUtil() : MusicUtilBase(MusicKey, false) {}
-  // Made at first use on a new persistent node "Music".
-  static MusicUtil& Instance();
-
- protected:
-  void Awake() override;
-
- private:
-  static inline platform::WeakRef<MusicUtil> _instance;
+  MusicUtil() : MusicUtilInstance(MusicKey, false) {}
 };
 
 }  // namespace Velnora::ToolUtil
