@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev libsqlite3-dev
-  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev libspdlog-dev
+  nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libminizip-dev libpugixml-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
