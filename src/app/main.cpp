@@ -10,7 +10,7 @@
 
 #include "app/bot/autoplay.h"
 #include "app/demo/demo_scene.h"
-#include "app/game_scene.h"
+#include "app/scene/game_scene.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/app_data.h"
 #include "platform/core/log.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "app/scene/game_scene.h"
 #include "app/screens/game_screen.h"
 #include "game/board/board_data.h"
 #include "game/board/board_rules.h"
@@ -15,6 +16,7 @@
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "util/event_dispatcher.h"
@@ -79,7 +81,7 @@ Autoplay::~Autoplay() {
 }
 
 bool Autoplay::Start() {
-  GameScreen::Build();
+  app::BuildGameScene();
   bool replayed = false;
   return WaitUntilReady(5.0, replayed);
 }
@@ -127,6 +129,11 @@ TurnReport Autoplay::PlayTurn() {
 
 int RunAutoplay(int turns, uint64_t seed, std::ostream& out) {
   platform::Log::SetStderr(false);
+  // The window's services, but nobody watches adverts here: the network has none to show, and the
+  // bot's events stay out of the player's analytics.
+  platform::Settings::Current().Set("ads.fill_rate", "0");
+  platform::Settings::Current().Set("analytics.sink", "off");
+  app::InstallServices();
   platform::HeadlessBackend backend;
   Autoplay bot(backend, seed);
   if (!bot.Start()) {

@@ -1,4 +1,4 @@
-#include "app/game_scene.h"
+#include "app/scene/game_scene.h"
 
 #include <memory>
 
