@@ -110,7 +110,7 @@ Node* DesktopAdNetwork::CreateOverlay(const std::string& name, const std::string
   Node* root = OverlayParts::CreateCanvasRoot(name, OverlayParts::kFullScreenOrder);
   // Larger than any screen's canvas: the game behind gets no press while the advert is up.
   OverlayParts::AddPanel(root, "Panel", kDim, {4000, 4000});
-  Node* card = OverlayParts::AddPanel(root, "Card", kCard, {600, 700}, {0, 40});
+  Node* card = OverlayParts::AddPanel(root, "Card", kCard, {600, 700}, {0, 40}, "rounded");
   OverlayParts::AddLabel(card, "Title", title, 48, Color::White(), {0, 250}, {560, 80});
   OverlayParts::AddLabel(card, "Entry", "placement: " + (entryName.empty() ? std::string("-") : entryName), 26,
                          Color{0.7f, 0.72f, 0.8f, 1.0f}, {0, 170}, {560, 50});

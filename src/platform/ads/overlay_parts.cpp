@@ -5,6 +5,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/text.h"
 
 namespace platform {
@@ -17,12 +18,14 @@ Node* OverlayParts::CreateCanvasRoot(const std::string& name, int sortingOrder) 
   return root;
 }
 
-Node* OverlayParts::AddPanel(Node* parent, const std::string& name, Color color, Vec2 size, Vec2 position) {
+Node* OverlayParts::AddPanel(Node* parent, const std::string& name, Color color, Vec2 size, Vec2 position,
+                              const char* sprite) {
   Node* panel = Node::Create(name, parent);
   panel->localPosition = {position.x, position.y, 0};
   auto* rect = panel->AddComponent<RectSize>(size.x, size.y);
   rect->raycastTarget = true;
   auto* image = panel->AddComponent<Image>();
+  if (sprite && Resources::HasSprite(sprite)) image->sprite = Resources::Sprite(sprite);
   image->color = color;
   return panel;
 }
@@ -41,7 +44,7 @@ Text* OverlayParts::AddLabel(Node* parent, const std::string& name, const std::s
 
 Node* OverlayParts::AddButton(Node* parent, const std::string& name, const std::string& label, Color color,
                               Vec2 position, Vec2 size, std::function<void()> onClick, Lifetime owner) {
-  Node* node = AddPanel(parent, name, color, size, position);
+  Node* node = AddPanel(parent, name, color, size, position, "rounded");
   node->AddComponent<Button>()->AddListener(std::move(onClick), owner);
   AddLabel(node, "Label", label, 34, Color::White(), {0, 0}, size);
   return node;

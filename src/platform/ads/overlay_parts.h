@@ -22,7 +22,10 @@ class OverlayParts {
   // A top-level node with a Canvas, kept across scene loads.
   static Node* CreateCanvasRoot(const std::string& name, int sortingOrder);
   // A plain rectangle that swallows the presses behind it.
-  static Node* AddPanel(Node* parent, const std::string& name, Color color, Vec2 size, Vec2 position = {0, 0});
+  // `sprite`: a picture stretched over the panel and tinted by `color` (e.g. "rounded" for rounded
+  // corners); without it, or when the picture is not registered, a plain rectangle.
+  static Node* AddPanel(Node* parent, const std::string& name, Color color, Vec2 size, Vec2 position = {0, 0},
+                        const char* sprite = nullptr);
   static Text* AddLabel(Node* parent, const std::string& name, const std::string& text, int fontSize, Color color,
                         Vec2 position, Vec2 size);
   // A coloured button with a centred label; `onClick` is dropped once `owner` expires.
