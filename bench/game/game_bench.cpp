@@ -37,20 +37,21 @@ struct Session {
   }
 };
 
-// Whole turns: the tap, every animation and timer at 60 frames a second, up to the board's rest.
+// Whole taps: the tap, every animation and timer at 60 frames a second (bonus turns included), until
+// the board takes taps again.
 void BM_AutoplayTurn(benchmark::State& state) {
   Session session;
   int64_t frames = 0;
   for (auto _ : state) {
     const int64_t before = session.backend->FramesRun();
-    TurnReport report = session.bot->PlayTurn();
-    if (!report.settled) {
-      fprintf(stderr, "outcome=%s idle=%d fall=%d turn=%d\n", report.outcome.c_str(), GameControl::instance->IsIdle(),
-              GameControl::instance->CanCheckFall, report.turn);
+    const TapReport report = session.bot->PlayTurn();
+    if (!report.settled || report.turns.empty()) {
+      fprintf(stderr, "idle=%d fall=%d turns=%zu\n", GameControl::instance->IsIdle(), GameControl::instance->CanCheckFall,
+              report.turns.size());
       state.SkipWithError("a turn did not settle");
       break;
     }
-    benchmark::DoNotOptimize(report.groups);
+    benchmark::DoNotOptimize(report.turns.back().groups);
     frames += session.backend->FramesRun() - before;
   }
   state.counters["turns_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -66,10 +66,6 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (!dataDir.empty()) platform::AppData::SetFolder(dataDir);
-  if (headless && autoplay > 0) {
-    platform::Log::SetStderr(false);  // the bot's report is the output
-    return RunAutoplay(autoplay, seed, std::cout);
-  }
   if (!settingsFile.empty()) {
     if (!platform::Settings::Current().LoadFile(settingsFile)) return 2;
   } else if (std::filesystem::exists(platform::AppData::PathOf("settings.json"))) {
@@ -77,6 +73,13 @@ int main(int argc, char** argv) {
   }
   platform::Log::AddFile(platform::AppData::PathOf("mergecubes.log"));
   if (seed != 0) platform::Random::Seed(seed);
+  // The bot runs the app as the window does, pictures included so that every animation of a turn
+  // runs as on screen, but on a store of its own: the player's progress stays as it was.
+  if (headless && autoplay > 0) {
+    platform::Log::SetStderr(false);  // the bot's report is the output
+    platform::render::ProceduralAssets::RegisterAll();
+    return RunAutoplay(autoplay, seed, std::cout);
+  }
   if (auto store = platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))) {
     platform::PreferenceStore::Install(std::move(store));
   } else {

@@ -232,10 +232,12 @@ TEST_F(FlowTest, LongAutoplayKeepsTheBoardWhole) {
   int highest = 0;
   for (int turn = 0; turn < 3000; ++turn) {
     log->Clear();
-    TurnReport r = bot.PlayTurn();
-    if (!r.settled)
+    const TapReport tap = bot.PlayTurn();
+    ASSERT_FALSE(tap.turns.empty()) << "tap " << turn;
+    const TurnReport& r = tap.turns.back();
+    if (!tap.settled)
       for (size_t i = 0; i < std::min<size_t>(30, log->Lines().size()); ++i) std::cout << log->Lines()[i].text << "\n";
-    ASSERT_TRUE(r.settled) << "turn " << r.turn << " canClick " << TouchEvent::CanClick << " start "
+    ASSERT_TRUE(tap.settled && r.ended) << "turn " << r.turn << " canClick " << TouchEvent::CanClick << " start "
                            << GameManager::GameStart << " idle " << GameControl::instance->IsIdle() << " fall "
                            << GameControl::instance->CanCheckFall << " pop " << UIView::UIPopCount << " exp "
                            << ComboContronl::instance->ExpCount << " wait " << ComboContronl::instance->waitEffect
