@@ -106,6 +106,8 @@ Autoplay::~Autoplay() {
 }
 
 bool Autoplay::Start() {
+  // The game screen comes with the first frame; until then no screen of an earlier run is looked at.
+  GameScreen::Current() = GameScreen{};
   app::BuildGameScene();
   TapReport ignored;
   const bool ready = WaitUntilReady(5.0, ignored);

@@ -9,7 +9,9 @@
 #include "platform/core/app_data.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/engine/scene_manager.h"
 #include "redeem/jex_sdk.h"
 #include "services/ads/c_ad.h"
 #include "services/startup/velnora_sdk.h"
@@ -31,12 +33,22 @@ void InstallServices() {
   Velnora::ToolUtil::LanguageTool::SetCountryCodeSource([] { return Velnora::Ad::CAd::instance().getCountry(); });
 }
 
+namespace {
+
+void BuildGameScreen() {
+  GameScreen screen = GameScreen::Build();
+  Velnora::ToolUtil::BuildTipsView(screen.canvas);
+}
+
+}  // namespace
+
 void BuildGameScene() {
   // The redeem client exists before start-up asks the advert bridge for the attribution that opens it.
   platform::Node::Create("JexSdk")->AddComponent<JexNS::JexSdk>();
   platform::Node::Create("VelnoraSDK")->AddComponent<VelnoraSDK>();
-  GameScreen screen = GameScreen::Build();
-  Velnora::ToolUtil::BuildTipsView(screen.canvas);
+  // The game scene follows in the first frame, once start-up has started the advert facade and
+  // opened the analytics gate: the game screen then shows with its banner asked for and reported.
+  platform::Engine::Instance().After(0, [] { platform::SceneManager::Load(kGameScene, BuildGameScreen); });
 }
 
 }  // namespace app

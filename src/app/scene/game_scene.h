@@ -6,8 +6,10 @@ namespace app {
 // procedural art is registered and before the first scene.
 void InstallServices();
 
-// The first scene: the long-lived start-up objects (start-up component, redeem client, toasts and
-// loading overlay) and the game screen.
+inline constexpr const char* kGameScene = "Game";
+
+// The first scene: the long-lived start-up objects (start-up component, redeem client); the game
+// scene (the game screen with its toasts and loading overlay) is loaded in the first frame.
 void BuildGameScene();
 
 }  // namespace app

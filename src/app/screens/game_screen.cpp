@@ -27,6 +27,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
+#include "services/ads/banner_view.h"
 #include "util/localization/language_dropdown.h"
 #include "util/localization/language_tool.h"
 #include "util/tips/game_message_layout.h"
@@ -155,7 +156,7 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   ui->text_Add2 = CountBadge(screen.add2Button);
 }
 
-void BuildCombo(GameScreen& screen, Node* canvas, Node* gamePanel, Node* root) {
+void BuildCombo(GameScreen& screen, Node* gamePanel, Node* root) {
   auto* combo = root->AddComponent<ComboView>();
   Node* panel = Node::Create("ComboPanel", gamePanel);
   panel->localPosition = {0, 420, 0};
@@ -167,7 +168,8 @@ void BuildCombo(GameScreen& screen, Node* canvas, Node* gamePanel, Node* root) {
   combo->progressBar->fillMethod = platform::FillMethod::Horizontal;
   combo->progressBar->fillAmount = 0;
   combo->countText = Label("count", panel, "0", {70, 16}, 38, platform::Color{0.5f, 0.2f, 0.9f, 1}, {200, 50});
-  Node* effect = Picture("effect", canvas, "star", {0, 420}, {70, 70});
+  // Beside the window bar: its copies start at the bar and fly to the bonus cube.
+  Node* effect = Picture("effect", panel, "star", {70, -18}, {70, 70});
   effect->SetActive(false);
   combo->panel = panel;
   combo->effect = effect;
@@ -254,11 +256,13 @@ GameScreen GameScreen::Build() {
   // The game panel's texts follow the language like every popup's.
   Node* gamePanel = Node::Create("GamePanel", canvas);
   gamePanel->AddComponent<Velnora::ToolUtil::LanguageTool>();
+  // The bottom banner is asked for while the game panel is visible.
+  gamePanel->AddComponent<Velnora::Ad::BannerView>();
   Node::Create("FlyGold", canvas);
 
   BuildWorld(screen, root);
   BuildPanel(screen, gamePanel, root);
-  BuildCombo(screen, canvas, gamePanel, root);
+  BuildCombo(screen, gamePanel, root);
   BuildPopups(screen, canvas, root->GetComponent<UIView>());
   auto* messages = canvas->AddComponent<GameMessageUtil>();
   util::BuildGameMessageTemplates(*messages);

@@ -42,9 +42,11 @@ void ComboView::UpdateExpCount(int index) {
 
 void ComboView::ShowEffect(platform::Vec3 position) {
   if (!effect || !progressBar) return;
-  platform::Node* fly = platform::Node::Instantiate(effect, effect->Parent());
+  // Under the bar's own parent, so that the bar's local position is where the flight starts.
+  platform::Node* bar = progressBar->node();
+  platform::Node* fly = platform::Node::Instantiate(effect, bar->Parent());
   fly->localScale = effect->localScale;
-  fly->localPosition = progressBar->node()->localPosition;
+  fly->localPosition = bar->localPosition;
   fly->SetActive(true);
   platform::NodeRef ref(fly);
   platform::Tweens::Move(fly, position, 0.8f)->OnComplete(

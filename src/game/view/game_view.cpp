@@ -118,7 +118,7 @@ void GameView::UpdateCube(const CubeConfig& info, platform::Node* _cube, bool To
   platform::SpriteRenderer* sprite = Renderer(_cube);
   auto* swap = _cube->GetComponent<CubeSwap>();
   if (!swap) swap = _cube->AddComponent<CubeSwap>();
-  platform::Tweens::Kill(swap->swap);
+  const bool cutShort = platform::Tweens::Kill(swap->swap);
   if (sprite->sprite && sprite->sprite != wanted) {
     const float half = 0.2f - SpeedUp();
     platform::WeakRef<platform::SpriteRenderer> target(sprite);
@@ -132,6 +132,8 @@ void GameView::UpdateCube(const CubeConfig& info, platform::Node* _cube, bool To
     swap->swap = change->Handle();
   } else {
     sprite->sprite = wanted;
+    // A change cut short leaves the cube at its resting size, not where its shrink or regrowth was.
+    if (cutShort) _cube->localScale = GameConfig::Coin_Sacles;
   }
   _cube->sortingOrder = kCubeOrder;
   if (!Top) return;

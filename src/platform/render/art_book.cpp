@@ -14,6 +14,8 @@ namespace platform::render {
 namespace {
 
 constexpr float kCubePpu = ArtBook::kCubePixels / ArtBook::kCubeUnits;
+// 96 pixels span 0.75 world units: at the overlay's scale of 0.6 the badge is as wide as the hammer marker.
+constexpr float kPropBadgePpu = 128;
 const Color kInk = Color::Hex(0x3A2E6E);  // deep indigo for outlines and icon shadows
 const Color kShadow = Color::Hex(0x1B1440, 0.28f);
 
@@ -164,17 +166,16 @@ ArtPiece Badge(std::string name, const std::string& label, Color top, Color bott
 }
 
 // The overlay over each cube an armed prop may change: a glowing frame and the prop's badge.
+// The badge of a number prop on a cube it may change: a disc like the hammer marker, small enough that
+// at the marker's offset and scale it sits on the cube's lower right corner.
 ArtPiece PropOverlay(std::string name, const std::string& label, Color accent) {
-  Canvas c(kCube, kCube);
-  Shape frame = Shape::RoundedRect(kCubeBody, kCubeRadius).Outline(5);
-  c.Shadow(frame, 0, 0, 5, accent.WithAlpha(0.8f));
-  c.Fill(frame, Color::Hex(0xFFFFFF, 0.95f));
-  Shape disc = Shape::Circle(kCube - 32.0f, 32, 25);
-  c.Shadow(disc, 0, 2, 3, kShadow);
-  c.Fill(disc, Paint::Linear(0, 7, accent.Lighter(0.3f), 0, 57, accent));
-  c.Fill(disc.Outline(3), Color::Hex(0xFFFFFF));
-  Label(c, label, kCube - 32.0f, 32, 22, 34, Color::Hex(0xFFFFFF), accent.Darker(0.35f), 2);
-  return Piece(std::move(name), c, kCubePpu);
+  Canvas c(96, 96);
+  Shape disc = Shape::Circle(48, 47, 40);
+  c.Shadow(disc, 0, 3, 4, kShadow);
+  c.Fill(disc, Paint::Linear(0, 7, accent.Lighter(0.3f), 0, 87, accent));
+  c.Fill(disc.Outline(4), Color::Hex(0xFFFFFF));
+  Label(c, label, 48, 47, 40, 62, Color::Hex(0xFFFFFF), accent.Darker(0.35f), 3);
+  return Piece(std::move(name), c, kPropBadgePpu);
 }
 
 ArtPiece Heart() {
