@@ -16,7 +16,6 @@ namespace {
 constexpr float kCubePpu = ArtBook::kCubePixels / ArtBook::kCubeUnits;
 // 96 pixels span 0.75 world units: at the overlay's scale of 0.6 the badge is as wide as the hammer marker.
 constexpr float kPropBadgePpu = 128;
-const Color kInk = Color::Hex(0x3A2E6E);  // deep indigo for outlines and icon shadows
 const Color kShadow = Color::Hex(0x1B1440, 0.28f);
 
 ArtPiece Piece(std::string name, const Canvas& canvas, float ppu = 100, std::initializer_list<float> border = {}) {
