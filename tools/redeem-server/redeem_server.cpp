@@ -2,12 +2,15 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
+#include "platform/core/log.h"
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
 #include "submission_db.h"
@@ -16,6 +19,8 @@ namespace redeemserver {
 namespace {
 
 using nlohmann::json;
+
+constexpr int kListenBacklog = 1024;
 
 int64_t NowMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -83,6 +88,7 @@ bool RedeemServer::Start(std::string* error) {
     return false;
   };
   if (_options.key.size() != platform::Aes128Ecb::kKeyBytes) return fail("the transport key must be 16 characters");
+  if (_options.workers < 1 || _options.idleSeconds < 1) return fail("workers and idle seconds must be at least 1");
   std::ifstream in(_options.configPath, std::ios::binary);
   if (!in) return fail("cannot read the configuration document " + _options.configPath);
   std::stringstream text;
@@ -96,14 +102,36 @@ bool RedeemServer::Start(std::string* error) {
   } catch (const std::exception& e) {
     return fail(e.what());
   }
+  return Bind(error);
+}
+
+bool RedeemServer::Bind(std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
   _server = std::make_unique<httplib::Server>();
+  _server->new_task_queue = [workers = _options.workers] { return new httplib::ThreadPool(workers); };
   _server->set_payload_max_length(_options.maxBodyBytes);
-  _server->set_read_timeout(10, 0);
-  _server->set_write_timeout(10, 0);
+  _server->set_keep_alive_timeout(_options.idleSeconds);
+  _server->set_read_timeout(_options.idleSeconds, 0);
+  _server->set_write_timeout(_options.idleSeconds, 0);
+  // Headers and body go out as separate writes; without this each answer waits for the peer's
+  // delayed acknowledgement.
+  _server->set_tcp_nodelay(true);
+  int listening = -1;
+  _server->set_socket_options([&listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening = socket;
+  });
   Route();
   _port = _options.port == 0 ? _server->bind_to_any_port(_options.bindAddress)
                              : (_server->bind_to_port(_options.bindAddress, _options.port) ? _options.port : -1);
+  _server->set_socket_options(httplib::default_socket_options);  // `listening` goes out of scope
   if (_port <= 0) return fail("cannot bind " + _options.bindAddress + ":" + std::to_string(_options.port));
+  // The library listens with a queue of 5 pending connections: a burst of new clients overflows it
+  // and the dropped ones retry a second later. Listening again on the bound socket sets a longer queue.
+  if (::listen(listening, kListenBacklog) != 0) return fail("cannot listen on " + BaseUrl());
   return true;
 }
 
@@ -112,7 +140,7 @@ void RedeemServer::RunInBackground() {
   while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void RedeemServer::Run() { _server->listen_after_bind(); }
+bool RedeemServer::Run() { return _server->listen_after_bind(); }
 
 void RedeemServer::Stop() {
   if (_server) _server->stop();
@@ -129,11 +157,38 @@ void RedeemServer::Route() {
   _server->Get("/timestamp", [this](const httplib::Request&, httplib::Response& res) {
     if (!ApplyFault(res, false)) HandleTimestamp(res);
   });
-  if (_options.controlEndpoint)
+  RefuseOtherMethods("/mulitConfigV2_1", "POST");
+  RefuseOtherMethods("/submitV2_1", "POST");
+  RefuseOtherMethods("/timestamp", "GET");
+  if (_options.controlEndpoint) {
     _server->Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
-  _server->set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    RefuseOtherMethods("/control/fault", "POST");
+  }
+  _server->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+    std::string what = "unknown";
+    try {
+      if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    platform::Log::Error("redeem-server: " + req.method + " " + req.path + " failed: " + what);
     BadRequest(res, 500, "internal error");
   });
+}
+
+void RedeemServer::RefuseOtherMethods(const std::string& path, const std::string& own) {
+  std::string allowed = own == "GET" ? "GET, HEAD" : own;  // HEAD is served by the GET handler
+  auto refuse = [allowed](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Allow", allowed);
+    BadRequest(res, 405, "method not allowed; use " + allowed);
+  };
+  if (own != "GET") _server->Get(path, refuse);
+  if (own != "POST") _server->Post(path, refuse);
+  _server->Put(path, refuse);
+  _server->Patch(path, refuse);
+  _server->Delete(path, refuse);
+  _server->Options(path, refuse);
 }
 
 bool RedeemServer::ApplyFault(httplib::Response& res, bool encrypted) {
@@ -227,10 +282,13 @@ void RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& 
   if (!(s.itemValue > 0) || s.amount + 1e-4 < s.itemValue) return refuse("balance too low");
   if (s.itemName != "AllAmount" && !ItemExists(*_parsedDocument, s.itemCurrency, s.itemName, s.itemValue))
     return refuse("unknown item");
-  if (_db->CountForDevice(s.deviceId) >= _options.submissionsPerDevice) return refuse("limit");
   s.reviewId = NewReviewId();
   s.createdSeconds = NowMillis() / 1000;
-  if (!_db->Insert(s)) return BadRequest(res, 500, "cannot store the submission");
+  switch (_db->InsertWithinLimit(s, _options.submissionsPerDevice)) {
+    case SubmissionDb::InsertResult::LimitReached: return refuse("limit");
+    case SubmissionDb::InsertResult::Failed: return BadRequest(res, 500, "cannot store the submission");
+    case SubmissionDb::InsertResult::Stored: break;
+  }
   json answer = {{"isSuccess", true}, {"data", {{"reviewId", s.reviewId}, {"timestamp", s.createdSeconds}}}};
   Reply(res, answer.dump());
 }

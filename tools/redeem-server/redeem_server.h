@@ -28,6 +28,11 @@ struct ServerOptions {
   std::string key;                    // the 16-character transport key
   int submissionsPerDevice = 5;       // accepted submissions per device id
   size_t maxBodyBytes = 256 * 1024;
+  // Each open connection holds a worker while it waits for its next request, so the pool is sized
+  // well above the clients expected at once; an idle or stalled connection is dropped after
+  // `idleSeconds` without a byte.
+  int workers = 128;
+  int idleSeconds = 3;
   double slowSeconds = 20.0;          // delay of the "slow" fault
   bool controlEndpoint = false;       // POST /control/fault from loopback peers
   FaultMode fault = FaultMode::None;
@@ -44,8 +49,8 @@ class RedeemServer {
   bool Start(std::string* error);
   // Serves on a thread of its own (after Start).
   void RunInBackground();
-  // Serves on the calling thread until Stop.
-  void Run();
+  // Serves on the calling thread until Stop; false when serving failed.
+  bool Run();
   void Stop();
 
   int Port() const { return _port; }
@@ -54,7 +59,11 @@ class RedeemServer {
   SubmissionDb& Database() { return *_db; }
 
  private:
+  // Sets up the HTTP server (workers, time-outs, routes) and binds it.
+  bool Bind(std::string* error);
   void Route();
+  // Answers 405 (with the allowed methods) for every method but `own` ("GET" or "POST") on a path.
+  void RefuseOtherMethods(const std::string& path, const std::string& own);
   // True when a fault answered the request already.
   bool ApplyFault(httplib::Response& res, bool encrypted);
   void HandleConfig(const httplib::Request& req, httplib::Response& res);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -25,19 +26,30 @@ struct Submission {
 
 class SubmissionDb {
  public:
-  // ":memory:" for a database that lives with the process. Throws std::runtime_error when the file
-  // cannot be opened (the server refuses to start).
-  explicit SubmissionDb(const std::string& path);
+  enum class Access { ReadWrite, ReadOnly };
+  enum class InsertResult { Stored, LimitReached, Failed };
+
+  // ":memory:" for a database that lives with the process. ReadWrite creates the file and its table;
+  // ReadOnly opens an existing file (for checking a server's record from outside). Throws
+  // std::runtime_error when the file cannot be opened (the server refuses to start).
+  explicit SubmissionDb(const std::string& path, Access access = Access::ReadWrite);
   ~SubmissionDb();
   SubmissionDb(const SubmissionDb&) = delete;
   SubmissionDb& operator=(const SubmissionDb&) = delete;
 
-  bool Insert(const Submission& submission);
+  // Stores the submission when its device has fewer than `perDevice` rows. The count and the insert
+  // are one write transaction, so the limit holds for any number of threads and of processes
+  // sharing the file.
+  InsertResult InsertWithinLimit(const Submission& submission, int perDevice);
   int CountForDevice(const std::string& deviceId);
+  // The device's review ids in the order they were stored.
+  std::vector<std::string> ReviewIdsForDevice(const std::string& deviceId);
   int Count();
 
  private:
-  std::mutex _mutex;
+  bool Exec(const char* sql);
+
+  std::mutex _mutex;  // one transaction at a time on the shared connection
   sqlite3* _db = nullptr;
 };
 
