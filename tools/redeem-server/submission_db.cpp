@@ -51,6 +51,7 @@ SubmissionDb::SubmissionDb(const std::string& path, Access access) {
   }
   const char* schema =
       "PRAGMA journal_mode=WAL;"
+      "PRAGMA synchronous=FULL;"  // an accepted submission survives a power cut
       "CREATE TABLE IF NOT EXISTS submissions ("
       " id INTEGER PRIMARY KEY, review_id TEXT NOT NULL, game_id TEXT, device_id TEXT NOT NULL,"
       " item_name TEXT, item_currency TEXT, item_value REAL, amount REAL, email TEXT, account TEXT,"
