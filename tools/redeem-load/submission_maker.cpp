@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/app_data.h"
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
 
@@ -11,7 +12,6 @@ namespace {
 using Json = nlohmann::ordered_json;  // keys in the order the client sends them
 
 constexpr const char* kGameId = "mergecubes";
-constexpr const char* kPackage = "com.velnora.mergecubes";
 
 std::string Encrypt(const std::string& text, const std::string& key) {
   auto cipher = platform::Aes128Ecb::Encrypt(text, key);
@@ -54,7 +54,7 @@ std::string SubmissionMaker::Body(SubmissionKind kind, const std::string& device
                {"itemName", kind == SubmissionKind::UnknownItem ? item.name + " (not offered)" : item.name},
                {"itemValue", item.value},
                {"itemCurrency", item.currency}};
-  Json body = {{"gameId", kGameId}, {"packageName", kPackage}, {"system", "android"},
+  Json body = {{"gameId", kGameId}, {"packageName", platform::AppData::PackageName()}, {"system", "android"},
                {"deviceId", deviceId},  {"idfa", "idfa-" + deviceId}, {"cashInfo", cash}};
   if (kind != SubmissionKind::MissingField)
     body["achievement"] = {{"JEX_active_day", "7"},
@@ -64,7 +64,7 @@ std::string SubmissionMaker::Body(SubmissionKind kind, const std::string& device
 }
 
 std::string SubmissionMaker::ConfigRequest(const std::string& deviceId) const {
-  Json request = {{"gameId", kGameId},  {"system", "android"},          {"packageName", kPackage},
+  Json request = {{"gameId", kGameId},  {"system", "android"},          {"packageName", platform::AppData::PackageName()},
                   {"deviceId", deviceId}, {"idfa", "idfa-" + deviceId}, {"channel", "load"},
                   {"appVersion", "1.0"}};
   return Encrypt(request.dump(), _key);
