@@ -4,28 +4,13 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/render/text_box.h"
 
 namespace platform {
 namespace {
 
 SDL_Color ToSdl(const Color& c) {
   return {Color::Byte(c.r), Color::Byte(c.g), Color::Byte(c.b), Color::Byte(c.a)};
-}
-
-render::TextLayout::Align Horizontal(TextAlign a) {
-  switch (a) {
-    case TextAlign::UpperLeft: case TextAlign::MiddleLeft: case TextAlign::LowerLeft: return render::TextLayout::Align::Start;
-    case TextAlign::UpperRight: case TextAlign::MiddleRight: case TextAlign::LowerRight: return render::TextLayout::Align::End;
-    default: return render::TextLayout::Align::Center;
-  }
-}
-
-render::TextLayout::Align Vertical(TextAlign a) {
-  switch (a) {
-    case TextAlign::UpperLeft: case TextAlign::UpperCenter: case TextAlign::UpperRight: return render::TextLayout::Align::Start;
-    case TextAlign::LowerLeft: case TextAlign::LowerCenter: case TextAlign::LowerRight: return render::TextLayout::Align::End;
-    default: return render::TextLayout::Align::Center;
-  }
 }
 
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
@@ -263,23 +248,11 @@ void SdlRenderer::DrawText(const render::DrawCommand& cmd) {
   if (scale <= 1e-4f) return;
   double angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
 
-  std::vector<Text::Run> runs = Text::ParseRich(cmd.text, cmd.fontSize, cmd.color);
-  std::vector<render::StyledText> styled;
-  for (size_t i = 0; i < runs.size(); ++i) {
-    int px = std::clamp(static_cast<int>(std::lround(runs[i].fontSize * scale)), 1, 400);
-    styled.push_back({runs[i].text, px, static_cast<int>(i)});
-  }
-  render::TextLayout::Options options;
-  options.boxWidth = cmd.boxWidth * scale;
-  options.boxHeight = cmd.boxHeight * scale;
-  options.wrap = cmd.wrap;
-  options.lineSpacing = cmd.lineSpacing;
-  options.horizontal = Horizontal(cmd.alignment);
-  options.vertical = Vertical(cmd.alignment);
   bool bold = cmd.bold;
-  auto pieces = render::TextLayout::Layout(styled, options, [&](const std::string& s, int size) {
-    return _text.Measure(s, size, bold);
+  render::TextBox::Laid laid = render::TextBox::Layout(cmd, scale, [&](const std::string& s, int size, bool rtl) {
+    return _text.Measure(s, size, bold, rtl);
   });
+  const std::vector<render::PlacedText>& pieces = laid.text.pieces;
   // Without a box the text is centred on the node (as its alignment says) rather than hanging from it.
   float blockW = 0, blockH = 0;
   if (cmd.boxWidth <= 0) {
@@ -289,7 +262,7 @@ void SdlRenderer::DrawText(const render::DrawCommand& cmd) {
   Vec2 topLeft = cmd.boxWidth > 0 ? Vec2{cmd.boxX, cmd.boxY + cmd.boxHeight} : Vec2{0, 0};
   float offX = 0, offY = 0;
   if (cmd.boxWidth <= 0) {
-    auto h = Horizontal(cmd.alignment), v = Vertical(cmd.alignment);
+    auto h = render::TextBox::Horizontal(cmd.alignment), v = render::TextBox::Vertical(cmd.alignment);
     offX = h == render::TextLayout::Align::Start ? 0 : h == render::TextLayout::Align::Center ? -blockW / 2 : -blockW;
     offY = v == render::TextLayout::Align::Start ? 0 : v == render::TextLayout::Align::Center ? -blockH / 2 : -blockH;
   }
@@ -297,9 +270,9 @@ void SdlRenderer::DrawText(const render::DrawCommand& cmd) {
   float ux = m.a / Length(m.a, m.b), uy = m.b / Length(m.a, m.b);  // screen direction of local x
   float vx = -uy, vy = ux;                                          // and of "down" in the text
   for (const render::PlacedText& p : pieces) {
-    const SdlText::Line& line = _text.Render(p.text, p.size, bold);
+    const SdlText::Line& line = _text.Render(p.text, p.size, bold, p.rtl);
     if (!line.texture) continue;
-    const Color& color = runs[static_cast<size_t>(p.style)].color;
+    const Color& color = laid.runs[static_cast<size_t>(p.style)].color;
     SDL_Color c = ToSdl(color);
     SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(line.texture, c.a);

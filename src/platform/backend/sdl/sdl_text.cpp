@@ -14,8 +14,15 @@ namespace {
 constexpr int kMinSize = 4, kMaxSize = 400;
 constexpr size_t kMaxCached = 2000;
 
-std::string Key(const std::string& text, int size, bool bold) {
-  return std::to_string(size) + (bold ? "b|" : "|") + text;
+std::string Key(const std::string& text, int size, bool bold, bool rtl) {
+  return std::to_string(size) + (bold ? "b" : "") + (rtl ? "r|" : "|") + text;
+}
+
+// The shaping script of a right-to-left run: Hebrew when it has Hebrew letters, else Arabic.
+const char* RtlScript(const std::string& utf8) {
+  for (char32_t cp : render::Utf8::Decode(utf8))
+    if (cp >= 0x0590 && cp <= 0x05FF) return "Hebr";
+  return "Arab";
 }
 
 }  // namespace
@@ -59,13 +66,26 @@ TTF_Font* SdlText::FontFor(size_t face, int pixelSize) {
     _faces[face].path.clear();
   } else {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (!_faces[face].script.empty()) TTF_SetFontScriptName(font, _faces[face].script.c_str());
   }
   _fonts[key] = font;
   return font;
 }
 
-std::vector<SdlText::Run> SdlText::Split(const std::string& utf8, int pixelSize) {
+void SdlText::Prepare(TTF_Font* font, const Run& run, bool bold, bool rtl) {
+  // The primary face is the bold one already; synthetic bold only where the file has no bold.
+  TTF_SetFontStyle(font, bold && run.face != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  const std::string& own = _faces[static_cast<size_t>(run.face)].script;
+  const char* script = rtl ? RtlScript(run.text) : own.empty() ? "Zzzz" : own.c_str();
+  if ((TTF_SetFontDirection(font, rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR) != 0 ||
+       TTF_SetFontScriptName(font, script) != 0) &&
+      !_shapingWarned) {
+    _shapingWarned = true;
+    Log::Warn(std::string("text: SDL_ttf cannot shape (no HarfBuzz?): right-to-left text is drawn unjoined: ") +
+              TTF_GetError());
+  }
+}
+
+std::vector<SdlText::Run> SdlText::Split(const std::string& utf8, int pixelSize, bool rtl) {
   auto provides = [&](int face, char32_t cp) {
     TTF_Font* font = FontFor(static_cast<size_t>(face), pixelSize);
     return font && TTF_GlyphIsProvided32(font, cp);
@@ -88,11 +108,13 @@ std::vector<SdlText::Run> SdlText::Split(const std::string& utf8, int pixelSize)
     }
     runs.push_back({face, render::Utf8::Encode(run.text)});
   }
+  // A right-to-left piece reads from the right: its first run is drawn rightmost.
+  if (rtl) std::reverse(runs.begin(), runs.end());
   return runs;
 }
 
-render::TextMetrics SdlText::Measure(const std::string& utf8, int pixelSize, bool bold) {
-  std::string key = Key(utf8, pixelSize, bold);
+render::TextMetrics SdlText::Measure(const std::string& utf8, int pixelSize, bool bold, bool rtl) {
+  std::string key = Key(utf8, pixelSize, bold, rtl);
   if (auto found = _metrics.find(key); found != _metrics.end()) return found->second;
   render::TextMetrics m;
   TTF_Font* first = nullptr;
@@ -100,10 +122,10 @@ render::TextMetrics SdlText::Measure(const std::string& utf8, int pixelSize, boo
   if (!first) return m;
   m.height = static_cast<float>(TTF_FontHeight(first));
   m.ascent = static_cast<float>(TTF_FontAscent(first));
-  for (const Run& run : Split(utf8, pixelSize)) {
+  for (const Run& run : Split(utf8, pixelSize, rtl)) {
     int w = 0, h = 0;
     TTF_Font* font = FontFor(static_cast<size_t>(run.face), pixelSize);
-    TTF_SetFontStyle(font, bold && run.face != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    Prepare(font, run, bold, rtl);
     if (TTF_SizeUTF8(font, run.text.c_str(), &w, &h) == 0) m.width += static_cast<float>(w);
   }
   if (_metrics.size() > kMaxCached * 4) _metrics.clear();
@@ -111,8 +133,8 @@ render::TextMetrics SdlText::Measure(const std::string& utf8, int pixelSize, boo
   return m;
 }
 
-const SdlText::Line& SdlText::Render(const std::string& utf8, int pixelSize, bool bold) {
-  std::string key = Key(utf8, pixelSize, bold);
+const SdlText::Line& SdlText::Render(const std::string& utf8, int pixelSize, bool bold, bool rtl) {
+  std::string key = Key(utf8, pixelSize, bold, rtl);
   auto found = _cache.find(key);
   if (found != _cache.end()) {
     found->second.lastUsed = _frame;
@@ -120,7 +142,7 @@ const SdlText::Line& SdlText::Render(const std::string& utf8, int pixelSize, boo
   }
   Cached& cached = _cache[key];
   cached.lastUsed = _frame;
-  render::TextMetrics m = Measure(utf8, pixelSize, bold);
+  render::TextMetrics m = Measure(utf8, pixelSize, bold, rtl);
   if (m.width <= 0 || m.height <= 0) return cached.line;
 
   // Each run on the common baseline of the first face.
@@ -129,10 +151,9 @@ const SdlText::Line& SdlText::Render(const std::string& utf8, int pixelSize, boo
   if (!joined) return cached.line;
   SDL_FillRect(joined, nullptr, 0);
   int x = 0;
-  for (const Run& run : Split(utf8, pixelSize)) {
+  for (const Run& run : Split(utf8, pixelSize, rtl)) {
     TTF_Font* font = FontFor(static_cast<size_t>(run.face), pixelSize);
-    // The primary face is the bold one already; synthetic bold only where the file has no bold.
-    TTF_SetFontStyle(font, bold && run.face != 0 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    Prepare(font, run, bold, rtl);
     SDL_Surface* part = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!part) {
       Log::Warn(std::string("text: cannot draw a run: ") + TTF_GetError());

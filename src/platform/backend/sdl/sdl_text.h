@@ -1,8 +1,9 @@
 #pragma once
 // Text through SDL_ttf with a fallback chain of fonts: every string is cut into runs by the first
-// face that has the glyphs, each run shaped by its own face (Thai with the Thai script), and the runs
-// joined on one baseline into a white texture that draws in any colour. Textures are cached by
-// (text, pixel size, weight) and dropped when unused for a while.
+// face that has the glyphs, each run shaped by its own face with HarfBuzz (Thai with the Thai script;
+// a right-to-left piece right to left with the Arabic or Hebrew script, so its letters join), and the
+// runs joined on one baseline into a white texture that draws in any colour. Textures are cached by
+// (text, pixel size, weight, direction) and dropped when unused for a while.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -30,8 +31,9 @@ class SdlText {
 
   // False when no font of the chain could be opened (text is then not drawn; logged once).
   bool Ready() const { return _ready; }
-  render::TextMetrics Measure(const std::string& utf8, int pixelSize, bool bold);
-  const Line& Render(const std::string& utf8, int pixelSize, bool bold);
+  // `rtl`: the text is one right-to-left piece in reading order (TextLayout's pieces).
+  render::TextMetrics Measure(const std::string& utf8, int pixelSize, bool bold, bool rtl = false);
+  const Line& Render(const std::string& utf8, int pixelSize, bool bold, bool rtl = false);
   // Code points no face has, seen since start (each logged once).
   const std::set<char32_t>& Missing() const { return _missing; }
   // Drops textures not used in the last `frames` calls of EndFrame.
@@ -48,7 +50,10 @@ class SdlText {
     int face;
     std::string text;
   };
-  std::vector<Run> Split(const std::string& utf8, int pixelSize);
+  // The face runs of a piece, in the order they are drawn left to right.
+  std::vector<Run> Split(const std::string& utf8, int pixelSize, bool rtl);
+  // Direction, script and weight of `font` for drawing `run`.
+  void Prepare(TTF_Font* font, const Run& run, bool bold, bool rtl);
 
   SDL_Renderer* _renderer;
   bool _ready = false;
@@ -61,6 +66,7 @@ class SdlText {
   std::unordered_map<std::string, Cached> _cache;
   std::unordered_map<std::string, render::TextMetrics> _metrics;
   std::set<char32_t> _missing;
+  bool _shapingWarned = false;
   int64_t _frame = 0;
 };
 
