@@ -193,7 +193,7 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
   auto* setView = set->AddComponent<SetView>();
   Node* box = set->FindChild("viewbox");
   RowLabel(box, "Language", "Language", kLanguageRowY);
-  screen.languageDropdown = Picture("LanguageDropdown", box, "card", {125, kLanguageRowY}, {230, kLanguageBoxHeight});
+  screen.languageDropdown = Picture("LanguageDropdown", box, "card", {128, kLanguageRowY}, {250, kLanguageBoxHeight});
   screen.languageDropdown->GetComponent<platform::Image>()->raycastTarget = true;
   screen.languageDropdown->AddComponent<platform::Dropdown>()->itemHeight = kLanguageItemHeight;
   screen.languageDropdown->AddComponent<Velnora::ToolUtil::LanguageDropdown>();

@@ -47,8 +47,10 @@ platform::Node* ButtonNode(const std::string& name, platform::Node* parent, cons
   node->GetComponent<platform::Image>()->raycastTarget = true;
   auto* button = node->AddComponent<platform::Button>();
   button->AddListener(std::move(onClick), node->Life());
+  // The label keeps to the button's face: clear of its rounded ends and of the shadow below.
   if (!labelKey.empty())
-    Label(Keyed("Text", labelKey), node, labelKey, {0, 2}, static_cast<int>(size.y * 0.42f), platform::Color::White(), size);
+    Label(Keyed("Text", labelKey), node, labelKey, {0, 2}, static_cast<int>(size.y * 0.42f), platform::Color::White(),
+          {size.x - 0.5f * size.y, size.y * 0.72f});
   return node;
 }
 
