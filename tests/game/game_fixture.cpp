@@ -14,6 +14,8 @@
 #include "game/view/touch_event.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/assets/data_assets.h"
+#include "util/localization/language_tool.h"
 
 void GameFixture::SetUp() {
   QuietTest::SetUp();
@@ -100,4 +102,15 @@ int GameFixture::Number(CellPos cell) const { return BoardData::GameData_CubeLis
 
 int GameFixture::Count(const std::string& name) const {
   return static_cast<int>(std::count(events.begin(), events.end(), name));
+}
+
+void LocalizedGameFixture::SetUp() {
+  GameFixture::SetUp();
+  Velnora::ToolUtil::LanguageTool::SetCountryCodeSource([] { return std::string("US"); });
+  ASSERT_GT(platform::DataAssets::RegisterFolder(platform::DataAssets::DefaultFolder()), 0);
+}
+
+void LocalizedGameFixture::TearDown() {
+  Velnora::ToolUtil::LanguageTool::SetCountryCodeSource(nullptr);
+  GameFixture::TearDown();
 }

@@ -42,3 +42,10 @@ class GameFixture : public testsupport::QuietTest {
  private:
   std::vector<ToolUtil::EventEnum> _watched;
 };
+
+// The game screen with the language table of the data folder, on a device in the US.
+class LocalizedGameFixture : public GameFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};

@@ -24,18 +24,8 @@ using platform::Node;
 using ToolUtil::LanguageManager;
 using ToolUtil::LanguageType;
 
-class ScreenLanguageTest : public GameFixture {
+class ScreenLanguageTest : public LocalizedGameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    Velnora::ToolUtil::LanguageTool::SetCountryCodeSource([] { return std::string("US"); });
-    ASSERT_GT(platform::DataAssets::RegisterFolder(platform::DataAssets::DefaultFolder()), 0);
-  }
-  void TearDown() override {
-    Velnora::ToolUtil::LanguageTool::SetCountryCodeSource(nullptr);
-    GameFixture::TearDown();
-  }
-
   // Every node below `root` (active or not) whose name carries a key and that shows a text.
   static std::vector<std::pair<std::string, platform::Text*>> KeyedTexts(Node* root) {
     std::vector<std::pair<std::string, platform::Text*>> found;

@@ -54,18 +54,8 @@ std::string SplitWord(const std::string& source, const std::vector<std::string>&
   return {};
 }
 
-class LabelFitTest : public GameFixture {
+class LabelFitTest : public LocalizedGameFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    Velnora::ToolUtil::LanguageTool::SetCountryCodeSource([] { return std::string("US"); });
-    ASSERT_GT(platform::DataAssets::RegisterFolder(platform::DataAssets::DefaultFolder()), 0);
-  }
-  void TearDown() override {
-    Velnora::ToolUtil::LanguageTool::SetCountryCodeSource(nullptr);
-    GameFixture::TearDown();
-  }
-
   // The name a failure is reported by: the key of a localized label, else the node's name.
   static std::string KeyOf(const DrawCommand& cmd) {
     if (!cmd.style) return "caption \"" + cmd.text + "\"";
