@@ -3,6 +3,7 @@
 // box, and no line ends inside a word of a script that puts spaces between words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -17,6 +18,8 @@
 #include "platform/render/scene_draw_list.h"
 #include "platform/render/text_box.h"
 #include "platform/render/utf8.h"
+#include "util/localization/language_mgr.h"
+#include "util/tips/game_message_util.h"
 #include "util/localization/language_manager.h"
 #include "util/localization/language_names.h"
 #include "util/localization/language_tool.h"
@@ -64,9 +67,9 @@ class LabelFitTest : public LocalizedGameFixture {
     return parsed.Localized() ? "key \"" + parsed.textKey + "\"" : "node " + name;
   }
 
-  // Lays out every text of the current frame; returns how many were checked.
-  int CheckFrame(platform::SdlText& fonts, const std::string& screenName, LanguageType language) {
-    int checked = 0;
+  // Lays out every text of the current frame; returns the texts checked.
+  std::vector<std::string> CheckFrame(platform::SdlText& fonts, const std::string& screenName, LanguageType language) {
+    std::vector<std::string> checked;
     for (const DrawCommand& cmd : platform::render::SceneDrawList::Build(0)) {
       if (cmd.kind != DrawCommand::Kind::Text || cmd.boxWidth <= 0) continue;
       const float ppu = std::hypot(cmd.localToScreen.c, cmd.localToScreen.d);
@@ -84,7 +87,7 @@ class LabelFitTest : public LocalizedGameFixture {
       }
       const std::string split = SplitWord(cmd.text, laid.text.lines);
       EXPECT_TRUE(split.empty()) << where << " splits a word: " << split;
-      ++checked;
+      checked.push_back(cmd.text);
     }
     return checked;
   }
@@ -112,11 +115,20 @@ TEST_F(LabelFitTest, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguageWithoutSpli
       if (s.popup) UIView::instance->SetPopup(s.popup, true);
       if (s.list) dropdown->Show();
       backend->Advance(1.0);  // the popup's opening animation has ended
-      const int checked = CheckFrame(fonts, s.name, language);
-      EXPECT_GE(checked, s.popup ? 5 : 3) << s.name;  // the screen was on show
+      const size_t checked = CheckFrame(fonts, s.name, language).size();
+      EXPECT_GE(checked, s.popup ? 5u : 3u) << s.name;  // the screen was on show
       if (s.list) dropdown->Hide();
       if (s.popup) UIView::instance->SetPopup(s.popup, false);
       backend->Advance(1.0);
+    }
+    // The toasts the buy screen shows, at their full opacity.
+    for (const char* key : {"Not enough gold!", "Skip ads, lose rewards.", "Ad is not ready yet, please try again later."}) {
+      const std::string text = Velnora::ToolUtil::LanguageMgr::Instance()->GetValueToKey(key);
+      GameMessageUtil::NormalMessage(text);
+      backend->Advance(0.5);
+      const auto checked = CheckFrame(fonts, std::string("toast \"") + key + "\"", language);
+      EXPECT_NE(std::find(checked.begin(), checked.end(), text), checked.end()) << "toast " << key << " not on show";
+      backend->Advance(2.0);
     }
   }
   EXPECT_TRUE(fonts.Missing().empty()) << "a text has a character no font draws";
