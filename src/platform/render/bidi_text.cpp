@@ -10,7 +10,12 @@ namespace platform::render {
 BidiText::Paragraph BidiText::Levels(std::u32string_view paragraph) {
   Paragraph out;
   out.levels.assign(paragraph.size(), 0);
-  if (paragraph.empty()) return out;
+  // Only letters from Hebrew on and the direction controls can make anything right to left.
+  const bool plain = std::all_of(paragraph.begin(), paragraph.end(), [](char32_t c) {
+    return c < 0x0590 || (c > 0x08FF && c < 0x200E) || (c > 0x200F && c < 0x202A) || (c > 0x202E && c < 0x2066) ||
+           (c > 0x2069 && c < 0xFB1D) || (c > 0xFDFF && c < 0xFE70) || (c > 0xFEFF && c < 0x10800);
+  });
+  if (plain) return out;
   static_assert(sizeof(FriBidiChar) == sizeof(char32_t));
   const auto* chars = reinterpret_cast<const FriBidiChar*>(paragraph.data());
   const auto length = static_cast<FriBidiStrIndex>(paragraph.size());

@@ -188,10 +188,17 @@ class Pass {
   }
 
  private:
+  // The width of cells as drawn: each stretch of one run and one level measured as one piece.
   float Width(const std::vector<Cell>& cells) const {
-    Line line(cells, false);
-    Place(line);
-    return line.width;
+    float width = 0;
+    std::string piece;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      Utf8::Append(piece, cells[i].c);
+      if (i + 1 < cells.size() && cells[i + 1].run == cells[i].run && cells[i + 1].level == cells[i].level) continue;
+      width += _measure(piece, _sizes[static_cast<size_t>(cells[i].run)], cells[i].level % 2 == 1).width;
+      piece.clear();
+    }
+    return width;
   }
 
   const std::vector<StyledText>& _runs;
