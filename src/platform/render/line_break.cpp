@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "platform/core/log.h"
+
 namespace platform::render {
 namespace {
 
@@ -28,7 +30,11 @@ bool Opens(char32_t c) {
 
 // Word starts inside a run of Thai letters, from the dictionary; none when it is not available.
 void MarkThaiWords(std::u32string_view text, size_t begin, size_t end, std::vector<bool>& allowed) {
-  static const std::unique_ptr<ThBrk, void (*)(ThBrk*)> breaker(th_brk_new(nullptr), th_brk_delete);
+  static const std::unique_ptr<ThBrk, void (*)(ThBrk*)> breaker = [] {
+    std::unique_ptr<ThBrk, void (*)(ThBrk*)> made(th_brk_new(nullptr), th_brk_delete);
+    if (!made) platform::Log::Warn("text: the Thai word dictionary did not load; Thai wraps at spaces only");
+    return made;
+  }();
   if (!breaker || end - begin < 2) return;
   static_assert(sizeof(thwchar_t) == sizeof(char32_t));
   std::u32string run(text.substr(begin, end - begin));
