@@ -11,6 +11,7 @@
 #include "app/bot/autoplay.h"
 #include "app/demo/demo_scene.h"
 #include "app/scene/game_scene.h"
+#include "cashout/server_clock.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/app_data.h"
 #include "platform/core/log.h"
@@ -128,6 +129,8 @@ int main(int argc, char** argv) {
   }
   platform::SdlBackend backend(options);
   if (!backend.OpenWindow()) return 1;
+  // In the window the module's clock ticks on its own thread, independent of frames.
+  Velnora::ServerClock::SetTicker(Velnora::ServerClock::Ticker::OwnThread);
   platform::render::ProceduralAssets::Register(assets.get());
   BuildScene(demo);
   return backend.Run();

@@ -7,6 +7,10 @@
 
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_manger.h"
+#include "cashout/cash_out_view.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/engine/tween.h"
 #include "util/log_utility.h"
 #include "util/message_center.h"
 
@@ -62,8 +66,49 @@ std::string ShortFraction(int value, int divisor) {
 }  // namespace
 
 CashOutInstance& CashOutInstance::Instance() {
-  static CashOutInstance instance;
-  return instance;
+  static platform::WeakRef<CashOutInstance> known;
+  if (CashOutInstance* live = known.Get(); live && !live->IsDestroying()) return *live;
+  CashOutInstance* found =
+      platform::Engine::Instance().SceneRoot()->GetComponentInChildren<CashOutInstance>(true);
+  if (!found) found = platform::Node::Create("CashOutInstance")->AddComponent<CashOutInstance>();
+  known = found;
+  return *found;
+}
+
+CashOutManger* CashOutInstance::CashOutMrg() {
+  if (!_cashOutMrg)
+    if (platform::Node* child = node()->FindDeep(kManagerName)) _cashOutMrg = child->GetComponent<CashOutManger>();
+  return _cashOutMrg.Get();
+}
+
+CashOutView* CashOutInstance::CashOut() {
+  if (!_cashOutView)
+    if (platform::Node* child = node()->FindDeep(kCashOutViewName)) _cashOutView = child->GetComponent<CashOutView>();
+  return _cashOutView.Get();
+}
+
+platform::Node* CashOutInstance::ChildNamed(platform::NodeRef& cache, const char* name) {
+  if (!cache) cache = node()->FindDeep(name);
+  return cache.Get();
+}
+
+platform::Node* CashOutInstance::Iphone12() { return ChildNamed(_iphone12View, kIphone12Name); }
+platform::Node* CashOutInstance::CurrencyFly() { return ChildNamed(_currencyFlyCash, kCurrencyFlyName); }
+
+void CashOutInstance::SetIcon(float y) {
+  for (const auto& icon : Icons)
+    if (platform::Node* target = icon.Get()) platform::Tweens::LocalMoveY(target, y, 0.5f);
+}
+
+void CashOutInstance::SetNextLevel() {
+  if (CashOutManger* manager = CashOutMrg()) manager->SetNextLevel();
+}
+
+void CashOutInstance::CloseCashOutView() {
+  if (!CashOutManger::CashOutBool) return;
+  if (CashOutView* view = CashOut()) view->node()->SetActive(false);
+  if (platform::Node* phone = Iphone12()) phone->SetActive(false);
+  if (platform::Node* fly = CurrencyFly()) fly->SetActive(false);
 }
 
 void CashOutInstance::OpenRecvieView(const std::string& currency, const std::string& eventName, Action succeCall,
@@ -79,6 +124,7 @@ void CashOutInstance::OpenRecvieView(const std::string& currency, const std::str
   _succeCall = std::move(succeCall);
   _noAdCall = std::move(noAdCall);
   _isRecvieView = true;
+  _isShown = false;
   ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::OpenRecvieView,
                                            ToolUtil::MessageEntity(std::nullopt, currency, eventName, false));
 }
@@ -88,6 +134,7 @@ void CashOutInstance::RecvieViewFinish(bool isSucce) {
   Action succeCall = std::exchange(_succeCall, nullptr);
   Action noAdCall = std::exchange(_noAdCall, nullptr);
   _isRecvieView = false;
+  _isShown = false;
   Action& chosen = isSucce ? succeCall : noAdCall;
   if (chosen) chosen();
 }

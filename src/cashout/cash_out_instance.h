@@ -1,20 +1,43 @@
 #pragma once
-// The entry point of the cash-out module: holds at most one pending reward receipt and routes its end
-// back to the caller, and formats every money amount shown to the player.
+// The entry point of the cash-out module and the scene object it lives under: the manager, the
+// cash-out screen, the phone-prize view and the flying cash are its children. It holds at most one
+// pending reward receipt and routes its end back to the caller, formats every money amount shown to
+// the player, and has the currency lists re-check their items after each rewarded advert.
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/engine/behaviour.h"
+#include "platform/engine/lifetime.h"
 #include "util/bound_handler.h"
 
 namespace Velnora {
 
-class CashOutInstance {
+class CashOutManger;
+class CashOutView;
+
+class CashOutInstance : public platform::Behaviour {
  public:
   using Action = std::function<void()>;
 
+  // The one in the scene, or a new one on a new top-level object.
   static CashOutInstance& Instance();
+
+  // Names of the children the properties below find.
+  static constexpr const char* kManagerName = "CashOutMrg";
+  static constexpr const char* kCashOutViewName = "CashOutView";
+  static constexpr const char* kIphone12Name = "Iphone12View";
+  static constexpr const char* kCurrencyFlyName = "CurrencyFlyCash";
+
+  bool IsResourceBundle = false;  // set in the scene; not read
+
+  // Found among the children on first use (and again once the cached one is gone); null when absent.
+  CashOutManger* CashOutMrg();
+  CashOutView* CashOut();
+  // The phone-prize view's and the flying cash's objects; the reward features attach their screens.
+  platform::Node* Iphone12();
+  platform::Node* CurrencyFly();
 
   // Ignored while a receipt is pending or while the module is off; no action of an ignored request runs.
   void OpenRecvieView(const std::string& currency, const std::string& eventName, Action succeCall = nullptr,
@@ -22,6 +45,9 @@ class CashOutInstance {
   // The pending receipt ended: runs its success action, or its no-reward action.
   void RecvieViewFinish(bool isSucce);
   bool IsRecvieViewPending() const { return _isRecvieView; }
+  // The manager shows the pending receipt; a request it drops unshown is finished as not credited.
+  void MarkRecvieViewShown() { _isShown = true; }
+  bool IsRecvieViewShown() const { return _isShown; }
 
   // A currency type view's re-check of its unlocking items; the views register theirs when built.
   using CurrencyCheck = util::BoundHandler<>;
@@ -40,10 +66,26 @@ class CashOutInstance {
   static constexpr std::array<const char*, 11> symbol = {"K", "M", "B", "T", "aa", "ab", "ac", "ad", "ae", "af", "ag"};
   const std::string& LastCashText() const { return _cash; }
 
+  // Objects set in the scene that SetIcon moves.
+  std::vector<platform::NodeRef> Icons;
+  // Moves each of `Icons` to local height `y` over 0.5 s.
+  void SetIcon(float y);
+  // Sets the manager's next-level flag.
+  void SetNextLevel();
+  // While the module is on: hides the cash-out screen, the phone-prize view and the flying cash.
+  void CloseCashOutView();
+
  private:
+  platform::Node* ChildNamed(platform::NodeRef& cache, const char* name);
+
+  platform::WeakRef<CashOutManger> _cashOutMrg;
+  platform::WeakRef<CashOutView> _cashOutView;
+  platform::NodeRef _iphone12View;
+  platform::NodeRef _currencyFlyCash;
   Action _succeCall;
   Action _noAdCall;
   bool _isRecvieView = false;
+  bool _isShown = false;
   std::string _cash;
 };
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/screens/cash_out_layout.h"
 #include "app/screens/game_screen.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/analytics/jsonl_analytics_service.h"
@@ -36,8 +37,9 @@ void InstallServices() {
 namespace {
 
 void BuildGameScreen() {
-  GameScreen screen = GameScreen::Build();
-  Velnora::ToolUtil::BuildTipsView(screen.canvas);
+  GameScreen::Build();
+  // The module's toasts and loading overlay on a canvas of their own, above the cash-out screens.
+  Velnora::ToolUtil::BuildTipsView(nullptr);
 }
 
 }  // namespace
@@ -46,6 +48,8 @@ void BuildGameScene() {
   // The redeem client exists before start-up asks the advert bridge for the attribution that opens it.
   platform::Node::Create("JexSdk")->AddComponent<JexNS::JexSdk>();
   platform::Node::Create("VelnoraSDK")->AddComponent<VelnoraSDK>();
+  // The cash-out module is kept across scene loads (its manager keeps it).
+  CashOutScreens::Build();
   // The game scene follows in the first frame, once start-up has started the advert facade and
   // opened the analytics gate: the game screen then shows with its banner asked for and reported.
   platform::Engine::Instance().After(0, [] { platform::SceneManager::Load(kGameScene, BuildGameScreen); });

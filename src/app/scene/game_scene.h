@@ -8,8 +8,9 @@ void InstallServices();
 
 inline constexpr const char* kGameScene = "Game";
 
-// The first scene: the long-lived start-up objects (start-up component, redeem client); the game
-// scene (the game screen with its toasts and loading overlay) is loaded in the first frame.
+// The first scene: the long-lived start-up objects (start-up component, redeem client) and the
+// cash-out module; the game scene (the game screen with the toasts and loading overlay) is loaded
+// in the first frame.
 void BuildGameScene();
 
 }  // namespace app
