@@ -4,6 +4,7 @@
 
 #include "app/screens/cash_out_layout.h"
 #include "app/screens/game_screen.h"
+#include "cashout/cash_out_ads.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/analytics/jsonl_analytics_service.h"
 #include "platform/assets/data_assets.h"
@@ -22,6 +23,19 @@
 
 namespace app {
 
+void InstallCashOutAdverts() {
+  Velnora::CashOutAds::Install([](const std::string& scenes, const std::string& position, auto success, auto skip,
+                                  auto noAd) {
+    auto& facade = Velnora::Ad::CAd::instance();
+    if (!facade.ad) {
+      platform::Log::Info("app: no advert policy yet");
+      if (noAd) noAd();
+      return;
+    }
+    facade.ad->ShowRewardAd(scenes, position, std::move(success), std::move(skip), std::move(noAd));
+  });
+}
+
 void InstallServices() {
   if (platform::Settings::Current().GetString("analytics.sink", "file") == "file")
     platform::AnalyticsService::Install(
@@ -31,6 +45,7 @@ void InstallServices() {
   platform::AdBridge::Install(std::make_unique<platform::DesktopAdNetwork>());
   platform::DataAssets::RegisterFolder(platform::DataAssets::DefaultFolder());
   Velnora::ToolUtil::LanguageImages::RegisterAll();
+  InstallCashOutAdverts();
   Velnora::ToolUtil::LanguageTool::SetCountryCodeSource([] { return Velnora::Ad::CAd::instance().getCountry(); });
 }
 

@@ -5,6 +5,8 @@ namespace app {
 // Analytics sink, advert network, language table and localized pictures. Call once, after the
 // procedural art is registered and before the first scene.
 void InstallServices();
+// The cash-out module's rewarded adverts go through the advert facade (part of InstallServices).
+void InstallCashOutAdverts();
 
 inline constexpr const char* kGameScene = "Game";
 

@@ -1,10 +1,12 @@
 #include "app/screens/cash_out_layout.h"
 
+#include "app/screens/currency_screen_layout.h"
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_manger.h"
 #include "cashout/cash_out_ribbon.h"
 #include "cashout/cash_out_view.h"
+#include "cashout/currency_view.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -70,6 +72,8 @@ CashOutScreens CashOutScreens::Build() {
   root->AddComponent<Velnora::CashOutInstance>();
   screens.root = root;
   screens.cashOutView = BuildStrip(root);
+  screens.paypalView = BuildCurrencyScreen(root, CurrencyScreenKind::Cash);
+  screens.amazonView = BuildCurrencyScreen(root, CurrencyScreenKind::GiftCard);
   screens.iphone12Slot = Slot(Velnora::CashOutInstance::kIphone12Name, root);
   screens.currencyFlySlot = Slot(Velnora::CashOutInstance::kCurrencyFlyName, root);
   screens.rewardsSlot = Slot("Rewards", root);
@@ -78,6 +82,8 @@ CashOutScreens CashOutScreens::Build() {
   holder->SetActive(false);  // wakes once its screens are set
   auto* manager = holder->AddComponent<Velnora::CashOutManger>();
   manager->_cashOutView = screens.cashOutView->node();
+  manager->_paypalView = screens.paypalView->node();
+  manager->_amazonView = screens.amazonView->node();
   manager->_Iphone12View = screens.iphone12Slot;
   manager->_flyCash = screens.currencyFlySlot;
   holder->SetActive(true);

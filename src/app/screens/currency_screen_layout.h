@@ -1,0 +1,14 @@
+#pragma once
+// The layout of a currency screen (cash or gift card) with its item list, condition panel and
+// account entry, under the cash-out module's canvas.
+namespace platform {
+class Node;
+}
+namespace Velnora {
+class CurrencyView;
+}
+
+enum class CurrencyScreenKind { Cash, GiftCard };
+
+// Built hidden; the manager shows it.
+Velnora::CurrencyView* BuildCurrencyScreen(platform::Node* parent, CurrencyScreenKind kind);

@@ -1,0 +1,64 @@
+#pragma once
+// The account entry of a currency: two text inputs for the payout accounts, stored under the
+// currency and sent with every redemption as typed (the server decides). An empty entry is not
+// an account. In phone-prize mode it submits the phone item itself.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/engine/behaviour.h"
+#include "platform/engine/lifetime.h"
+#include "redeem/can_show_result.h"
+#include "redeem/jex_item.h"
+
+namespace platform {
+class TextInput;
+class Image;
+}  // namespace platform
+
+namespace Velnora {
+
+class CurrencyCashView : public platform::Behaviour {
+ public:
+  static constexpr const char* TAG = "<Velnora> CurrencyLogin";
+
+  platform::NodeRef _redeemBtn;
+  platform::NodeRef _closeBtn;
+  platform::WeakRef<platform::TextInput> _accountEMail1;
+  platform::WeakRef<platform::TextInput> _accountEMail2;
+  std::optional<JexNS::JexItem> _jexItem;
+  std::string _currencyType;
+  platform::WeakRef<platform::Image> _accountEMail1Img;
+  platform::WeakRef<platform::Image> _accountEMail2Img;
+  JexNS::CanShowResult _canShowResult;
+  platform::NodeRef _all;  // the content that scales
+  int _moneyIndex = 0;
+  bool _isIPhone12 = false;
+  platform::NodeRef _iphone12Panel;
+  // The phone panel's order delivery, started after a phone submission (set with the phone panel).
+  std::function<void()> _orderDelivery;
+
+  // Phone-prize mode: the phone item, and the phone piece reward decided and credited.
+  void SetIPhone12JexItem();
+  void GetJexItem(const std::string& T, int index);
+
+  void OnClickRedeemBtn();
+  // Submits `_jexItem` with the two entries.
+  void OnClickRedeemBtn2();
+  // Fills the entries from the stored accounts and closes.
+  void OnClickRedeemBtn3();
+  void OnClickCloseBtn();
+
+  void Start() override;
+  void OnEnable() override;
+
+ private:
+  std::string Entry(const platform::WeakRef<platform::TextInput>& input) const;
+  void FillFromStore();
+  void StoreEntries();
+  // False (and the empty entries marked) when an entry is empty.
+  bool EntriesPresent();
+  void Hide();
+};
+
+}  // namespace Velnora

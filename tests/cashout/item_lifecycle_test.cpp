@@ -1,0 +1,151 @@
+// A redemption item's whole life against the reference redeem server: what the player sees on the
+// cash screen, what is stored, and what the server receives.
+#include "app/screens/cash_out_layout.h"
+#include "cashout/cash_out_dates.h"
+#include "cashout/cash_out_info.h"
+#include "cashout/cash_out_item_keys.h"
+#include "cashout/cash_out_manger.h"
+#include "cashout/cash_out_world_fixture.h"
+#include "cashout/cash_show_ad_keys.h"
+#include "cashout/currency_cash_view.h"
+#include "cashout/currency_condition_view.h"
+#include "cashout/currency_count_down.h"
+#include "cashout/currency_order_request.h"
+#include "cashout/currency_type_view.h"
+#include "cashout/currency_view.h"
+#include "fault_mode.h"
+#include "platform/engine/node.h"
+#include "platform/engine/text.h"
+#include "platform/engine/text_input.h"
+#include "platform/store/preference_store.h"
+#include "redeem/jex_api.h"
+#include "redeem_server.h"
+#include "util/message_center.h"
+#include "util/tool.h"
+
+using Velnora::CashOutInfo;
+using Velnora::CashOutItemKeys;
+using Velnora::CashShowADKeys;
+using Velnora::ToolUtil::MessageCenter;
+
+namespace {
+
+// Item 0: $10 after 2 adverts; item 1: $20 after 3; item 2: $30 with no advert target; item 3: $40.
+constexpr const char* kItems = R"([
+  {"item_name": "PayPal 10", "value": "10", "item_conditions": [
+    {"name": "active_day", "param": "1", "op": ">="}, {"name": "show_ad_number", "param": "2", "op": ">="}]},
+  {"item_name": "PayPal 20", "value": "20", "item_conditions": [{"name": "show_ad_number", "param": "3", "op": ">="}]},
+  {"item_name": "PayPal 30", "value": "30", "item_conditions": [{"name": "active_day", "param": "1", "op": ">="}]},
+  {"item_name": "PayPal 40", "value": "40", "item_conditions": [{"name": "show_ad_number", "param": "1", "op": ">="}]}
+])";
+constexpr const char* kNotYet = "Have not reach the goal yet.";
+
+}  // namespace
+
+class ItemLifecycleTest : public CashOutWorldTest {
+ protected:
+  void SetUp() override {
+    CashOutWorldTest::SetUp();
+    StartServer(kItems);
+    StartModule();
+  }
+  Velnora::CurrencyView* Screen() const { return screens.paypalView; }
+  Velnora::CurrencyConditionView* Panel() const { return Screen()->_currency2.Get(); }
+  Velnora::CurrencyCashView* Entry() const { return Screen()->_currencyLogin.Get(); }
+  Velnora::CurrencyCountDown* CountDown() const { return Panel()->_currencyCountDown.Get(); }
+  Velnora::CurrencyOrderRequest* Queue() const { return Panel()->_orderRequest.Get(); }
+  platform::Node* List() const { return Screen()->_currency1->_list.Get(); }
+  platform::Node* Button(int index) const { return List()->FindChild(std::to_string(index)); }
+
+  void OpenCashScreen() {
+    MessageCenter::DispatchMessage(CashOutInfo::OpenPaypalView);
+    backend->Advance(0.6);  // the list has scaled in
+  }
+  void CloseCashScreen() {
+    Screen()->node()->SetActive(false);
+    backend->Step();
+  }
+  void StoreAccounts() {
+    platform::Prefs().SetString("PayPalCashOutEMail1", "player@example.com");
+    platform::Prefs().SetString("PayPalCashOutEMail2", "pp-1");
+  }
+  // Taps the item and waits for the server's answer to its request, if any goes out.
+  void TapItem(int index) {
+    Tap(Button(index));
+    backend->Advance(0.4);
+    RunUntil([] { return false; }, 0.3);
+  }
+  void RequestItem(int index) {
+    const int before = Submissions();
+    TapItem(index);
+    ASSERT_TRUE(RunUntil([&] { return Submissions() > before && CashOutItemKeys("PayPal", index).HasTask(); }));
+  }
+  std::string Task(int index) const { return CashOutItemKeys("PayPal", index).TaskText(); }
+  int State(int index) const { return CashOutItemKeys("PayPal", index).StateValue(); }
+  std::string Shown(platform::WeakRef<platform::Text> label) const { return label ? label->text : "(none)"; }
+};
+
+TEST_F(ItemLifecycleTest, BalanceTooLowThenAccountsThenOneRequestAndTheTwelveHourExpiry) {
+  SetBalance("PayPal", 9.5f);
+  OpenCashScreen();
+  TapItem(0);
+  EXPECT_EQ(ToastsShown(kNotYet), 1);
+  EXPECT_FALSE(Panel()->node()->ActiveSelf());
+  EXPECT_EQ(Submissions(), 0);
+
+  // Enough balance but no accounts: the account entry opens, nothing is sent.
+  SetBalance("PayPal", 15.0f);
+  TapItem(0);
+  EXPECT_TRUE(Entry()->node()->ActiveSelf());
+  EXPECT_EQ(Submissions(), 0);
+  // Submitting with an empty entry stores and sends nothing.
+  Tap(Entry()->_accountEMail1->node());
+  backend->TypeText("player@example.com");
+  backend->Step();
+  Tap(Entry()->_redeemBtn.Get());
+  EXPECT_TRUE(Entry()->node()->ActiveSelf());
+  EXPECT_FALSE(platform::Prefs().HasKey("PayPalCashOutEMail2"));
+  // Odd input is stored and sent exactly as typed.
+  const std::string odd = "pp \"1\" \xF0\x9F\x98\x80 " + std::string(300, 'x');
+  Tap(Entry()->_accountEMail2->node());
+  backend->TypeText(odd.c_str());
+  backend->Step();
+  Tap(Entry()->_redeemBtn.Get());
+  EXPECT_FALSE(Entry()->node()->ActiveSelf());
+  EXPECT_EQ(platform::Prefs().GetString("PayPalCashOutEMail2"), odd);
+  ASSERT_TRUE(RunUntil([&] { return Submissions() == 1 && State(0) == CashOutItemKeys::kRequested; }));
+  EXPECT_FALSE(log->Contains(odd));  // never in the log in the clear
+  EXPECT_TRUE(CashOutItemKeys::IsDate(Task(0)));
+  EXPECT_TRUE(Panel()->node()->ActiveSelf());
+  EXPECT_TRUE(CountDown()->node()->ActiveSelf());
+  const auto tags = Velnora::ToolUtil::Tool::GetStringArray("CashShowADKeys");
+  EXPECT_EQ(tags, std::vector<std::string>{CashShowADKeys::Tag(Task(0))});
+
+  // Tapping it again shows its task; no second request goes out.
+  CloseCashScreen();
+  OpenCashScreen();
+  TapItem(0);
+  EXPECT_EQ(Submissions(), 1);
+  EXPECT_TRUE(CountDown()->node()->ActiveSelf());
+
+  // The first task ends exactly 12 hours after its start: at 11:59:59 into it 0h0m1s is left,
+  // and the second the clock reaches 12:00:00 the item is open again.
+  const std::string started = Task(0);
+  const auto end = *Velnora::Util::DateTimeUtil::Parse(started) + std::chrono::hours(12);
+  Skip(12 * 3600 - 5);
+  std::string lastShown;
+  ASSERT_TRUE(RunUntil([&] {
+    if (!CashOutItemKeys("PayPal", 0).HasTask()) return true;
+    lastShown = Shown(CountDown()->_nowTime);
+    return false;
+  }, 10));
+  EXPECT_EQ(lastShown, "0h0m1s");
+  EXPECT_EQ(Velnora::CashOutDates::Now(), end);
+  EXPECT_FALSE(CashOutItemKeys("PayPal", 0).HasTask());
+  EXPECT_EQ(State(0), CashOutItemKeys::kOpen);
+  EXPECT_FALSE(Panel()->node()->ActiveSelf());
+  EXPECT_EQ(ToastsShown(kNotYet), 1);
+  EXPECT_TRUE(Velnora::ToolUtil::Tool::GetStringArray("CashShowADKeys").empty());
+  // The server keeps the accepted redemption: the balance does not come back.
+  EXPECT_LT(JexNS::JexApi::GetCash("PayPal"), 15.0f);
+}
