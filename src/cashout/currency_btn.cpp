@@ -29,7 +29,12 @@ void CurrencyBtn::Handlers(bool add) {
   }
 }
 
-void CurrencyBtn::Awake() {
+void CurrencyBtn::Awake() { Bind(); }
+
+// Also before it wakes: a copy made while its list is still being shown wakes only after it is set.
+void CurrencyBtn::Bind() {
+  if (_bound) return;
+  _bound = true;
   if (platform::Node* money = node()->FindChild("Money")) _moneyText = money->GetComponent<platform::Text>();
   _Lock = node()->FindChild("Lock");
   _currencyBtn = node()->GetComponent<platform::Button>();
@@ -37,9 +42,12 @@ void CurrencyBtn::Awake() {
   Handlers(true);
 }
 
-void CurrencyBtn::OnDestroy() { Handlers(false); }
+void CurrencyBtn::OnDestroy() {
+  if (_bound) Handlers(false);
+}
 
 void CurrencyBtn::SetMoneyText(const std::string& T, float money, int index) {
+  Bind();
   _isOnClick = false;
   _currencyType = T;
   _money = money;

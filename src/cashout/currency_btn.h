@@ -40,6 +40,8 @@ class CurrencyBtn : public platform::Behaviour {
   void OnIsCurrencyBtnOnClick(const ToolUtil::MessageEntity* entity);
   void OnLanguage(const ToolUtil::MessageEntity* entity);
   void Handlers(bool add);
+  void Bind();
+  bool _bound = false;
 };
 
 }  // namespace Velnora

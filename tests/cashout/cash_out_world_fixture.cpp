@@ -157,6 +157,7 @@ void CashOutWorldTest::Skip(double seconds, double step) {
   backend->SetStep(step);
   backend->Advance(seconds);
   backend->SetStep(old);
+  backend->Step();  // updates run before the frame's timers: one more frame shows the last tick
 }
 
 int CashOutWorldTest::Submissions() const { return server->Database().Count(); }

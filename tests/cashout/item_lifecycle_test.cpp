@@ -71,6 +71,10 @@ class ItemLifecycleTest : public CashOutWorldTest {
   }
   // Taps the item and waits for the server's answer to its request, if any goes out.
   void TapItem(int index) {
+    if (Panel()->node()->ActiveSelf()) {
+      Tap(Panel()->_closeBtn.Get());
+      backend->Advance(0.4);
+    }
     Tap(Button(index));
     backend->Advance(0.4);
     RunUntil([] { return false; }, 0.3);
@@ -148,4 +152,177 @@ TEST_F(ItemLifecycleTest, BalanceTooLowThenAccountsThenOneRequestAndTheTwelveHou
   EXPECT_TRUE(Velnora::ToolUtil::Tool::GetStringArray("CashShowADKeys").empty());
   // The server keeps the accepted redemption: the balance does not come back.
   EXPECT_LT(JexNS::JexApi::GetCash("PayPal"), 15.0f);
+}
+
+TEST_F(ItemLifecycleTest, AdvertTargetThenTheOrderQueueToFiftyThenPaidOutThenArchivedAfterThirtyDays) {
+  StoreAccounts();
+  SetBalance("PayPal", 15.0f);
+  OpenCashScreen();
+  RequestItem(0);
+  const std::string firstTask = Task(0);
+  WatchAdvert();
+  EXPECT_EQ(Task(0), firstTask);  // 1 of 2
+  EXPECT_EQ(CashShowADKeys::Count(firstTask), 1);
+  WatchAdvert();
+  // The advert target is met: the order queue starts, shown on the panel, and the tag is dropped.
+  EXPECT_EQ(Task(0), CashOutItemKeys::kOrderRunning);
+  EXPECT_TRUE(Queue()->node()->ActiveSelf());
+  EXPECT_FALSE(CountDown()->node()->ActiveSelf());
+  EXPECT_EQ(Shown(Queue()->_adText), "0/50");
+  EXPECT_TRUE(Velnora::ToolUtil::Tool::GetStringArray("CashShowADKeys").empty());
+  backend->Step();
+  EXPECT_NE(Shown(Queue()->_orderText).find("reset in <color=#B2842F>7"), std::string::npos) << Shown(Queue()->_orderText);
+  for (int i = 0; i < 49; ++i) WatchAdvert();
+  EXPECT_EQ(Shown(Queue()->_adText), "49/50");
+  EXPECT_EQ(Task(0), CashOutItemKeys::kOrderRunning);
+  WatchAdvert();
+  EXPECT_EQ(platform::Prefs().GetInt("CurrencyOrderRequestAdCountPayPal0"), 50);
+  // The 50th advert finished the queue; the same advert's check pays the item out.
+  EXPECT_EQ(Task(0), CashOutItemKeys::kPaidOut);
+  EXPECT_EQ(State(0), CashOutItemKeys::kRedeemed);
+  EXPECT_FALSE(Panel()->node()->ActiveSelf());
+  backend->Advance(0.2);
+  ASSERT_NE(Button(0), nullptr);
+  EXPECT_TRUE(Button(0)->FindChild("Lock")->ActiveSelf());
+  EXPECT_TRUE(platform::Prefs().HasKey("SendReviewByItemTimePayPal0"));
+  EXPECT_EQ(Submissions(), 1);
+
+  // A locked item does not open its panel.
+  TapItem(0);
+  EXPECT_FALSE(Panel()->node()->ActiveSelf());
+
+  // 30 days on it is archived (at the screen's next showing after that) and no longer listed.
+  CloseCashScreen();
+  Skip(31 * 24 * 3600.0, 60);
+  OpenCashScreen();
+  CloseCashScreen();
+  OpenCashScreen();
+  EXPECT_EQ(Task(0), CashOutItemKeys::kArchived);
+  EXPECT_EQ(Button(0), nullptr);
+  ASSERT_NE(Button(1), nullptr);
+  EXPECT_EQ(List()->Child(0), Button(1));
+}
+
+TEST_F(ItemLifecycleTest, ArchivedItemsLeaveNoGapsAndPaidItemsAreLocked) {
+  const std::pair<int, const char*> stored[] = {{0, "2"}, {1, "1"}, {2, "2"}};
+  for (const auto& [index, task] : stored) {
+    CashOutItemKeys keys("PayPal", index);
+    keys.SetState(CashOutItemKeys::kRedeemed);
+    keys.SetTask(task);
+  }
+  OpenCashScreen();
+  ASSERT_EQ(List()->ChildCount(), 2u);
+  platform::Node* paid = List()->Child(0);
+  platform::Node* open = List()->Child(1);
+  EXPECT_EQ(paid->Name(), "1");
+  EXPECT_EQ(open->Name(), "3");
+  EXPECT_FLOAT_EQ(paid->localPosition.y - open->localPosition.y, 470.0f);
+  EXPECT_TRUE(paid->FindChild("Lock")->ActiveSelf());
+  EXPECT_FALSE(open->FindChild("Lock")->ActiveSelf());
+  EXPECT_EQ(paid->FindChild("Money")->GetComponent<platform::Text>()->text, "20");
+  EXPECT_EQ(open->FindChild("Money")->GetComponent<platform::Text>()->text, "40");
+  TapItem(1);
+  EXPECT_FALSE(Panel()->node()->ActiveSelf());
+  SetBalance("PayPal", 1.0f);
+  TapItem(3);
+  EXPECT_EQ(ToastsShown(kNotYet), 1);
+  // Everything archived: not even the template shows.
+  for (int index : {1, 3}) {
+    CashOutItemKeys keys("PayPal", index);
+    keys.SetState(CashOutItemKeys::kRedeemed);
+    keys.SetTask("2");
+  }
+  CloseCashScreen();
+  OpenCashScreen();
+  EXPECT_FALSE(List()->Child(0)->ActiveSelf());
+}
+
+TEST_F(ItemLifecycleTest, TwoItemsCountOnlyTheirOwnAdvertsAndTheShownCountdownStaysItsOwn) {
+  StoreAccounts();
+  SetBalance("PayPal", 35.0f);
+  OpenCashScreen();
+  RequestItem(0);  // needs 2 adverts
+  WatchAdvert();
+  Skip(5);
+  RequestItem(1);  // needs 3 adverts, started 5 s later
+  const std::string secondTask = Task(1);
+  ASSERT_NE(Task(0), secondTask);
+  WatchAdvert();
+  EXPECT_EQ(Task(0), CashOutItemKeys::kOrderRunning);  // its 2nd advert
+  EXPECT_EQ(CashShowADKeys::Count(secondTask), 1);     // only the one since its own start
+  EXPECT_EQ(Task(1), secondTask);
+  // The panel still shows item 1's own countdown and queue state.
+  EXPECT_TRUE(CountDown()->node()->ActiveSelf());
+  EXPECT_FALSE(Queue()->node()->ActiveSelf());
+  EXPECT_EQ(CountDown()->_stampIndex, "PayPal1");
+  backend->Step();
+  const auto secondEnd = *Velnora::Util::DateTimeUtil::Parse(secondTask) + std::chrono::hours(12);
+  EXPECT_EQ(Shown(CountDown()->_nowTime), Velnora::CashOutDates::SpanText(secondEnd - Velnora::CashOutDates::Now()));
+  EXPECT_EQ(Velnora::ToolUtil::Tool::GetStringArray("CashShowADKeys"),
+            std::vector<std::string>{CashShowADKeys::Tag(secondTask)});
+  WatchAdvert();
+  WatchAdvert();
+  EXPECT_EQ(Task(1), CashOutItemKeys::kOrderRunning);
+  EXPECT_EQ(platform::Prefs().GetInt("CurrencyOrderRequestAdCountPayPal0"), 2);
+  EXPECT_EQ(platform::Prefs().GetInt("CurrencyOrderRequestAdCountPayPal1"), 0);
+}
+
+TEST_F(ItemLifecycleTest, ARefusedRequestLeavesTheItemOpenAndALaterTapTriesAgain) {
+  StoreAccounts();
+  SetBalance("PayPal", 15.0f);
+  OpenCashScreen();
+  server->SetFault(redeemserver::FaultMode::Refuse);
+  TapItem(0);
+  ASSERT_TRUE(RunUntil([&] { return ToastsShown(Velnora::CurrencyConditionView::kRequestFailed) == 1; }));
+  EXPECT_EQ(State(0), CashOutItemKeys::kOpen);
+  EXPECT_FALSE(CashOutItemKeys("PayPal", 0).HasTask());
+  EXPECT_FALSE(platform::Prefs().HasKey("CashShowADKeys"));
+  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), 15.0f);
+  EXPECT_TRUE(log->Contains("返现失败"));
+  server->SetFault(redeemserver::FaultMode::None);
+  RequestItem(0);
+  EXPECT_EQ(State(0), CashOutItemKeys::kRequested);
+}
+
+TEST_F(ItemLifecycleTest, OpeningTheScreenCountsNoAdvertAndAdvertsCountWithoutItEverOpening) {
+  // Item 0 in its order queue with 48 adverts, the screen never opened in this run.
+  const CashOutItemKeys keys("PayPal", 0);
+  keys.SetState(CashOutItemKeys::kRequested);
+  keys.SetTask(CashOutItemKeys::kOrderRunning);
+  Velnora::CashOutDates::Write(keys.OrderTime(), Velnora::CashOutDates::Now());
+  platform::Prefs().SetInt(keys.OrderAdCount(), 48);
+  WatchAdvert();
+  EXPECT_EQ(platform::Prefs().GetInt(keys.OrderAdCount()), 49);
+  OpenCashScreen();
+  CloseCashScreen();
+  OpenCashScreen();
+  EXPECT_EQ(platform::Prefs().GetInt(keys.OrderAdCount()), 49);
+  CloseCashScreen();
+  // The 50th advert ends the queue, and the same advert's check pays the item out.
+  WatchAdvert();
+  EXPECT_EQ(platform::Prefs().GetInt(keys.OrderAdCount()), 50);
+  EXPECT_EQ(Task(0), CashOutItemKeys::kPaidOut);
+  EXPECT_EQ(State(0), CashOutItemKeys::kRedeemed);
+}
+
+TEST_F(ItemLifecycleTest, TheQueueRunsOutAfterThreeDaysAndUnreadableDatesCountAsAbsent) {
+  const CashOutItemKeys keys("PayPal", 0);
+  keys.SetState(CashOutItemKeys::kRequested);
+  keys.SetTask(CashOutItemKeys::kOrderRunning);
+  platform::Prefs().SetString(keys.OrderTime(), "not a date");
+  platform::Prefs().SetInt(keys.OrderAdCount(), 3);
+  StoreAccounts();
+  OpenCashScreen();
+  TapItem(0);
+  // The unreadable start counts as none: the queue starts now and shows 3 days.
+  EXPECT_TRUE(log->Contains("not a date"));
+  EXPECT_TRUE(Queue()->node()->ActiveSelf());
+  EXPECT_EQ(Shown(Queue()->_adText), "3/50");
+  backend->Step();
+  EXPECT_NE(Shown(Queue()->_orderText).find("reset in <color=#B2842F>7"), std::string::npos) << Shown(Queue()->_orderText);
+  Skip(3 * 24 * 3600.0 + 2, 30);
+  EXPECT_EQ(State(0), CashOutItemKeys::kOpen);
+  EXPECT_FALSE(keys.HasTask());
+  EXPECT_FALSE(platform::Prefs().HasKey(keys.OrderAdCount()));
+  EXPECT_FALSE(Panel()->node()->ActiveSelf());
 }
