@@ -65,6 +65,10 @@ void CurrencyConditionView::ShowOrderRequest(bool visible) {
   if (auto* order = _orderRequest.Get()) order->node()->SetActive(visible);
 }
 
+void CurrencyConditionView::ShowBar(bool visible) {
+  if (auto* bar = _progressbar.Get()) bar->node()->SetActive(visible);
+}
+
 void CurrencyConditionView::InitCurrencyCountDown() { ShowCountDown(false); }
 
 void CurrencyConditionView::ShowPrice(const JexNS::JexItem& item) {
@@ -91,6 +95,7 @@ bool CurrencyConditionView::SetCurrencyMoney(const std::string& T, int i) {
     return false;
   }
   ShowPrice(*item);
+  ShowBar(false);
   const CashOutItemKeys keys(T, i);
   if (keys.TaskText() == CashOutItemKeys::kOrderRunning) {
     if (auto* order = _orderRequest.Get(); order && order->Init(T, i)) {
@@ -144,6 +149,7 @@ bool CurrencyConditionView::AdvertTargetMet(const JexNS::JexItem& item, const st
   for (const auto& condition : item.conditions) {
     if (condition.name != kAdvertCondition) continue;
     CurrencyProgressbar* bar = _progressbar.Get();
+    if (showBars) ShowBar(true);
     lastMet = showBars && bar ? bar->SetShowAdNumber(count, condition.value) : count >= condition.value;
   }
   return lastMet.value_or(false);
@@ -218,6 +224,7 @@ void CurrencyConditionView::SetCurrencyMoney2(const std::string& T, int i) {
   auto* order = _orderRequest.Get();
   if (shown && order) {
     ShowCountDown(false);
+    ShowBar(false);
     ShowOrderRequest(true);
     order->Init(T, i);
   } else {

@@ -72,6 +72,7 @@ class CurrencyConditionView : public platform::Behaviour {
   void Hide();
   void ShowCountDown(bool visible);
   void ShowOrderRequest(bool visible);
+  void ShowBar(bool visible);
 
   std::string _shownType;
   int _shownIndex = -1;

@@ -37,7 +37,13 @@ std::string CurrencyCountDown::InitStamp(const std::string& s) {
   _stampIndex = s;
   const CashOutItemKeys keys(s);
   _shownTask = EnsureStamp(s);
-  if (auto start = TaskStart(keys, _shownTask)) orgTime = *start + kFirstTask;
+  if (auto start = TaskStart(keys, _shownTask)) {
+    orgTime = *start + kFirstTask;
+    // The time left shows at once; it counts down once the server time is known.
+    ShowTimeLeft();
+  } else if (auto* label = _nowTime.Get()) {
+    label->text.clear();
+  }
   return _shownTask;
 }
 
@@ -56,14 +62,17 @@ bool CurrencyCountDown::SetTime(const std::string& s) {
   return start && CashOutDates::Now() >= *start + kFirstTask;
 }
 
+void CurrencyCountDown::ShowTimeLeft() {
+  if (auto* label = _nowTime.Get()) label->text = CashOutDates::SpanText(orgTime - CashOutDates::Now());
+}
+
 void CurrencyCountDown::Update(float) {
   if (_stampIndex.empty() || !ServerTimeKnown()) return;
   const CashOutItemKeys keys(_stampIndex);
   const std::string task = keys.TaskText();
   if (task != _shownTask || !CashOutItemKeys::IsDate(task)) return;  // the shown task has moved on
-  const auto now = CashOutDates::Now();
-  if (now < orgTime) {
-    if (auto* label = _nowTime.Get()) label->text = CashOutDates::SpanText(orgTime - now);
+  if (CashOutDates::Now() < orgTime) {
+    ShowTimeLeft();
     return;
   }
   if (auto* label = _nowTime.Get()) label->text = "00h00m00s";

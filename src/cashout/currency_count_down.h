@@ -40,6 +40,7 @@ class CurrencyCountDown : public platform::Behaviour {
   void Update(float dt) override;
 
  private:
+  void ShowTimeLeft();
   std::string _shownTask;  // the task key text orgTime was read from
 };
 

@@ -62,7 +62,8 @@ Node* Form(const char* name, Node* parent, const char* titleKey, platform::Vec2 
   viewbox = Node::Create("viewbox", form);
   Picture("panel", viewbox, "panel", {0, 0}, size)->GetComponent<platform::Image>()->raycastTarget = true;
   Picture("header", viewbox, "panel_header", {0, size.y / 2 - 10}, {size.x * 0.8f, 96});
-  Label(Keyed("title", titleKey), viewbox, titleKey, {0, size.y / 2 - 6}, 40, Color::White(), {size.x * 0.75f, 80});
+  Label(Keyed("title", titleKey), viewbox, titleKey, {0, size.y / 2 - 6}, 30, Color::White(), {size.x * 0.75f, 80})
+      ->wrap = false;
   form->AddComponent<Velnora::ToolUtil::LanguageTool>();
   form->AddComponent<Velnora::CashOutFormCount>();
   form->SetActive(false);
@@ -89,10 +90,13 @@ Velnora::CurrencyBtn* ItemTemplate(Node* content) {
   // A picture, not a button: the whole card takes the tap.
   Node* band = Picture("redeem", button, "button_orange", {0, -150}, {280, 72});
   Label(Keyed("Text", "Redeem"), band, "Redeem", {0, 2}, 32, Color::White(), {280, 72});
-  Node* lock = Picture("Lock", button, "rounded", {0, 0}, {540, kButtonHeight - 30});
-  lock->GetComponent<platform::Image>()->color = Color{0.15f, 0.12f, 0.25f, 0.66f};
-  Padlock(lock, {0, 40}, Color{0.98f, 0.82f, 0.3f, 1}, Color{0.28f, 0.24f, 0.38f, 1});
-  Label(Keyed("Text", "Redeemed"), lock, "Redeemed", {0, -110}, 44, Color::White(), {400, 70});
+  // Over the card's body (the picture has a margin and a shadow below).
+  Node* lock = Picture("Lock", button, "rounded", {0, 6}, {532, 346});
+  lock->GetComponent<platform::Image>()->color = Color{0.15f, 0.12f, 0.25f, 0.7f};
+  Padlock(lock, {0, 46}, Color{0.98f, 0.82f, 0.3f, 1}, Color{0.28f, 0.24f, 0.38f, 1});
+  Node* stamp = Picture("stamp", lock, "rounded", {0, -156}, {300, 80});
+  stamp->GetComponent<platform::Image>()->color = Color{0.28f, 0.24f, 0.38f, 1};
+  Label(Keyed("Text", "Redeemed"), stamp, "Redeemed", {0, 2}, 36, Color::White(), {290, 70});
   lock->SetActive(false);
   return button->AddComponent<Velnora::CurrencyBtn>();
 }
@@ -171,7 +175,7 @@ Velnora::CurrencyConditionView* BuildCondition(Node* screen, const Kind& kind) {
   Picture("bg", countDown, "card", {0, 0}, {500, 130});
   Label(Keyed("caption", "Time left"), countDown, "Time left", {0, 30}, 28, kSoftInk, {400, 44});
   auto* timer = countDown->AddComponent<Velnora::CurrencyCountDown>();
-  timer->_nowTime = Label("Time", countDown, "12h0m0s", {0, -20}, 48, Color{0.9f, 0.45f, 0.1f, 1}, {440, 64});
+  timer->_nowTime = Label("Time", countDown, "", {0, -20}, 48, Color{0.9f, 0.45f, 0.1f, 1}, {440, 64});
   timer->_panel = form;
   countDown->SetActive(false);
   view->_currencyCountDown = timer;
@@ -197,14 +201,19 @@ Velnora::CurrencyConditionView* BuildCondition(Node* screen, const Kind& kind) {
   return view;
 }
 
-// One entry: its caption, and a text input on a card (the card turns pink while the entry is empty).
+// One entry: a text input on a card (the card turns pink while the entry is empty), the key as its
+// placeholder.
 platform::TextInput* Entry(Node* parent, const char* name, const char* key, float y,
                            platform::WeakRef<platform::Image>& background) {
-  Label(Keyed("caption", key), parent, key, {0, y + 62}, 28, kSoftInk, {480, 44});
-  Node* field = Picture(name, parent, "card", {0, y}, {500, 80});
-  auto* image = field->GetComponent<platform::Image>();
-  image->raycastTarget = true;
-  background = image;
+  Node* card = Picture(name, parent, "card", {0, y}, {500, 84});
+  background = card->GetComponent<platform::Image>();
+  // A long entry is cut at the card's edge, never drawn over the panel.
+  Node* clip = Node::Create("clip", card);
+  clip->AddComponent<platform::RectSize>(470.0f, 84.0f);
+  auto* area = clip->AddComponent<platform::ScrollArea>();
+  area->vertical = false;
+  Node* field = Node::Create("input", clip);
+  field->AddComponent<platform::RectSize>(470.0f, 84.0f)->raycastTarget = true;
   auto* input = field->AddComponent<platform::TextInput>();
   input->placeholder = key;
   auto* style = field->AddComponent<platform::Text>();
@@ -214,15 +223,17 @@ platform::TextInput* Entry(Node* parent, const char* name, const char* key, floa
   return input;
 }
 
-Velnora::CurrencyCashView* BuildAccountEntry(Node* screen) {
+Velnora::CurrencyCashView* BuildAccountEntry(Node* screen, const Kind& kind) {
   Node* viewbox = nullptr;
   const platform::Vec2 size{600, 640};
   Node* form = Form("CurrencyLogin", screen, "Cash Out", size, viewbox);
   auto* view = form->AddComponent<Velnora::CurrencyCashView>();
   view->_all = viewbox;
-  view->_accountEMail1 = Entry(viewbox, "Email1", "Enter your email", 120, view->_accountEMail1Img);
-  view->_accountEMail2 = Entry(viewbox, "Email2", "Enter your account", -40, view->_accountEMail2Img);
-  view->_redeemBtn = ButtonNode("RedeemBtn", viewbox, "button_green", {0, -200}, {320, 100}, "Submit", [] {});
+  Picture("icon", viewbox, kind.icon, {-110, 180}, {90, 90});
+  Label(Keyed("caption", kind.title), viewbox, kind.title, {50, 180}, 40, kind.amount, {260, 70});
+  view->_accountEMail1 = Entry(viewbox, "Email1", "Enter your email", 60, view->_accountEMail1Img);
+  view->_accountEMail2 = Entry(viewbox, "Email2", "Enter your account", -60, view->_accountEMail2Img);
+  view->_redeemBtn = ButtonNode("RedeemBtn", viewbox, "button_green", {0, -205}, {320, 100}, "Submit", [] {});
   view->_closeBtn = CloseButton(viewbox, size);
   return view;
 }
@@ -241,7 +252,7 @@ Velnora::CurrencyView* BuildCurrencyScreen(Node* parent, CurrencyScreenKind whic
   auto* condition = BuildCondition(screen, kind);
   condition->_myCashText = view->_myCashText;
   view->_currency2 = condition;
-  view->_currencyLogin = BuildAccountEntry(screen);
+  view->_currencyLogin = BuildAccountEntry(screen, kind);
   view->_currency1->_currencyCountDown = condition->_currencyCountDown;
   screen->SetActive(false);
   return view;
