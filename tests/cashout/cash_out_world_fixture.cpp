@@ -45,6 +45,9 @@ std::string SampleDocument(const std::string& paypalItems) {
 
 }  // namespace
 
+CashOutWorldTest::CashOutWorldTest() = default;
+CashOutWorldTest::~CashOutWorldTest() = default;
+
 void CashOutWorldTest::SetUp() {
   QuietTest::SetUp();
   if (const char* tz = std::getenv("TZ")) {

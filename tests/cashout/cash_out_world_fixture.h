@@ -17,6 +17,8 @@ class RedeemServer;
 
 class CashOutWorldTest : public testsupport::QuietTest {
  protected:
+  CashOutWorldTest();
+  ~CashOutWorldTest() override;
   void SetUp() override;
   void TearDown() override;
 

@@ -85,8 +85,8 @@ void Padlock(Node* parent, platform::Vec2 at, Color color, Color hole) {
 // The card's picture is the localized item background (a "$" badge on the reading side).
 Velnora::CurrencyBtn* ItemTemplate(Node* content) {
   Node* button = ButtonNode("0", content, "card", {0, -kButtonHeight / 2 - 40}, {560, kButtonHeight}, "", [] {});
-  Label("currency", button, "$", {-10, 58}, 64, Color::White(), {70, 90});
-  Label("Money", button, "0", {120, 50}, 104, Color::White(), {220, 120});
+  Label("currency", button, "$", {-5, 58}, 64, Color::White(), {60, 90})->alignment = platform::TextAlign::MiddleRight;
+  Label("Money", button, "0", {135, 50}, 104, Color::White(), {250, 120})->alignment = platform::TextAlign::MiddleLeft;
   // A picture, not a button: the whole card takes the tap.
   Node* band = Picture("redeem", button, "button_orange", {0, -150}, {280, 72});
   Label(Keyed("Text", "Redeem"), band, "Redeem", {0, 2}, 32, Color::White(), {280, 72});
