@@ -124,6 +124,18 @@ TEST_F(CashOutMangerTest, AReceiptThatCannotShowAnswersItsCallerAndFinishesAreNe
   EXPECT_TRUE(manager->IsRecvieView());
 }
 
+TEST_F(CashOutMangerTest, WithoutAReceiptScreenTheRequestIsAnsweredAtOnce) {
+  BuildManager();
+  manager->_RecvieView = nullptr;
+  auto& state = CashOutInstance::Instance();
+  int done = 0, noAd = 0;
+  state.OpenRecvieView("PayPal", "FreePP", [&] { ++done; }, [&] { ++noAd; });
+  EXPECT_EQ(noAd, 1);
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(state.IsRecvieViewPending());
+  EXPECT_FALSE(manager->IsRecvieView());
+}
+
 TEST_F(CashOutMangerTest, SignInOpensByItselfOncePerCalendarDay) {
   BuildManager(JexStatus::JEX_CLOSE);
   manager->OnServerTime(Utc("2026-03-01 23:59:50"));

@@ -11,6 +11,7 @@
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_count_down.h"
 #include "cashout/currency_order_request.h"
+#include "cashout/currency_progressbar.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
 #include "fault_mode.h"
@@ -325,4 +326,29 @@ TEST_F(ItemLifecycleTest, TheQueueRunsOutAfterThreeDaysAndUnreadableDatesCountAs
   EXPECT_FALSE(keys.HasTask());
   EXPECT_FALSE(platform::Prefs().HasKey(keys.OrderAdCount()));
   EXPECT_FALSE(Panel()->node()->ActiveSelf());
+}
+
+TEST_F(ItemLifecycleTest, PhoneModeListsEveryRequirementOnItsOwnBarAndStartsNothing) {
+  SetBalance("PayPal", 12.0f);
+  OpenCashScreen();
+  Panel()->node()->SetActive(true);
+  Panel()->SetCurrencyMoney1("PayPal", 0);  // $10: active_day 1, show_ad_number 2
+  backend->Step();
+  platform::Node* bars = Panel()->_progressbar->node()->Parent();
+  ASSERT_EQ(bars->ChildCount(), 3u);
+  const platform::Node* templ = bars->Child(0);
+  for (size_t k = 1; k < 3; ++k)
+    EXPECT_FLOAT_EQ(bars->Child(k)->localPosition.y, templ->localPosition.y - 180.0f * static_cast<float>(k));
+  EXPECT_TRUE(bars->Child(1)->Find("Type1")->ActiveSelf());  // days active: 1 of 1
+  EXPECT_EQ(bars->Child(1)->Find("Value")->GetComponent<platform::Text>()->text, "1/1");
+  EXPECT_TRUE(bars->Child(2)->Find("Type2")->ActiveSelf());  // every advert ever: 0 of 2
+  EXPECT_EQ(bars->Child(2)->Find("Value")->GetComponent<platform::Text>()->text, "0/2");
+  EXPECT_FLOAT_EQ(Panel()->_redeemBtn->localPosition.y, -600.0f);
+  EXPECT_FALSE(Panel()->_isOnCilck);
+  EXPECT_EQ(State(0), CashOutItemKeys::kOpen);
+  EXPECT_EQ(Submissions(), 0);
+  // The bars of a later opening replace these.
+  Panel()->SetCurrencyMoney1("PayPal", 2);
+  backend->Step();
+  EXPECT_EQ(bars->ChildCount(), 2u);
 }
