@@ -25,7 +25,7 @@ ServerClock::~ServerClock() {
     _stopSignal.notify_all();
     _thread.join();
   }
-  platform::Engine::Instance().Cancel(_timer);
+  // The engine timer is bound to the owner's life and ends with it.
 }
 
 void ServerClock::Start(int64_t serverMilliseconds, platform::Lifetime owner) {
@@ -39,7 +39,7 @@ void ServerClock::Start(int64_t serverMilliseconds, platform::Lifetime owner) {
   }
   auto& engine = platform::Engine::Instance();
   _realAtFetch = engine.Now(platform::Clock::Real);
-  _timer = engine.Every(
+  engine.Every(
       1.0,
       [this] {
         const double elapsed = platform::Engine::Instance().Now(platform::Clock::Real) - _realAtFetch;

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "platform/engine/lifetime.h"
-#include "platform/engine/timer_handle.h"
 
 namespace Velnora {
 
@@ -28,7 +27,7 @@ class ServerClock {
   ServerClock& operator=(const ServerClock&) = delete;
 
   // Starts from the server's time in milliseconds; once started, later calls change nothing.
-  // `owner` bounds the engine timer of the virtual ticker.
+  // The virtual ticker is an engine timer bound to `owner`, the object that holds this clock.
   void Start(int64_t serverMilliseconds, platform::Lifetime owner = {});
   bool Started() const { return _started; }
   // The current server time in milliseconds, 0 before Start.
@@ -41,7 +40,6 @@ class ServerClock {
   int64_t _fetched = 0;
   double _realAtFetch = 0.0;
   bool _started = false;
-  platform::TimerHandle _timer;
   std::mutex _stopMutex;
   std::condition_variable _stopSignal;
   bool _stopping = false;
