@@ -9,6 +9,8 @@
 #include "platform/net/base64.h"
 #include "redeem/jex_bridge.h"
 #include "redeem/json.h"
+#include "redeem/number_text.h"
+#include "redeem/utf8_text.h"
 
 namespace JexNS {
 namespace {
@@ -21,7 +23,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 // Strips blanks and a leading "+"; from_chars takes "-" but not "+".
-std::string_view NumberText(std::string_view text) {
+std::string_view NumberPart(std::string_view text) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   return text;
@@ -54,7 +56,7 @@ void JexBase::Log(std::string_view text) {
 }
 
 std::optional<float> JexBase::ParseFloat(std::string_view text) {
-  text = NumberText(text);
+  text = NumberPart(text);
   if (text.empty()) return std::nullopt;
   float value = 0.0f;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -77,18 +79,14 @@ std::optional<float> JexBase::ParseFiniteFloat(std::string_view text) {
 }
 
 std::optional<int> JexBase::ParseInt(std::string_view text) {
-  text = NumberText(text);
+  text = NumberPart(text);
   int value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
-std::string JexBase::FloatToStirng(float f) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  return ec == std::errc() ? std::string(buf, end) : std::string();
-}
+std::string JexBase::FloatToStirng(float f) { return NumberText::Of(f); }
 
 std::optional<std::string> JexBase::AesEncryptorBase64(std::string_view text, std::string_view key) {
   std::string error;
@@ -112,9 +110,33 @@ std::optional<std::string> JexBase::AesDecryptorBase64(std::string_view text, st
     Log("aes decryptor error " + error);
     return std::nullopt;
   }
+  if (!Utf8Text::IsValid(*plain)) {
+    Log("aes decryptor error the decrypted answer is not UTF-8 text: " + AnswerForLog(*plain));
+    return std::nullopt;
+  }
   return plain;
 }
 
 std::string JexBase::MaskForLog(const JsonValue& request) { return Json::Serialize(Masked(request, 0)); }
+
+std::string JexBase::AnswerForLog(std::string_view answer) {
+  constexpr size_t kShown = 48;
+  static const char* hex = "0123456789abcdef";
+  std::string line = std::to_string(answer.size()) + " bytes \"";
+  for (unsigned char c : answer.substr(0, kShown)) {
+    if (c == '\\' || c == '"') {
+      line += '\\';
+      line += static_cast<char>(c);
+    } else if (c >= 32 && c <= 126) {
+      line += static_cast<char>(c);
+    } else {
+      line += "\\x";
+      line += hex[c >> 4];
+      line += hex[c & 0xF];
+    }
+  }
+  line += answer.size() > kShown ? "\"..." : "\"";
+  return line;
+}
 
 }  // namespace JexNS

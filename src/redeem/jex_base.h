@@ -26,6 +26,7 @@ class JexBase {
   static constexpr int64_t CODE_NOT_OPEN = -2;     // the client is not open
   static constexpr int64_t CODE_BAD_ANSWER = -3;   // an answer that cannot be used
   static constexpr int64_t CODE_NO_SETTINGS = -4;  // base address or transport key missing or unsafe
+  static constexpr int64_t CODE_BAD_AMOUNT = -5;   // an amount that is not a finite number; nothing sent
 
   // "jex:" + text on the debug log, while the advert bridge's debug flag is on.
   static void Log(std::string_view text);
@@ -36,10 +37,12 @@ class JexBase {
   // As ParseFloat, but an infinity or NaN is none as well.
   static std::optional<float> ParseFiniteFloat(std::string_view text);
   static std::optional<int> ParseInt(std::string_view text);
-  // Shortest text that reads back as the same float.
+  // Shortest text that reads back as the same float, in plain decimal form (NumberText).
   static std::string FloatToStirng(float f);
 
   static std::optional<std::string> AesEncryptorBase64(std::string_view text, std::string_view key);
+  // None (logged) unless the text is Base64 of a ciphertext under `key` whose plain bytes are valid
+  // UTF-8.
   static std::optional<std::string> AesDecryptorBase64(std::string_view text, std::string_view key);
 
   // GET with the 5 s time-out; success gets the answer text as it is.
@@ -54,6 +57,8 @@ class JexBase {
 
   // A request for the log: the account entries and device identifiers are replaced by a mask.
   static std::string MaskForLog(const JsonValue& request);
+  // An answer for the log: its length and a short escaped prefix, never its raw bytes.
+  static std::string AnswerForLog(std::string_view answer);
 };
 
 }  // namespace JexNS

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <system_error>
+
+#include "redeem/number_text.h"
+#include "redeem/utf8_text.h"
 
 namespace JexNS {
 namespace {
@@ -155,22 +157,22 @@ class Reader {
     }
   }
 
-  // \u escapes: a surrogate pair becomes one code point; a lone surrogate becomes U+FFFD.
+  // \u escapes: a surrogate pair becomes one code point. A lone surrogate is not text: taking it
+  // for U+FFFD would make different keys one.
   bool ReadUnicodeEscape(std::string& out) {
     unsigned cp = 0;
     if (!ReadHex4(cp)) return false;
-    if (cp >= 0xD800 && cp <= 0xDBFF && _pos + 1 < _text.size() && _text[_pos] == '\\' && _text[_pos + 1] == 'u') {
-      size_t mark = _pos;
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return Fail("lone surrogate escape");
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (_pos + 1 >= _text.size() || _text[_pos] != '\\' || _text[_pos + 1] != 'u')
+        return Fail("lone surrogate escape");
       _pos += 2;
       unsigned low = 0;
       if (!ReadHex4(low)) return false;
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00));
-        return true;
-      }
-      _pos = mark;  // not a pair: the second escape is read on its own
+      if (low < 0xDC00 || low > 0xDFFF) return Fail("lone surrogate escape");
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     }
-    AppendUtf8(out, (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp);
+    AppendUtf8(out, cp);
     return true;
   }
 
@@ -181,7 +183,13 @@ class Reader {
       while (_pos < _text.size()) {
         unsigned char c = static_cast<unsigned char>(_text[_pos]);
         if (c == '"' || c == '\\' || c < 0x20) break;
-        ++_pos;
+        if (c < 0x80) {
+          ++_pos;
+          continue;
+        }
+        size_t length = Utf8Text::SequenceAt(_text, _pos);
+        if (length == 0) return Fail("invalid UTF-8 in string");
+        _pos += length;
       }
       out.append(_text.data() + start, _pos - start);
       if (_pos >= _text.size()) return Fail("unterminated string");
@@ -276,13 +284,7 @@ class Writer {
   }
   template <typename T>
   void WriteNumber(T v) {
-    if (!std::isfinite(v)) {
-      _out += "null";  // JSON has no infinities
-      return;
-    }
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    _out.append(buf, ec == std::errc() ? static_cast<size_t>(end - buf) : 0);
+    _out += std::isfinite(v) ? NumberText::Of(v) : "null";  // JSON has no infinities
   }
 
   std::string _out;
@@ -327,7 +329,8 @@ void Writer::Write(const JsonValue& value, int depth) {
   }
 }
 
-// Printable ASCII goes as it is; everything else as UTF-16 \u escapes (invalid UTF-8 as U+FFFD).
+// Printable ASCII goes as it is; everything else as UTF-16 \u escapes. The reader never gives
+// invalid UTF-8; such bytes in a string made by the program are written as U+FFFD.
 void Writer::WriteString(std::string_view s) {
   _out += '"';
   size_t i = 0;
@@ -353,27 +356,11 @@ void Writer::WriteString(std::string_view s) {
       case '\t': _out += "\\t"; ++i; continue;
       default: break;
     }
-    if (c < 0x80) {
-      WriteEscape(c);
-      ++i;
-      continue;
-    }
-    int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-    unsigned cp = length == 4 ? (c & 0x07) : length == 3 ? (c & 0x0F) : (c & 0x1F);
-    bool valid = length > 0 && i + length <= s.size();
-    for (int k = 1; valid && k < length; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) valid = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (valid) {
-      static const unsigned smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-      valid = cp >= smallest[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-    }
-    if (!valid) {
-      WriteEscape(0xFFFD);
-      ++i;
-      continue;
+    char32_t cp = 0;
+    size_t length = Utf8Text::SequenceAt(s, i, &cp);
+    if (length == 0) {
+      cp = 0xFFFD;
+      length = 1;
     }
     if (cp >= 0x10000) {
       WriteEscape(0xD800 + ((cp - 0x10000) >> 10));

@@ -14,10 +14,14 @@ class Json {
   static constexpr size_t kMaxInputBytes = 4 * 1024 * 1024;
   static constexpr int kMaxDepth = 256;
 
-  // Reads one JSON text. Malformed, too large or too deep input gives none; `error`, when given,
-  // then says why and where.
+  // Reads one JSON text. Malformed, too large or too deep input gives none, and so does a string or
+  // key that is not valid UTF-8 or holds a lone surrogate escape; `error`, when given, then says
+  // why and where.
   static JsonValue Deserialize(std::string_view text, std::string* error = nullptr);
-  // Writes a value as compact JSON text: map keys in map order, non-ASCII as \uXXXX escapes.
+  // Writes a value as compact JSON text: map keys in map order, non-ASCII as \uXXXX escapes,
+  // numbers as NumberText writes them (non-finite as null). Reading the text back gives the value
+  // that was read: the same strings and keys, and the same numbers (a whole double may come back
+  // as an integer of the same value; a negative zero stays negative).
   static std::string Serialize(const JsonValue& value);
 };
 

@@ -22,10 +22,11 @@ class JsonMap {
 
   const JsonValue* Find(std::string_view key) const;
   void Set(std::string key, JsonValue value);
-  size_t Size() const { return _entries.size(); }
-  bool Empty() const { return _entries.empty(); }
-  std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
-  std::vector<Entry>::const_iterator end() const { return _entries.end(); }
+  // Defined below JsonValue: their bodies need the complete entry type.
+  size_t Size() const;
+  bool Empty() const;
+  std::vector<Entry>::const_iterator begin() const;
+  std::vector<Entry>::const_iterator end() const;
   // Same keys in the same order with equal values.
   friend bool operator==(const JsonMap& a, const JsonMap& b);
 
@@ -78,5 +79,10 @@ class JsonValue {
  private:
   std::variant<std::monostate, bool, int64_t, float, double, std::string, JsonList, JsonMap> _value;
 };
+
+inline size_t JsonMap::Size() const { return _entries.size(); }
+inline bool JsonMap::Empty() const { return _entries.empty(); }
+inline std::vector<JsonMap::Entry>::const_iterator JsonMap::begin() const { return _entries.begin(); }
+inline std::vector<JsonMap::Entry>::const_iterator JsonMap::end() const { return _entries.end(); }
 
 }  // namespace JexNS

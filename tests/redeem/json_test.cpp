@@ -1,12 +1,15 @@
 // The redeem JSON reader and writer against the JSONTestSuite and the hostile inputs of the wire.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "redeem/jex_base.h"
 #include "redeem/json.h"
+#include "redeem/number_text.h"
 #include "support/test_env.h"
 
 using JexNS::Json;
@@ -55,6 +58,49 @@ std::string ReadFile(const std::filesystem::path& path) {
   return ::testing::AssertionSuccess();
 }
 
+// The value that was read, read again: same kinds (a whole double may come back as an integer of the
+// same value), same numbers bit for bit (so a negative zero stays one), same strings, same keys in
+// the same order.
+::testing::AssertionResult SameValue(const JsonValue& read, const JsonValue& reread) {
+  if (auto a = read.AsNumber()) {
+    auto b = reread.AsNumber();
+    if (!b) return ::testing::AssertionFailure() << "a number came back as another kind";
+    bool kindOk = read.GetKind() == reread.GetKind() ||
+                  (read.AsDouble() && reread.AsInt() && *a == std::trunc(*a));
+    if (!kindOk || *a != *b || std::signbit(*a) != std::signbit(*b))
+      return ::testing::AssertionFailure() << "number " << *a << " came back as " << *b;
+    return ::testing::AssertionSuccess();
+  }
+  if (read.GetKind() != reread.GetKind()) return ::testing::AssertionFailure() << "kind changed";
+  if (const JsonList* list = read.AsList()) {
+    const JsonList& other = *reread.AsList();
+    if (list->size() != other.size()) return ::testing::AssertionFailure() << "array size";
+    for (size_t i = 0; i < list->size(); ++i)
+      if (auto r = SameValue((*list)[i], other[i]); !r) return r;
+    return ::testing::AssertionSuccess();
+  }
+  if (const JsonMap* map = read.AsMap()) {
+    const JsonMap& other = *reread.AsMap();
+    if (map->Size() != other.Size()) return ::testing::AssertionFailure() << "object size";
+    for (auto a = map->begin(), b = other.begin(); a != map->end(); ++a, ++b) {
+      if (a->first != b->first) return ::testing::AssertionFailure() << "key " << a->first << " became " << b->first;
+      if (auto r = SameValue(a->second, b->second); !r) return r;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  return read == reread ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "value changed";
+}
+
+::testing::AssertionResult WriteThenReadKeeps(const std::string& text) {
+  JsonValue read = Json::Deserialize(text);
+  std::string error;
+  JsonValue reread = Json::Deserialize(Json::Serialize(read), &error);
+  if (!error.empty()) return ::testing::AssertionFailure() << text << ": the written text does not read: " << error;
+  auto same = SameValue(read, reread);
+  if (!same) return same << " in " << text << " written as " << Json::Serialize(read);
+  return same;
+}
+
 std::vector<std::filesystem::path> SuiteFiles(char prefix) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(testsupport::SharedTestData("JSONTestSuite/test_parsing")))
@@ -86,6 +132,11 @@ TEST(JsonSuite, WriterRoundTripsEveryValidFile) {
     ASSERT_FALSE(reread.is_discarded()) << file.filename() << " wrote " << written;
     EXPECT_EQ(reread, nlohmann::json::parse(text)) << file.filename();
   }
+}
+
+TEST(JsonSuite, WriteThenReadGivesTheValueThatWasRead) {
+  for (char prefix : {'y', 'i'})
+    for (const auto& file : SuiteFiles(prefix)) EXPECT_TRUE(WriteThenReadKeeps(ReadFile(file))) << file.filename();
 }
 
 TEST(JsonSuite, RejectsInvalidFilesAndSurvivesUndecidedOnes) {
@@ -194,4 +245,82 @@ TEST(JsonWriter, FloatsInShortestRoundTripForm) {
   }
   EXPECT_EQ(Json::Serialize(JsonValue(12.5f)), "12.5");
   EXPECT_EQ(Json::Serialize(JsonValue(7.0f)), "7");
+}
+
+TEST(JsonReader, RefusesStringsAndKeysThatAreNotText) {
+  const char* refused[] = {
+      "\"\xff\"",                       // a byte that never starts a character
+      "{\"a\xc3\":1}",                  // cut short, in a key
+      "[\"\xc0\xaf\"]",                 // overlong "/"
+      "\"\xed\xa0\x80\"",               // a surrogate written as UTF-8
+      "\"\xf4\x90\x80\x80\"",           // beyond U+10FFFF
+      "\"\\ud800\"",                    // lone surrogate escapes
+      "\"\\udc00x\"",
+      "\"\\ud800\\u0041\"",
+      R"({"\ud800":1,"\udbff":2})",     // would have been one key
+  };
+  for (const char* text : refused) {
+    std::string error;
+    EXPECT_TRUE(Json::Deserialize(text, &error).IsNone()) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+  // Two keys that differ only in their non-ASCII bytes stay two keys through a round trip.
+  JsonValue two = Json::Deserialize("{\"caf\xc3\xa9\":1,\"caf\xc3\xa8\":2,\"\\ud83d\\ude00\":3}");
+  ASSERT_TRUE(two.AsMap());
+  EXPECT_EQ(two.AsMap()->Size(), 3u);
+  EXPECT_EQ(*two.Find("\xf0\x9f\x98\x80")->AsInt(), 3);
+  JsonValue reread = Json::Deserialize(Json::Serialize(two));
+  EXPECT_TRUE(SameValue(two, reread));
+}
+
+TEST(JsonWriter, WriteThenReadKeepsNumbersAndTexts) {
+  for (const char* text : {"-0.0", "[-0.0,0.0,-0]", "100000", "100000.0", "1e21", "1e20", "1.5e-7", "1e-6",
+                           "5e-324", "1.7976931348623157e308", "-9223372036854775808", "9223372036854775807",
+                           "9223372036854775808", "0.1", "123456789012345680000", "{\"\\u0000\":\"\\u001f\\u007f\"}",
+                           "[\"\xe4\xbd\xa0\xe5\xa5\xbd\",\"\\ud83d\\ude00\"]"})
+    EXPECT_TRUE(WriteThenReadKeeps(text));
+}
+
+TEST(NumberText, PlainDecimalWithTheShortestDigits) {
+  struct Case {
+    double value;
+    bool asFloat;
+    const char* text;
+  } cases[] = {
+      {100000, true, "100000"},  // not 1e+05
+      {100000, false, "100000"},
+      {12.5, true, "12.5"},
+      {0.1, true, "0.1"},  // the float's own shortest digits
+      {0.1, false, "0.1"},
+      {16777216, true, "16777216"},
+      {3.4028234663852886e38, true, "3.4028235e+38"},
+      {1e20, false, "100000000000000000000"},
+      {1e21, false, "1e+21"},  // from 1e21 with an exponent
+      {1.5e21, false, "1.5e+21"},
+      {0.000001, false, "0.000001"},
+      {0.00000123, false, "0.00000123"},
+      {1e-7, false, "1e-7"},  // below 1e-6 with an exponent
+      {1.5e-7, true, "1.5e-7"},
+      {5e-324, false, "5e-324"},
+      {-2.25, false, "-2.25"},
+      {0, false, "0"},
+      {-0.0, false, "-0.0"},
+      {-0.0, true, "-0.0"},
+      {std::numeric_limits<double>::infinity(), false, "Infinity"},
+      {-std::numeric_limits<double>::infinity(), true, "-Infinity"},
+      {std::numeric_limits<double>::quiet_NaN(), true, "NaN"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.asFloat ? JexNS::NumberText::Of(static_cast<float>(c.value)) : JexNS::NumberText::Of(c.value);
+    EXPECT_EQ(text, c.text) << c.value << (c.asFloat ? " as float" : "");
+  }
+  // Stored texts and the wire use the same rule.
+  EXPECT_EQ(JexNS::JexBase::FloatToStirng(100000.0f), "100000");
+  EXPECT_EQ(JexNS::JexBase::ParseFloat(JexNS::JexBase::FloatToStirng(-0.0f)).value_or(1.0f), 0.0f);
+  EXPECT_TRUE(std::signbit(*JexNS::JexBase::ParseFloat(JexNS::JexBase::FloatToStirng(-0.0f))));
+  JsonMap map;
+  map.Set("amount", 100000.0f);
+  map.Set("tiny", 1e-7f);
+  map.Set("none", std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(Json::Serialize(JsonValue(std::move(map))), R"({"amount":100000,"tiny":1e-7,"none":null})");
 }
