@@ -37,7 +37,7 @@ BaseCostTotalCashRule::BaseCostTotalCashRule(std::string currency, const CashRul
     auto randMin = JexBase::ParseFiniteFloat(parts[1]);
     auto randMax = JexBase::ParseFiniteFloat(parts[2]);
     if (!minAmount || !randMin || !randMax) {
-      JexBase::Log("parse the cash rule with exception:not a number " + entry);
+      JexBase::Log("parse the cash rule with exception:not a finite number " + entry);
       continue;
     }
     param.push_back({*minAmount, *randMin, *randMax});

@@ -40,21 +40,27 @@ void JexApi::GetTimestampFromNetwork(JexHost& host, TimestampSuccess success, Ti
   JexBase::HttpGET(
       host, JexSdk::TIME_UTL,
       [success, fail](std::optional<std::string> text) {
-        JsonValue root = Json::Deserialize(text.value_or(""));
-        const JsonValue* timestamp = root.Find("timestamp");
-        const int64_t* millis = timestamp ? timestamp->AsInt() : nullptr;
-        int64_t seconds = millis ? *millis / 1000 : 0;
-        if (seconds <= 0 || seconds > std::numeric_limits<int>::max()) {
-          JexBase::Log("unusable clock answer " + text.value_or("").substr(0, 200));
+        auto seconds = ReadClockAnswer(text.value_or(""));
+        if (!seconds) {
+          JexBase::Log("unusable clock answer " + JexBase::AnswerForLog(text.value_or("")));
           if (fail) fail(JexBase::CODE_BAD_ANSWER, "unusable clock answer");
           return;
         }
-        if (success) success(static_cast<int>(seconds));
+        if (success) success(*seconds);
       },
       [fail](int64_t code, std::string message) {
         if (fail) fail(code, message);
       },
       caller);
+}
+
+std::optional<int> JexApi::ReadClockAnswer(std::string_view answer) {
+  JsonValue root = Json::Deserialize(answer);
+  const JsonValue* timestamp = root.Find("timestamp");
+  const int64_t* millis = timestamp ? timestamp->AsInt() : nullptr;
+  int64_t seconds = millis ? *millis / 1000 : 0;
+  if (seconds <= 0 || seconds > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(seconds);
 }
 
 void JexApi::GetTimestampFromNetwork(TimestampSuccess success, TimestampFail fail, platform::Lifetime caller) {

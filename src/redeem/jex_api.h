@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/lifetime.h"
@@ -32,6 +33,9 @@ class JexApi {
                                       platform::Lifetime caller = {});
   // The same through the client object's host (fails with CODE_NOT_OPEN without a client object).
   static void GetTimestampFromNetwork(TimestampSuccess success, TimestampFail fail, platform::Lifetime caller = {});
+  // The seconds of a clock answer: an object whose "timestamp" is an integer of milliseconds that
+  // gives a positive 32-bit number of seconds; none for any other answer.
+  static std::optional<int> ReadClockAnswer(std::string_view answer);
 
   static CanShowResult ShowCollectWithEvent(const std::string& currency, const std::string& eventName);
   static void CollectCash(const CanShowResult& result);

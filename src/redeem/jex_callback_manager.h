@@ -25,9 +25,22 @@ class JexCallbackManager {
   void SendReviewByItem(const std::string& email, const std::string& account, const JexItem& item,
                         ReviewSuccess success, ReviewFail fail, platform::Lifetime caller = {});
 
+  // What a submission answer says. Unusable: not a decrypted JSON object with a boolean isSuccess,
+  // or accepted without a reviewId (string or null) and a timestamp that fits 32 bits.
+  struct ReviewAnswer {
+    enum class Kind { Accepted, Refused, Unusable };
+    Kind kind = Kind::Unusable;
+    std::string reviewId;
+    int timestamp = 0;
+    std::string message;  // the server's reason of a refusal, or why the answer is unusable
+  };
+
   // The submission body, keys in the server's order; `achievement` is every value of the store.
   static JsonValue BuildRequest(const InitInfo& initInfo, const std::string& email, const std::string& account,
                                 const JexItem& item);
+  // Why a submission with this balance may not be sent (an amount that is not finite), else none.
+  static std::optional<std::string> CheckAmounts(float balance, const JexItem& item);
+  static ReviewAnswer ReadAnswer(const std::optional<std::string>& answer);
 
  private:
   void OnAnswer(const std::optional<std::string>& answer, const JexItem& item, const ReviewSuccess& success,

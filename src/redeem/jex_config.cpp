@@ -97,27 +97,12 @@ PopRule ReadPopRule(const JsonValue& object) {
   return rule;
 }
 
-// A tier that does not split into three numbers is skipped later by the cash rule; a tier holding
-// an infinity or NaN is a broken document.
-void CheckTier(const std::string& tier) {
-  size_t start = 0;
-  for (int part = 0; part < 3 && start <= tier.size(); ++part) {
-    size_t comma = tier.find(',', start);
-    std::string_view text = std::string_view(tier).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    auto value = JexBase::ParseFloat(text);
-    if (value && !JexBase::ParseFiniteFloat(text)) throw ShapeError{"tier is not finite: " + tier};
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-}
-
 CashRule ReadCashRule(const JsonValue& object) {
   CashRule rule;
   rule.name = RequiredString(object, "name");
   for (const JsonValue& entry : RequiredList(object, "params")) {
-    const std::string& tier = RequiredString(AsObject(entry, "cash rule param"), "param");
-    CheckTier(tier);
-    rule.rules.push_back(tier);
+    // A tier that is not three finite numbers is skipped (and logged) when the cash rule is built.
+    rule.rules.push_back(RequiredString(AsObject(entry, "cash rule param"), "param"));
   }
   return rule;
 }
@@ -148,11 +133,12 @@ void Store(JexConfig& config, CurrencyConfig currency) {
 }  // namespace
 
 std::optional<JexConfig> JexConfig::Parse(const std::optional<std::string>& jsonStr) {
-  JexBase::Log("ready to parse " + jsonStr.value_or("null"));
+  const std::string shown = jsonStr ? JexBase::AnswerForLog(*jsonStr) : "null";
+  JexBase::Log("ready to parse " + shown);
   std::string readError;
   JsonValue root = jsonStr ? Json::Deserialize(*jsonStr, &readError) : JsonValue();
   if (!root.AsMap()) {
-    JexBase::Log("parse json error " + jsonStr.value_or("null") + " " + readError);
+    JexBase::Log("parse json error " + shown + " " + (readError.empty() ? "not an object" : readError));
     return std::nullopt;
   }
   try {
@@ -169,7 +155,7 @@ std::optional<JexConfig> JexConfig::Parse(const std::optional<std::string>& json
     JexBase::Log("get api correct and parse finish " + config.Summary());
     return config;
   } catch (const ShapeError& error) {
-    JexBase::Log("parse json error " + *jsonStr + " " + error.what);
+    JexBase::Log("parse json error " + shown + " " + error.what);
     return std::nullopt;
   }
 }

@@ -2,8 +2,10 @@
 // the server clock, decisions, balances and submissions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "platform/core/app_data.h"
 #include "platform/core/settings.h"
@@ -134,6 +136,7 @@ TEST_F(JexClientTest, UnusableAnswersFallBackToTheCache) {
                     R"("cash_rule":{"name":"cost_total","params":[]}}]}})"),
        ""},
       {200, Encrypt(std::string(3 * 1024 * 1024, '[')), ""},
+      {200, Encrypt("{\"isSuccess\":true,\"data\":{\"mulit_currency\":[]},\"note\":\"\xfe\xff\"}"), ""},  // not UTF-8
   };
   for (const auto& c : cases) {
     std::ofstream(platform::AppData::PathOf("jex_config.dat")) << redeemtest::SampleConfigText();
@@ -146,6 +149,7 @@ TEST_F(JexClientTest, UnusableAnswersFallBackToTheCache) {
     EXPECT_EQ(JexApi::GetJexStatus(), JexStatus::JEX_OPEN);
     EXPECT_TRUE(log->Contains("jex:load from file success"));
     EXPECT_EQ(ReadCache(), redeemtest::SampleConfigText());  // a bad answer never replaces the cache
+    EXPECT_FALSE(log->Contains("\xfe\xff")) << "raw answer bytes in the log";
     DestroySdk();
     log->Clear();
   }
@@ -438,6 +442,9 @@ TEST_F(JexSubmissionTest, RefusalsAndFailuresCreditNothing) {
       {200, Encrypt(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":9999999999}})"), "",
        JexBase::CODE_BAD_ANSWER, ""},
       {200, Encrypt(std::string(100000, '{')), "", JexBase::CODE_BAD_ANSWER, ""},
+      // Decrypted bytes that are not UTF-8 do not decrypt.
+      {200, Encrypt("{\"isSuccess\":true,\"data\":{\"reviewId\":\"r\xfe\xff\",\"timestamp\":5}}"), "",
+       JexBase::CODE_BAD_ANSWER, "unusable review answer: it does not decrypt"},
   };
   for (const auto& c : cases) {
     std::optional<int64_t> code;
@@ -458,6 +465,31 @@ TEST_F(JexSubmissionTest, RefusalsAndFailuresCreditNothing) {
     EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 12.5f);
     EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
   }
+  EXPECT_TRUE(log->Contains("jex:aes decryptor error the decrypted answer is not UTF-8 text: 58 bytes \"{\\\"isSuccess\\\""));
+  EXPECT_FALSE(log->Contains("\xfe\xff")) << "raw answer bytes in the log";
+}
+
+TEST_F(JexSubmissionTest, NonFiniteAmountsAreRefusedBeforeSending) {
+  const size_t before = CountRequests("/submitV2_1");
+  JexItem infinite = item;
+  infinite.value = std::numeric_limits<float>::infinity();
+  JexItem notANumber = item;
+  notANumber.value = std::numeric_limits<float>::quiet_NaN();
+  for (const JexItem& bad : {infinite, notANumber}) {
+    std::optional<int64_t> code;
+    JexApi::SendReviewByItem("e", "a", bad, [&](const std::string&, int) { code = 1; },
+                             [&](int64_t k, const std::string&) { code = k; });
+    backend->Step();
+    EXPECT_EQ(code, JexBase::CODE_BAD_AMOUNT);
+  }
+  // A balance that is not finite (the whole-balance redemption sends it twice).
+  JexStore::SetFloat("cash_amount_PayPal", std::numeric_limits<float>::infinity());
+  std::string message;
+  JexApi::SendReviewWithAllAmount("e", "a", "PayPal", nullptr, [&](int64_t, const std::string& m) { message = m; });
+  backend->Step();
+  EXPECT_EQ(message, "the balance of PayPal is not a finite number");
+  EXPECT_EQ(CountRequests("/submitV2_1"), before);
+  EXPECT_TRUE(std::isinf(JexApi::GetCash("PayPal")));  // nothing subtracted
 }
 
 TEST_F(JexSubmissionTest, AcceptedWithoutReviewIdStillSettles) {

@@ -79,7 +79,6 @@ TEST_F(JexConfigTest, BrokenDocumentsFailWhole) {
       with(R"("value":"10")", R"("value":"ten")"),          // a price that is not a number
       with(R"("value":"10")", R"("value":"NaN")"),          // not finite
       with(R"("value":"10")", R"("value":"1e39")"),         // beyond the float range
-      with(R"("param":"0,1,2")", R"("param":"0,inf,2")"),  // an infinite tier
       with(R"("param":"3")", R"("param":"3.5")"),           // a condition that is not an integer
       with(R"("item_conditions":)", R"("item_conds":)"),   // a missing array
       with(R"("isSuccess":true)", R"("isSuccess":"true")"),

@@ -7,7 +7,6 @@
 #include "redeem/jex_config.h"
 #include "redeem/jex_pop_manager.h"
 #include "platform/core/random.h"
-#include "platform/core/random.h"
 #include "redeem/jex_store.h"
 #include "redeem/redeem_test_data.h"
 #include "support/test_env.h"
@@ -58,6 +57,23 @@ TEST_F(RulesTest, BadTierEntriesAreSkipped) {
   ASSERT_EQ(cash.Params().size(), 1u);
   EXPECT_FLOAT_EQ(cash.Params()[0].randMax, 0.4f);
   EXPECT_TRUE(log->Contains("parse the cash rule with exception:"));
+}
+
+TEST_F(RulesTest, NonFiniteTiersAreSkippedAndTheDocumentStaysUsable) {
+  const std::string tiers = R"({"param":"0,inf,2"},{"param":"0,0.1,0.5"},{"param":"5,NaN,1"},)"
+                            R"({"param":"1e39,1,2"},{"param":"-Infinity,1,2"})";
+  auto config = JexConfig::Parse(redeemtest::OneCurrencyDoc("PayPal", true, "cost_total", tiers,
+                                                            redeemtest::PopRuleJson("E", "event_with_rate", "100")));
+  ASSERT_TRUE(config);
+  JexPopManager rules(*config);
+  for (const char* tier : {"0,inf,2", "5,NaN,1", "1e39,1,2", "-Infinity,1,2"})
+    EXPECT_TRUE(log->Contains(std::string("parse the cash rule with exception:not a finite number ") + tier)) << tier;
+  platform::Random::Seed(7);
+  JexStore::SetFloat("cash_amount_PayPal", 7.0f);
+  auto result = rules.CanShow("PayPal", "E");
+  ASSERT_TRUE(result.canShow) << result.reason;
+  EXPECT_GE(result.value, 0.1f);  // the one finite tier
+  EXPECT_LE(result.value, 0.5f);
 }
 
 TEST_F(RulesTest, RandomTotalTierUsesRandomEarningsOnly) {

@@ -10,6 +10,8 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "redeem/jex_achievement_manager.h"
+#include "redeem/jex_api.h"
+#include "redeem/jex_base.h"
 #include "redeem/jex_callback_manager.h"
 #include "redeem/jex_config.h"
 #include "redeem/jex_config_manager.h"
@@ -155,22 +157,24 @@ int main(int argc, char** argv) {
   if (*time) {
     auto answer = redeemcli::Get(*endpoint, "/timestamp");
     if (!answer.ok) return Fail("request failed (" + std::to_string(answer.status) + "): " + answer.error);
-    JsonValue root = Json::Deserialize(answer.text);
-    const JsonValue* millis = root.Find("timestamp");
-    if (!millis || !millis->AsInt() || *millis->AsInt() <= 0) return Fail("unusable clock answer");
-    std::cout << *millis->AsInt() / 1000 << "\n";
+    auto seconds = JexApi::ReadClockAnswer(answer.text);
+    if (!seconds) return Fail("unusable clock answer: " + JexBase::AnswerForLog(answer.text));
+    std::cout << *seconds << "\n";
     return 0;
   }
   JexItem item;
   item.currency = currency;
   item.name = itemName;
   item.value = itemValue;
+  if (auto why = JexCallbackManager::CheckAmounts(balance, item)) return Fail(*why + "; nothing was sent");
   JexStore::SetFloat(std::string(JexAchievementManager::CASH_AMOUNT) + "_" + currency, balance);
   JsonValue request = JexCallbackManager::BuildRequest(info, email, account, item);
   auto answer = redeemcli::PostEncrypted(*endpoint, "/submitV2_1", Json::Serialize(request));
   if (!answer.ok) return Fail("request failed (" + std::to_string(answer.status) + "): " + answer.error);
+  auto read = JexCallbackManager::ReadAnswer(answer.text);
+  using Kind = JexCallbackManager::ReviewAnswer::Kind;
+  if (read.kind == Kind::Unusable)
+    return Fail("unusable submission answer (" + read.message + "): " + JexBase::AnswerForLog(answer.text));
   std::cout << answer.text << "\n";
-  JsonValue root = Json::Deserialize(answer.text);
-  const JsonValue* ok = root.Find("isSuccess");
-  return ok && ok->AsBool() && *ok->AsBool() ? 0 : 3;
+  return read.kind == Kind::Accepted ? 0 : 3;
 }

@@ -91,6 +91,10 @@ HttpClient::RequestId CurlHttpClient::Start(const std::string& url, const HttpHe
       curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
       // No "Expect: 100-continue" round trip.
       transfer->headers = curl_slist_append(transfer->headers, "Expect:");
+      // A POST is not idempotent: libcurl sends a request again by itself when a reused connection
+      // drops before the answer, so a POST never rides on a reused connection (nor leaves one).
+      curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+      curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     }
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     ok = curl_multi_add_handle(Multi(_multi), easy) == CURLM_OK;

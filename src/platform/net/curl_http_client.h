@@ -1,6 +1,7 @@
 #pragma once
 // HttpClient on a libcurl multi handle. Certificates and host names are always verified, only
-// http and https are spoken, redirects are not followed and answers are size-capped.
+// http and https are spoken, redirects are not followed and answers are size-capped. A POST goes
+// on the wire at most once per call: it gets a connection of its own.
 #include <map>
 
 #include "platform/net/http_client.h"

@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/net/curl_http_client.h"
+#include "support/loopback_http_server.h"
 
 using platform::CurlHttpClient;
 
@@ -19,39 +28,28 @@ struct Answer {
   std::string error;
 };
 
-class LoopbackServer {
+class LoopbackServer : public testsupport::LoopbackHttpServer {
  public:
   LoopbackServer() {
-    _server.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
-    _server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+    auto& routes = Routes();
+    routes.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    routes.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
-    _server.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/fail", [](const httplib::Request&, httplib::Response& res) {
       res.status = 500;
       res.set_content("broken", "text/plain");
     });
-    _server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(64 * 1024, 'x'), "text/plain");
     });
-    _server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+    routes.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       res.set_content("late", "text/plain");
     });
-    _server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
-    _port = _server.bind_to_any_port("127.0.0.1");
-    _thread = std::thread([this]() { _server.listen_after_bind(); });
-    while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/ok"); });
+    Start();
   }
-  ~LoopbackServer() {
-    _server.stop();
-    _thread.join();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
-
- private:
-  httplib::Server _server;
-  int _port = 0;
-  std::thread _thread;
 };
 
 void Pump(CurlHttpClient& client, const Answer& answer) {
@@ -146,4 +144,113 @@ TEST_F(CurlHttpClientTest, CallbackMayStartTheNextRequest) {
   Pump(client, first);
   Pump(client, second);
   EXPECT_EQ(second.body, "hello");
+}
+
+namespace {
+
+// A server that answers GETs on a kept-alive connection and drops the connection of every POST
+// once it has read the body, without a word: what a reused connection that dies looks like.
+class DroppingServer {
+ public:
+  DroppingServer() {
+    _listen = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(_listen, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(_listen, 8) != 0 ||
+        getsockname(_listen, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      ADD_FAILURE() << "no loopback socket";
+    _port = ntohs(address.sin_port);
+    _acceptor = std::thread([this]() { Accept(); });
+  }
+  ~DroppingServer() {
+    shutdown(_listen, SHUT_RDWR);
+    _acceptor.join();
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      for (int fd : _open) shutdown(fd, SHUT_RDWR);
+    }
+    for (auto& thread : _connections) thread.join();
+    close(_listen);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+  int Posts() const { return _posts; }
+
+ private:
+  void Accept() {
+    while (true) {
+      int fd = accept(_listen, nullptr, nullptr);
+      if (fd < 0) return;
+      std::lock_guard<std::mutex> lock(_mutex);
+      _open.push_back(fd);
+      _connections.emplace_back([this, fd]() { Serve(fd); });
+    }
+  }
+  void Serve(int fd) {
+    std::string buffer;
+    char chunk[4096];
+    while (true) {
+      size_t end = buffer.find("\r\n\r\n");
+      if (end == std::string::npos) {
+        ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) break;
+        buffer.append(chunk, static_cast<size_t>(n));
+        continue;
+      }
+      std::string head = buffer.substr(0, end);
+      size_t bodyLength = 0;
+      size_t at = head.find("Content-Length: ");
+      if (at != std::string::npos) bodyLength = std::stoul(head.substr(at + 16));
+      while (buffer.size() < end + 4 + bodyLength) {
+        ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) break;
+        buffer.append(chunk, static_cast<size_t>(n));
+      }
+      buffer.erase(0, end + 4 + bodyLength);
+      if (head.rfind("POST", 0) == 0) {
+        ++_posts;
+        break;  // the body was read; no answer
+      }
+      const char answer[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Type: text/plain\r\n\r\nok";
+      send(fd, answer, sizeof answer - 1, MSG_NOSIGNAL);
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::erase(_open, fd);
+    close(fd);
+  }
+
+  int _listen = -1;
+  int _port = 0;
+  std::atomic<int> _posts{0};
+  std::mutex _mutex;
+  std::vector<int> _open;
+  std::vector<std::thread> _connections;
+  std::thread _acceptor;
+};
+
+}  // namespace
+
+TEST(CurlHttpClientPost, GoesOnTheWireOncePerCall) {
+  DroppingServer server;
+  CurlHttpClient client;
+  // A GET first leaves a kept-alive connection behind, the one a POST would reuse.
+  Answer warm;
+  client.Get(server.Url("/warm"), {}, 5, Into(warm));
+  Pump(client, warm);
+  ASSERT_EQ(warm.body, "ok") << warm.error;
+  for (int call = 1; call <= 2; ++call) {
+    Answer dropped;
+    client.Post(server.Url("/submit"), {{"Content-Type", "text/plain"}}, "c2VjcmV0", 5, Into(dropped));
+    Pump(client, dropped);
+    ASSERT_TRUE(dropped.done);
+    EXPECT_EQ(dropped.status, 0);
+    EXPECT_FALSE(dropped.error.empty());
+    EXPECT_EQ(server.Posts(), call);
+  }
+  // GETs may still share a connection, and the client goes on after the drops.
+  Answer after;
+  client.Get(server.Url("/again"), {}, 5, Into(after));
+  Pump(client, after);
+  EXPECT_EQ(after.body, "ok") << after.error;
 }
