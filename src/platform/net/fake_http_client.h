@@ -27,6 +27,7 @@ class FakeHttpClient : public HttpClient {
   void Poll() override;
   size_t Pending() const override { return _open.size(); }
   void Wait(int) override {}
+  bool AnswersInRealTime() const override { return false; }
 
   // Every request ever started, in order.
   const std::vector<Request>& Requests() const { return _requests; }

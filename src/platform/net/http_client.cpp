@@ -17,6 +17,8 @@ HttpClient& HttpClient::Current() {
   return *Slot();
 }
 
+HttpClient* HttpClient::IfMade() { return Slot().get(); }
+
 void HttpClient::Install(std::unique_ptr<HttpClient> client) { Slot() = std::move(client); }
 
 }  // namespace platform

@@ -33,11 +33,16 @@ class HttpClient {
   // Requests started and not yet delivered or cancelled.
   virtual size_t Pending() const = 0;
   // Blocks up to `maxMilliseconds` or until a transfer has something to do; for command-line
-  // tools that have no frame loop.
+  // tools and the headless loop.
   virtual void Wait(int maxMilliseconds) = 0;
+  // True when answers come over a real network in real time, so a virtual clock has to wait for
+  // them; a scripted client answers when it is told to and says false.
+  virtual bool AnswersInRealTime() const { return true; }
 
   // The process-wide client (libcurl until something else is installed).
   static HttpClient& Current();
+  // The process-wide client if one has been made or installed, else null (makes none).
+  static HttpClient* IfMade();
   static void Install(std::unique_ptr<HttpClient> client);
 };
 
