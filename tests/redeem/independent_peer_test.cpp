@@ -114,13 +114,13 @@ TEST_F(IndependentPeerTest, SpeaksTheWireExactly) {
   CreateSdk();
   bool opened = false;
   JexApi::Init(Info(), [&](const JexConfig&) { opened = true; }, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return opened && JexApi::GetDayActive() == 1; }, 60, true));
+  ASSERT_TRUE(RunUntil([&] { return opened && JexApi::GetDayActive() == 1; }, 60));
 
   JexStore::SetFloat("cash_amount_PayPal", 120.25f);
   std::optional<std::string> reviewId;
   JexApi::SendReviewByItem("player@example.com", "pp-account", *JexApi::GetJexItemByIndex("PayPal", 0),
                            [&](const std::string& id, int) { reviewId = id; }, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return reviewId.has_value(); }, 60, true));
+  ASSERT_TRUE(RunUntil([&] { return reviewId.has_value(); }, 60));
   EXPECT_EQ(reviewId, "peer-1");
 
   std::lock_guard lock(seen.mutex);

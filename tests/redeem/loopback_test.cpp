@@ -48,7 +48,7 @@ class LoopbackTest : public redeemtest::RedeemClientTest {
   void StartClient() {
     CreateSdk();
     JexApi::Init(Info(), [this](const JexConfig&) { opened = true; }, [this](const std::string& m) { failed = m; });
-    ASSERT_TRUE(RunUntil([this] { return opened || failed; }, 120, true));
+    ASSERT_TRUE(RunUntil([this] { return opened || failed; }, 120));
   }
   // Submits and waits for the answer.
   std::pair<int64_t, std::string> Submit(const JexItem& item) {
@@ -56,7 +56,7 @@ class LoopbackTest : public redeemtest::RedeemClientTest {
     JexApi::SendReviewByItem("player@example.com", "pp-1", item,
                              [&](const std::string& id, int) { outcome = {1, id}; },
                              [&](int64_t code, const std::string& m) { outcome = {code, m}; });
-    EXPECT_TRUE(RunUntil([&] { return outcome.has_value(); }, 120, true));
+    EXPECT_TRUE(RunUntil([&] { return outcome.has_value(); }, 120));
     return outcome.value_or(std::pair<int64_t, std::string>{-99, "no answer"});
   }
 
@@ -72,11 +72,11 @@ TEST_F(LoopbackTest, AllThreeExchanges) {
   ASSERT_TRUE(opened);
   EXPECT_EQ(JexApi::GetJexStatus(), JexStatus::JEX_OPEN);
   // The start's clock request counted the day.
-  ASSERT_TRUE(RunUntil([] { return JexApi::GetDayActive() == 1; }, 60, true));
+  ASSERT_TRUE(RunUntil([] { return JexApi::GetDayActive() == 1; }, 60));
 
   std::optional<int> seconds;
   JexApi::GetTimestampFromNetwork([&](int s) { seconds = s; }, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return seconds.has_value(); }, 60, true));
+  ASSERT_TRUE(RunUntil([&] { return seconds.has_value(); }, 60));
   EXPECT_NEAR(*seconds, static_cast<double>(std::time(nullptr)), 5);
 
   JexStore::SetFloat("cash_amount_PayPal", 150.0f);
@@ -132,7 +132,7 @@ TEST_F(LoopbackTest, GarbageAnswersAreUnusable) {
   EXPECT_TRUE(log->Contains("jex:aes decryptor error"));
   std::optional<int64_t> clockCode;
   JexApi::GetTimestampFromNetwork(nullptr, [&](int64_t code, const std::string&) { clockCode = code; });
-  ASSERT_TRUE(RunUntil([&] { return clockCode.has_value(); }, 60, true));
+  ASSERT_TRUE(RunUntil([&] { return clockCode.has_value(); }, 60));
   EXPECT_EQ(clockCode, JexBase::CODE_BAD_ANSWER);
   EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 150.0f);
 }
@@ -161,7 +161,7 @@ TEST_F(LoopbackTest, SlowClockTimesOutAfterFiveSeconds) {
   std::optional<std::pair<int64_t, std::string>> failure;
   auto start = std::chrono::steady_clock::now();
   JexApi::GetTimestampFromNetwork(nullptr, [&](int64_t code, const std::string& m) { failure = {code, m}; });
-  ASSERT_TRUE(RunUntil([&] { return failure.has_value(); }, 100000, true));
+  ASSERT_TRUE(RunUntil([&] { return failure.has_value(); }, 60));
   auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(failure->first, 0);
   EXPECT_NE(failure->second.find("imed out"), std::string::npos) << failure->second;

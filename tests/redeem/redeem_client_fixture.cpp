@@ -1,8 +1,5 @@
 #include "redeem/redeem_client_fixture.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/core/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/net/curl_http_client.h"
@@ -53,10 +50,6 @@ JexNS::InitInfo RedeemClientTest::Info() const {
   info.channel = "organic";
   info.packageName = "com.velnora.mergecubes";
   return info;
-}
-
-void RedeemClientTest::Pause(bool realPace) {
-  if (realPace) std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 }  // namespace redeemtest

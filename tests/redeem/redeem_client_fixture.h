@@ -43,11 +43,10 @@ class RedeemClientTest : public testsupport::QuietTest {
   JexNS::JexSdk* CreateSdk();
   void DestroySdk();
   JexNS::InitInfo Info() const;
-  // Runs frames until `done` or `seconds` of virtual time; with `realPace` each frame also waits a
-  // little real time (for a real server on loopback).
+  // Runs frames until `done` or `seconds` of virtual time (while a request to a real server is in
+  // flight, the backend keeps virtual time from running ahead of real time).
   template <typename Done>
-  bool RunUntil(Done done, double seconds, bool realPace = false);
-  void Pause(bool realPace);
+  bool RunUntil(Done done, double seconds);
 
   std::unique_ptr<platform::HeadlessBackend> backend;
   std::vector<UploadedEvent> events;
@@ -55,11 +54,10 @@ class RedeemClientTest : public testsupport::QuietTest {
 };
 
 template <typename Done>
-bool RedeemClientTest::RunUntil(Done done, double seconds, bool realPace) {
+bool RedeemClientTest::RunUntil(Done done, double seconds) {
   for (double t = 0; t < seconds; t += platform::HeadlessBackend::kDefaultStep) {
     if (done()) return true;
     backend->Step();
-    Pause(realPace);
   }
   return done();
 }
