@@ -284,7 +284,10 @@ class Writer {
   }
   template <typename T>
   void WriteNumber(T v) {
-    _out += std::isfinite(v) ? NumberText::Of(v) : "null";  // JSON has no infinities
+    if (std::isfinite(v))
+      NumberText::Append(_out, v);
+    else
+      _out += "null";  // JSON has no infinities
   }
 
   std::string _out;

@@ -12,6 +12,9 @@ class NumberText {
  public:
   static std::string Of(float value);
   static std::string Of(double value);
+  // The same text appended to `out`.
+  static void Append(std::string& out, float value);
+  static void Append(std::string& out, double value);
 };
 
 }  // namespace JexNS
