@@ -96,14 +96,16 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
   const Clock::time_point start = Clock::now();
   const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
 
+  int started = 0;
   std::function<void()> submit = [&]() {
+    ++started;
     auto kind = invalid(random) ? static_cast<SubmissionKind>(invalidKind(random)) : SubmissionKind::Valid;
     const std::string& deviceId = devices[device(random)];
     Clock::time_point sent = Clock::now();
     http.Post(url, kHeaders, maker.Body(kind, deviceId, random), o.timeoutSeconds,
               [&, kind, deviceId, sent](long status, std::string body, std::string text) {
                 report.Record(kind, deviceId, Classify(status, body, text, maker), MillisecondsSince(sent));
-                if (Clock::now() < deadline) submit();
+                if (Clock::now() < deadline || started < o.minRequests) submit();
               });
   };
   for (int c = 0; c < o.clients; ++c) submit();

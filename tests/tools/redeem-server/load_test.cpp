@@ -29,6 +29,7 @@ LoadOptions ShortRun(const std::string& baseUrl) {
   options.key = servertest::kKey;
   options.clients = 50;
   options.seconds = 1.5;
+  options.minRequests = 400;  // the same work on a slow machine as on a fast one
   options.devices = 40;
   options.seed = 11;
   return options;
