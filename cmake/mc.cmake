@@ -51,7 +51,7 @@ function(mc_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} mc_testsupport GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "MC_SHARED_DIR=${PROJECT_SOURCE_DIR}/../shared;MC_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "MC_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 600)
 endfunction()
 

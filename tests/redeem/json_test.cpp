@@ -103,7 +103,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::vector<std::filesystem::path> SuiteFiles(char prefix) {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(testsupport::SharedTestData("JSONTestSuite/test_parsing")))
+  for (const auto& entry : std::filesystem::directory_iterator(testsupport::TestData("JSONTestSuite/test_parsing")))
     if (entry.path().filename().string()[0] == prefix) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;

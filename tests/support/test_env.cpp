@@ -1,6 +1,5 @@
 #include "support/test_env.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -36,9 +35,6 @@ void QuietTest::TearDown() {
   platform::Random::Unseed();
 }
 
-std::string SharedTestData(const std::string& relative) {
-  const char* shared = std::getenv("MC_SHARED_DIR");
-  return std::string(shared ? shared : "../shared") + "/testdata/" + relative;
-}
+std::string TestData(const std::string& relative) { return std::string(MC_TEST_DATA_DIR) + "/" + relative; }
 
 }  // namespace testsupport

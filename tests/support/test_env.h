@@ -33,7 +33,7 @@ class QuietTest : public ::testing::Test {
   std::unique_ptr<TempDir> dataDir;
 };
 
-// The JSONTestSuite and other shared data: $MC_SHARED_DIR/testdata.
-std::string SharedTestData(const std::string& relative);
+// A file or folder below the repository's tests/data (the JSONTestSuite and other fixtures).
+std::string TestData(const std::string& relative);
 
 }  // namespace testsupport
