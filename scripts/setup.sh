@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev libsqlite3-dev
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libminizip-dev libpugixml-dev libfribidi-dev libthai-dev
+  libminizip-dev libpugixml-dev libfribidi-dev libthai-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
   xvfb xauth
 )

@@ -1,6 +1,9 @@
 #include "platform/render/png_writer.h"
 
+#include <zlib.h>
+
 #include <array>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/core/log.h"
@@ -8,18 +11,7 @@
 namespace platform::render {
 namespace {
 
-const std::array<uint32_t, 256>& CrcTable() {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
+constexpr size_t kPixelBytes = 4;
 
 void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v >> 24));
@@ -33,77 +25,91 @@ void PutChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
   size_t start = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  PutBig32(out, PngWriter::Crc32(out.data() + start, out.size() - start));
+  PutBig32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
-// The zlib stream of the filtered scanlines, as stored deflate blocks of at most 65535 bytes.
-std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& raw) {
-  constexpr size_t kBlock = 65535;
+uint8_t Paeth(int a, int b, int c) {
+  int p = a + b - c;
+  int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  if (pa <= pb && pa <= pc) return static_cast<uint8_t>(a);
+  return static_cast<uint8_t>(pb <= pc ? b : c);
+}
+
+// Row `row` filtered with PNG filter `type` (0 none, 1 sub, 2 up, 3 average, 4 Paeth) against the
+// row above `prev` (zeros for the first row).
+void FilterRow(uint8_t type, const uint8_t* row, const uint8_t* prev, size_t size, uint8_t* out) {
+  for (size_t i = 0; i < size; ++i) {
+    int a = i >= kPixelBytes ? row[i - kPixelBytes] : 0;
+    int b = prev[i];
+    int c = i >= kPixelBytes ? prev[i - kPixelBytes] : 0;
+    int predicted = 0;
+    switch (type) {
+      case 1: predicted = a; break;
+      case 2: predicted = b; break;
+      case 3: predicted = (a + b) / 2; break;
+      case 4: predicted = Paeth(a, b, c); break;
+      default: break;
+    }
+    out[i] = static_cast<uint8_t>(row[i] - predicted);
+  }
+}
+
+// Sum of the residues read as signed bytes: the usual guess at which filter deflates best.
+uint64_t Residue(const uint8_t* filtered, size_t size) {
+  uint64_t sum = 0;
+  for (size_t i = 0; i < size; ++i) sum += filtered[i] < 128 ? filtered[i] : 256 - filtered[i];
+  return sum;
+}
+
+// Every row preceded by its filter byte, the filter chosen per row.
+std::vector<uint8_t> FilteredRows(const RgbaImage& image) {
+  const size_t stride = static_cast<size_t>(image.Width()) * kPixelBytes;
   std::vector<uint8_t> out;
-  out.reserve(raw.size() + raw.size() / kBlock * 5 + 16);
-  out.push_back(0x78);  // deflate, 32 KiB window
-  out.push_back(0x01);  // no preset dictionary, fastest; 0x7801 is a multiple of 31
-  size_t pos = 0;
-  do {
-    size_t len = std::min(kBlock, raw.size() - pos);
-    bool last = pos + len == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<uint8_t>(len));
-    out.push_back(static_cast<uint8_t>(len >> 8));
-    out.push_back(static_cast<uint8_t>(~len));
-    out.push_back(static_cast<uint8_t>(~len >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + len));
-    pos += len;
-  } while (pos < raw.size());
-  PutBig32(out, PngWriter::Adler32(raw.data(), raw.size()));
+  out.reserve(static_cast<size_t>(image.Height()) * (stride + 1));
+  std::vector<uint8_t> zeros(stride, 0);
+  std::array<std::vector<uint8_t>, 5> candidates;
+  for (auto& c : candidates) c.resize(stride);
+  for (int y = 0; y < image.Height(); ++y) {
+    const uint8_t* row = image.At(0, y);
+    const uint8_t* prev = y > 0 ? image.At(0, y - 1) : zeros.data();
+    uint8_t best = 0;
+    uint64_t bestResidue = UINT64_MAX;
+    for (uint8_t type = 0; type < candidates.size(); ++type) {
+      FilterRow(type, row, prev, stride, candidates[type].data());
+      uint64_t residue = Residue(candidates[type].data(), stride);
+      if (residue < bestResidue) best = type, bestResidue = residue;
+    }
+    out.push_back(best);
+    out.insert(out.end(), candidates[best].begin(), candidates[best].end());
+  }
   return out;
 }
 
 }  // namespace
 
-uint32_t PngWriter::Crc32(const uint8_t* data, size_t size, uint32_t crc) {
-  const auto& table = CrcTable();
-  crc = ~crc;
-  for (size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xff] ^ (crc >> 8);
-  return ~crc;
-}
-
-uint32_t PngWriter::Adler32(const uint8_t* data, size_t size, uint32_t adler) {
-  constexpr uint32_t kMod = 65521;
-  uint32_t a = adler & 0xffff;
-  uint32_t b = adler >> 16;
-  // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
-  while (size > 0) {
-    size_t run = std::min<size_t>(size, 5552);
-    size -= run;
-    for (size_t i = 0; i < run; ++i) {
-      a += *data++;
-      b += a;
-    }
-    a %= kMod;
-    b %= kMod;
-  }
-  return (b << 16) | a;
-}
-
 std::vector<uint8_t> PngWriter::Encode(const RgbaImage& image) {
-  const int w = image.Width();
-  const int h = image.Height();
-  std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(h) * (static_cast<size_t>(w) * 4 + 1));
-  for (int y = 0; y < h; ++y) {
-    raw.push_back(0);  // filter: none
-    const uint8_t* row = image.Pixels().data() + static_cast<size_t>(y) * w * 4;
-    raw.insert(raw.end(), row, row + static_cast<size_t>(w) * 4);
+  if (image.Empty()) {
+    Log::Error("png: nothing to encode (empty picture)");
+    return {};
   }
+  std::vector<uint8_t> raw = FilteredRows(image);
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<uint8_t> packed(packedSize);
+  int status =
+      compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
+  if (status != Z_OK) {
+    Log::Error("png: compression failed (zlib status " + std::to_string(status) + ")");
+    return {};
+  }
+  packed.resize(packedSize);
 
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<uint8_t> header;
-  PutBig32(header, static_cast<uint32_t>(w));
-  PutBig32(header, static_cast<uint32_t>(h));
+  PutBig32(header, static_cast<uint32_t>(image.Width()));
+  PutBig32(header, static_cast<uint32_t>(image.Height()));
   header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, adaptive filters, no interlace
   PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", ZlibStored(raw));
+  PutChunk(png, "IDAT", packed);
   PutChunk(png, "IEND", {});
   return png;
 }
@@ -114,6 +120,7 @@ bool PngWriter::Write(const RgbaImage& image, const std::string& path) {
     return false;
   }
   std::vector<uint8_t> bytes = Encode(image);
+  if (bytes.empty()) return false;  // Encode said why
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) {
     Log::Error("png: cannot open " + path + " for writing");

@@ -1,6 +1,6 @@
 #pragma once
-// Writes RGBA8 pictures as PNG with no library: zlib "stored" blocks (no compression),
-// CRC-32 per chunk and Adler-32 over the image data. Screenshots only, so size does not matter.
+// Writes RGBA8 pictures as PNG: each row gets the filter that leaves the smallest residue, and zlib
+// deflates the whole image, so a screen of flat panels and gradients stays a few hundred kilobytes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,12 +11,10 @@ namespace platform::render {
 
 class PngWriter {
  public:
+  // The PNG file's bytes; empty (logged) when the picture is empty or compression fails.
   static std::vector<uint8_t> Encode(const RgbaImage& image);
   // False (logged) when the file cannot be written or the picture is empty.
   static bool Write(const RgbaImage& image, const std::string& path);
-
-  static uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
-  static uint32_t Adler32(const uint8_t* data, size_t size, uint32_t adler = 1);
 };
 
 }  // namespace platform::render
