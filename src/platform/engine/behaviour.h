@@ -24,7 +24,7 @@ class Behaviour : public Component {
   virtual void LateUpdate(float dt) { (void)dt; }
 
   // Runs `routine` owned by this behaviour. Logs and does nothing when the node is not active in the
-  // hierarchy (as the classic engine does). The handle can stop just this one.
+  // hierarchy. The handle can stop just this one.
   CoroutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(CoroutineHandle handle);
   void StopAllCoroutines();

@@ -16,8 +16,8 @@ namespace platform {
 class Button : public Component {
  public:
   bool interactable = true;
-  // Tint for the renderer while pressed / not interactable (multiplies the Image colour), as the
-  // classic "colour tint" transition; `transition` false draws no tint.
+  // Tint for the renderer while pressed / not interactable (multiplies the Image colour);
+  // `transition` false draws no tint.
   bool transition = true;
   Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

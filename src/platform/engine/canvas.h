@@ -1,5 +1,5 @@
 #pragma once
-// The root of a user-interface tree (the classic "screen space - camera" canvas with a scaler).
+// The root of a user-interface tree, drawn through the camera and scaled to the screen.
 //
 // Put a Canvas on a top-level node; its descendants are UI: positions and RectSize in design pixels
 // (reference 720 x 1334), origin at the screen centre, y up. Every frame (step 2 of the Tick) the

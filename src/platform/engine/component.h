@@ -2,7 +2,7 @@
 // The base of everything that attaches to a Node: the data components (SpriteRenderer, Image, Text,
 // Button, RectSize, ...) and, through Behaviour, every screen and manager.
 //
-// Life cycle (the classic component engine's semantics; see docs/engine.md):
+// Life cycle (see docs/engine.md):
 //   Awake      once, when the node is first active in the hierarchy (at AddComponent if it already is);
 //   OnEnable   each time the component becomes active-and-enabled (after Awake);
 //   OnDisable  each time it stops being active-and-enabled, and at destruction if it was;

@@ -1,5 +1,5 @@
 #pragma once
-// Easing curves (Robert Penner's formulas, as the tweening library the game used has them).
+// Easing curves (Robert Penner's formulas).
 // Evaluate(ease, t) maps progress t in [0, 1] to eased progress (0 -> 0, 1 -> 1; Back overshoots).
 // Plain functions: usable without an engine.
 //   Back:   s = overshoot (1.70158 by default); InOutBack uses s * 1.525

@@ -4,7 +4,7 @@
 // (0..1) part is drawn: Horizontal from the left (fillOrigin 0) or right (1); Vertical from the bottom
 // (0) or top (1); Radial360 a pie from the top (12 o'clock), clockwise unless !fillClockwise.
 // preserveAspect: the sprite keeps its proportions inside the rectangle (centred).
-// raycastTarget: the UI hit test counts it (true by default, as the classic engine does).
+// raycastTarget: the UI hit test counts it (true by default).
 #include <memory>
 
 #include "platform/engine/color.h"

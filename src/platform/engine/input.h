@@ -1,5 +1,5 @@
 #pragma once
-// Pointer / touch / key state of the current frame, Unity-style static readers:
+// Pointer / touch / key state of the current frame, read through static functions:
 //
 //   if (Input::PointerDown()) { Vec3 w = Camera::Main().ScreenToWorld(Input::PointerPosition()); ... }
 //
@@ -40,7 +40,7 @@ class Input {
   static bool PointerDown();      // the primary pointer went down this frame
   static bool PointerHeld();      // it is down now (also in its Down frame)
   static bool PointerUp();        // it was released this frame
-  // Unity-named aliases for the primary pointer (button 0 only).
+  // Mouse-button readers for the primary pointer (button 0 only).
   static bool GetMouseButtonDown(int button = 0) { return button == 0 && PointerDown(); }
   static bool GetMouseButton(int button = 0) { return button == 0 && PointerHeld(); }
   static bool GetMouseButtonUp(int button = 0) { return button == 0 && PointerUp(); }

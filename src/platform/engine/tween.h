@@ -1,6 +1,6 @@
 #pragma once
-// Tweens, modelled on the tweening library the game used (DOTween): created by the free functions of
-// `Tweens`, configured by chaining, run by the engine in step 9 of every Tick, owned by the engine.
+// Tweens: created by the free functions of `Tweens`, configured by chaining, run by the engine in
+// step 9 of every Tick, owned by the engine.
 //
 //   Tweens::Scale(node, Vec3(1, 1, 1), 0.2f)->SetEase(Ease::OutBack)->SetDelay(0.03f)
 //       ->OnComplete([this] { Ready(); }, Life());
@@ -59,7 +59,7 @@ enum class TweenKind : uint8_t {
   Rotate,       // a node's local rotation, Fast mode (shortest angles)
   WorldRotate,  // a node's world rotation (z)
   WorldMove,    // a node's world position
-  Punch,        // DOTween punch (vibrato / elasticity) on a Vec3 field
+  Punch,        // a decaying shake (vibrato / elasticity) on a Vec3 field
   Value,        // a float through a setter
   Size,         // a RectSize's width and height
   Sequence,
@@ -193,7 +193,7 @@ struct Tweens {
   static Tween* LocalRotate(Node* node, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
   // World rotation about z (the parents' rotation is taken off); x and y as LocalRotate.
   static Tween* Rotate(Node* node, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
-  // DOTween's punch: shakes the value around its start by `punch`, decaying, back to the start.
+  // Punch: shakes the value around its start by `punch`, decaying, back to the start.
   static Tween* PunchRotation(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
   static Tween* PunchScale(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
   static Tween* PunchPosition(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);

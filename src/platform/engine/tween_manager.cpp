@@ -50,7 +50,7 @@ LoopPoint Locate(double pos, double dur, int loops) {
   return p;
 }
 
-// DOTween's punch: segment k of n goes from value(k-1) (0 before the first) to value(k).
+// A punch: segment k of n goes from value(k-1) (0 before the first) to value(k).
 float PunchValue(float strength, float magnitude, int k, int n, float elasticity) {
   if (k >= n - 1) return 0.0f;
   float decay = magnitude / n;

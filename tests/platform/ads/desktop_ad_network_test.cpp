@@ -163,14 +163,14 @@ TEST_F(DesktopAdNetworkTest, TheBannerSitsOnTheBottomEdgeAndMakesAnImpression) {
 }
 
 TEST_F(DesktopAdNetworkTest, TheAttributionAndStaticInfoComeFromTheSettings) {
-  platform::Settings::Current().Set("ads.channel", "unity");
+  platform::Settings::Current().Set("ads.channel", "campaign-7");
   platform::Settings::Current().Set("ads.info.deviceid", "dev-42");
   Make();
   std::string channel;
   network->SetAttributionListener([&](const platform::AttributionInfo& a) { channel = a.network; });
   EXPECT_EQ(channel, "");
   backend.Advance(0.05);
-  EXPECT_EQ(channel, "unity");
+  EXPECT_EQ(channel, "campaign-7");
   const auto info = platform::AdStaticInfo::FromJson(network->GetStaticInfo());
   EXPECT_EQ(info.deviceid, "dev-42");
   EXPECT_EQ(info.pn, "com.velnora.mergecubes");
