@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: a normal build and an
-# AddressSanitizer + UndefinedBehaviorSanitizer build. Warnings are errors in both.
+# Installs what is missing, then builds and runs every test three times: a normal build, an
+# AddressSanitizer + UndefinedBehaviorSanitizer build, and an unoptimised clang build that keeps the
+# tree compiling with both compilers. Warnings are errors in all three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
-for preset in default asan; do
+for preset in default asan clang; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
