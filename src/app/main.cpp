@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
   CLI::App cli{"Merge Cubes"};
   bool headless = false, demo = false;
   int autoplay = 0;
-  std::string screenshot, dataDir, settingsFile, size = "720x1334";
+  std::string screenshot, dataDir, size = "720x1334";
+  std::vector<std::string> settingsFiles;
   double after = 2.0;
   uint64_t seed = 0;
   std::vector<std::string> presses;
@@ -62,14 +64,18 @@ int main(int argc, char** argv) {
   cli.add_option("--press", presses, "a press X,Y@T at design pixel X,Y after T seconds (repeatable)");
   cli.add_option("--size", size, "screenshot size in pixels, WxH");
   cli.add_option("--data-dir", dataDir, "folder of the preference store and caches");
-  cli.add_option("--settings", settingsFile, "deployment settings (JSON); default: settings.json in the data folder");
+  cli.add_option("--settings", settingsFiles,
+                 "deployment settings (JSON; repeatable, a later file overrides an earlier one); default: settings.json "
+                 "in the data folder")
+      ->expected(1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cli.add_option("--seed", seed, "seed the random source (reproducible runs)");
   CLI11_PARSE(cli, argc, argv);
 
   if (!dataDir.empty()) platform::AppData::SetFolder(dataDir);
-  if (!settingsFile.empty()) {
-    if (!platform::Settings::Current().LoadFile(settingsFile)) return 2;
-  } else if (std::filesystem::exists(platform::AppData::PathOf("settings.json"))) {
+  for (const std::string& file : settingsFiles)
+    if (!platform::Settings::Current().LoadFile(file)) return 2;
+  if (settingsFiles.empty() && std::filesystem::exists(platform::AppData::PathOf("settings.json"))) {
     platform::Settings::Current().LoadFile(platform::AppData::PathOf("settings.json"));
   }
   platform::Log::AddFile(platform::AppData::PathOf("mergecubes.log"));
@@ -128,7 +134,14 @@ int main(int argc, char** argv) {
     return backend.Screenshot(screenshot, after, script) ? 0 : 1;
   }
   platform::SdlBackend backend(options);
-  if (!backend.OpenWindow()) return 1;
+  if (!backend.OpenWindow()) {
+    std::fprintf(stderr,
+                 "Merge Cubes cannot open a window (is there a display? DISPLAY is %s).\n"
+                 "Without a display: --headless --after 30 runs the game on a virtual clock, and\n"
+                 "--screenshot shot.png --after 3 writes a picture of it.\n",
+                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "not set");
+    return 1;
+  }
   // In the window the module's clock ticks on its own thread, independent of frames.
   Velnora::ServerClock::SetTicker(Velnora::ServerClock::Ticker::OwnThread);
   platform::render::ProceduralAssets::Register(assets.get());

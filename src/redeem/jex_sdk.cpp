@@ -1,5 +1,6 @@
 #include "redeem/jex_sdk.h"
 
+#include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "platform/engine/node.h"
 #include "platform/net/url_policy.h"
@@ -48,6 +49,7 @@ bool JexSdk::LoadSettings(std::string* problem) {
   CASH_URL = base + "/submitV2_1";
   TIME_UTL = base + "/timestamp";
   AES_SECRET = key;
+  platform::Log::Info("redeem: server " + base);
   if (problem) problem->clear();
   return true;
 }

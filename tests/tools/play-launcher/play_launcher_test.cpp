@@ -1,0 +1,246 @@
+// The play command's launcher end to end: the real game headless against the local redeem server it
+// starts, stand-in games (a shell, the redeem client tool) for crashes, kills and submissions.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "launcher_run.h"
+#include "local_redeem_server.h"
+#include "play_launcher.h"
+#include "redeem_server.h"
+#include "submission_db.h"
+#include "support/test_env.h"
+
+namespace {
+
+using launchertest::EndsWithin;
+using launchertest::Gone;
+using launchertest::LauncherRun;
+using playlauncher::LocalRedeemServer;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int Mode(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+}
+
+std::vector<std::string> LauncherArgs(const std::string& game, const std::string& server = MC_SERVER_PROGRAM) {
+  return {"--game", game, "--server", server, "--server-config", MC_SAMPLE_CONFIG};
+}
+
+class PlayLauncherTest : public testsupport::QuietTest {
+ protected:
+  std::string Folder() const { return dataDir->Path(); }
+  std::string File(const std::string& name) const { return dataDir->File(name); }
+  // The data folder of a stand-in game, found by the launcher the way the game finds it.
+  std::map<std::string, std::string> XdgEnv() const { return {{"XDG_DATA_HOME", xdg.Path()}}; }
+  std::string XdgFile(const std::string& name) const { return xdg.Path() + "/mergecubes/" + name; }
+  std::string Out(const std::string& name) const { return output.File(name); }
+
+  testsupport::TempDir xdg;
+  testsupport::TempDir output;
+};
+
+TEST_F(PlayLauncherTest, StartsTheLocalServerForTheGameAndReusesItsKeyNextTime) {
+  std::string firstKey;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE("run " + std::to_string(round + 1));
+    LauncherRun run(LauncherArgs(MC_GAME_PROGRAM), {"--headless", "--after", "4", "--seed", "3", "--data-dir", Folder()},
+                    {{"MC_REDEEM_BASE_URL", ""}, {"MC_REDEEM_KEY", "shadow-key-00000"}}, Out("run.txt"));
+    ASSERT_EQ(run.Wait(60), 0) << run.Output();
+    const std::string url = run.ServerUrl();
+    ASSERT_FALSE(url.empty()) << run.Output();
+    // The game's client was pointed at the local server and opened against it.
+    const std::string log = ReadFile(File("mergecubes.log"));
+    EXPECT_NE(log.find("redeem: server " + url + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Jex is open success with config"), std::string::npos) << log;
+    EXPECT_NE(log.find("headless: ran 240 frames"), std::string::npos) << "the game's own arguments reached it";
+    EXPECT_EQ(Mode(File(LocalRedeemServer::kKeyFile)), 0600);
+    const std::string key = ReadFile(File(LocalRedeemServer::kKeyFile));
+    EXPECT_EQ(key.size(), 16u);
+    EXPECT_EQ(log.find(key), std::string::npos) << "the key is never logged";
+    EXPECT_EQ(run.Output().find(key), std::string::npos) << "nor shown";
+    if (round == 0) firstKey = key;
+    EXPECT_EQ(key, firstKey);
+    EXPECT_TRUE(std::filesystem::exists(File(LocalRedeemServer::kDatabase)));
+    EXPECT_FALSE(std::filesystem::exists(File(playlauncher::PlayLauncher::kSettingsLayer)));
+    EXPECT_TRUE(Gone(run.ServerPid())) << "no server is left behind";
+  }
+}
+
+TEST_F(PlayLauncherTest, AcceptedRedemptionsStayInTheDataFolderAcrossRuns) {
+  // The redeem client tool stands in for the game: it reads the same settings layer.
+  const std::vector<std::string> submit{"submit", "--email", "player@example.com", "--account", "player-account",
+                                        "--item", "PayPal 100", "--value", "100", "--balance", "150",
+                                        "--device-id", "launcher-device"};
+  for (int round = 0; round < 2; ++round) {
+    LauncherRun run(LauncherArgs(MC_REDEEM_CLI), submit, XdgEnv(), Out("run.txt"));
+    ASSERT_EQ(run.Wait(30), 0) << run.Output();
+    EXPECT_NE(run.Output().find("\"isSuccess\":true"), std::string::npos) << run.Output();
+  }
+  redeemserver::SubmissionDb db(XdgFile(LocalRedeemServer::kDatabase), redeemserver::SubmissionDb::Access::ReadOnly);
+  EXPECT_EQ(db.CountForDevice("launcher-device"), 2) << "the second server kept the first one's record";
+}
+
+TEST_F(PlayLauncherTest, TheServerEndsWithTheGameHoweverTheGameEnds) {
+  struct Case {
+    const char* what;
+    const char* script;
+    int signal;  // sent to the launcher once the game runs; 0: none
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"the game closes", "exit 0", 0, 0},
+      {"the game fails", "exit 3", 0, 3},
+      {"the game crashes", "kill -SEGV $$", 0, 128 + SIGSEGV},
+      {"the game is killed", "kill -KILL $$", 0, 128 + SIGKILL},
+      {"Ctrl-C", "exec sleep 30", SIGINT, 128 + SIGINT},
+      {"the launcher is terminated", "exec sleep 30", SIGTERM, 128 + SIGTERM},
+      {"the terminal closes", "exec sleep 30", SIGHUP, 128 + SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherRun run(LauncherArgs("/bin/sh"), {"-c", c.script}, XdgEnv(), Out("run.txt"));
+    if (c.signal) {
+      ASSERT_TRUE(run.WaitForOutput("listening on", 10)) << run.Output();
+      run.Signal(c.signal);
+    }
+    EXPECT_EQ(run.Wait(20), c.exitCode) << run.Output();
+    ASSERT_NE(run.ServerPid(), 0) << run.Output();
+    EXPECT_TRUE(Gone(run.ServerPid()));
+  }
+}
+
+TEST_F(PlayLauncherTest, TheServerEndsWhenTheLauncherIsKilled) {
+  const std::string gamePid = Out("game.pid");
+  LauncherRun run(LauncherArgs("/bin/sh"), {"-c", "echo $$ > " + gamePid + "; exec sleep 30"}, XdgEnv(),
+                  Out("run.txt"));
+  ASSERT_TRUE(run.WaitForOutput("listening on", 10)) << run.Output();
+  const pid_t server = run.ServerPid();
+  run.Signal(SIGKILL);
+  EXPECT_EQ(run.Wait(10), 128 + SIGKILL);
+  EXPECT_TRUE(EndsWithin(server, 10)) << "the server follows its launcher";
+  std::string game = ReadFile(gamePid);
+  if (!game.empty()) kill(std::stoi(game), SIGKILL);
+}
+
+TEST_F(PlayLauncherTest, AServerThatCannotStartIsReportedAndTheGameDoesNotRun) {
+  // A server that never reports its address, and one that ends at once.
+  std::ofstream(Out("silent-server")) << "#!/bin/sh\necho $$ > " << Out("silent.pid") << "\nexec sleep 30\n";
+  std::filesystem::permissions(Out("silent-server"), std::filesystem::perms::owner_all);
+  struct Case {
+    std::string what;
+    std::vector<std::string> launcherArgs;
+    std::string message;
+  };
+  std::vector<std::string> missingConfig = LauncherArgs("/bin/sh");
+  missingConfig.back() = Out("no-such-config.json");
+  std::vector<std::string> silent = LauncherArgs("/bin/sh", Out("silent-server"));
+  silent.insert(silent.end(), {"--server-timeout", "0.5"});
+  const Case cases[] = {
+      {"a server that ends", missingConfig, "ended (exit code 1) before it listened"},
+      {"a silent server", silent, "did not report its address within 0.5 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LauncherRun run(c.launcherArgs, {"-c", "touch " + Out("game-ran")}, XdgEnv(), Out("run.txt"));
+    EXPECT_EQ(run.Wait(20), 1);
+    EXPECT_NE(run.Output().find(c.message), std::string::npos) << run.Output();
+    EXPECT_NE(run.Output().find("runs without rewards when started directly"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(Out("game-ran")));
+  }
+  EXPECT_TRUE(Gone(std::stoi(ReadFile(Out("silent.pid"))))) << "the silent server was stopped";
+}
+
+TEST_F(PlayLauncherTest, AConfiguredServerIsUsedAndNothingIsStarted) {
+  redeemserver::ServerOptions options;
+  options.configPath = MC_SAMPLE_CONFIG;
+  options.key = "configured-key-1";
+  redeemserver::RedeemServer server(options);
+  std::string error;
+  ASSERT_TRUE(server.Start(&error)) << error;
+  server.RunInBackground();
+  const std::string settings =
+      R"({"redeem":{"base_url":")" + server.BaseUrl() + R"(","key":"configured-key-1"}})";
+
+  struct Case {
+    const char* what;
+    std::string settingsFile;  // written with the settings; "" for none
+    std::vector<std::string> extraArgs;
+    std::map<std::string, std::string> env;
+  };
+  const std::string own = Out("own-settings.json");
+  const Case cases[] = {
+      {"settings.json in the data folder", File("settings.json"), {}, {}},
+      {"--settings", own, {"--settings", own}, {}},
+      {"the environment", "", {},
+       {{"MC_REDEEM_BASE_URL", server.BaseUrl()}, {"MC_REDEEM_KEY", "configured-key-1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(File("settings.json"));
+    if (!c.settingsFile.empty()) std::ofstream(c.settingsFile) << settings;
+    std::vector<std::string> args{"--headless", "--after", "4", "--data-dir", Folder()};
+    args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+    auto env = c.env;
+    env.emplace("MC_REDEEM_BASE_URL", "");
+    env.emplace("MC_REDEEM_KEY", "");
+    LauncherRun run(LauncherArgs(MC_GAME_PROGRAM), args, env, Out("run.txt"));
+    ASSERT_EQ(run.Wait(60), 0) << run.Output();
+    EXPECT_NE(run.Output().find("using the redeem server of the settings, " + server.BaseUrl()), std::string::npos)
+        << run.Output();
+    EXPECT_EQ(run.ServerPid(), 0) << run.Output();
+    EXPECT_FALSE(std::filesystem::exists(File(LocalRedeemServer::kKeyFile)));
+    EXPECT_FALSE(std::filesystem::exists(File(LocalRedeemServer::kDatabase)));
+    const std::string log = ReadFile(File("mergecubes.log"));
+    EXPECT_NE(log.find("redeem: server " + server.BaseUrl() + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Jex is open success with config"), std::string::npos) << log;
+    if (!c.settingsFile.empty()) {
+      EXPECT_EQ(ReadFile(c.settingsFile), settings) << "the player's file is not touched";
+    }
+  }
+  server.Stop();
+}
+
+TEST_F(PlayLauncherTest, TheKeyFileIsMadeOnceKeptPrivateAndMendedWhenDamaged) {
+  const std::string path = File(LocalRedeemServer::kKeyFile);
+  std::string error;
+  auto made = LocalRedeemServer::LoadOrCreateKey(Folder(), &error);
+  ASSERT_TRUE(made) << error;
+  EXPECT_EQ(made->size(), 16u);
+  EXPECT_EQ(Mode(path), 0600);
+  auto again = LocalRedeemServer::LoadOrCreateKey(Folder(), &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(*again, *made);
+
+  // Opened up by hand, with a line break after it: read as it is, narrowed to the owner again.
+  std::ofstream(path) << *made << "\n";
+  chmod(path.c_str(), 0644);
+  auto narrowed = LocalRedeemServer::LoadOrCreateKey(Folder(), &error);
+  ASSERT_TRUE(narrowed) << error;
+  EXPECT_EQ(*narrowed, *made);
+  EXPECT_EQ(Mode(path), 0600);
+
+  for (const char* damaged : {"", "short", "seventeen-chars!!", "with space 12345"}) {
+    SCOPED_TRACE(damaged);
+    std::ofstream(path) << damaged;
+    auto mended = LocalRedeemServer::LoadOrCreateKey(Folder(), &error);
+    ASSERT_TRUE(mended) << error;
+    EXPECT_EQ(mended->size(), 16u);
+    EXPECT_NE(*mended, damaged);
+    EXPECT_EQ(ReadFile(path), *mended);
+    EXPECT_EQ(Mode(path), 0600);
+  }
+}
+
+}  // namespace
