@@ -70,9 +70,6 @@ bool PlayLauncher::LoadPlayerSettings() {
 }
 
 int PlayLauncher::ExecGame() {
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
   std::vector<std::string> all{_options.game};
   all.insert(all.end(), _options.gameArgs.begin(), _options.gameArgs.end());
   std::vector<char*> argv;
