@@ -133,13 +133,16 @@ int main(int argc, char** argv) {
     BuildScene(demo);
     return backend.Screenshot(screenshot, after, script) ? 0 : 1;
   }
+  // With no display the video layer may fall back to an invisible off-screen window, so the
+  // missing display is named before it is tried (SDL_VIDEODRIVER still chooses a driver by hand).
+  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
   platform::SdlBackend backend(options);
-  if (!backend.OpenWindow()) {
+  if (noDisplay || !backend.OpenWindow()) {
     std::fprintf(stderr,
-                 "Merge Cubes cannot open a window (is there a display? DISPLAY is %s).\n"
+                 "Merge Cubes cannot open a window%s.\n"
                  "Without a display: --headless --after 30 runs the game on a virtual clock, and\n"
                  "--screenshot shot.png --after 3 writes a picture of it.\n",
-                 std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "not set");
+                 noDisplay ? ": there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" : "");
     return 1;
   }
   // In the window the module's clock ticks on its own thread, independent of frames.

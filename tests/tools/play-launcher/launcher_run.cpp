@@ -66,7 +66,10 @@ LauncherRun::LauncherRun(const std::vector<std::string>& launcherArgs, const std
 }
 
 LauncherRun::~LauncherRun() {
+  // A failed test leaves nothing running: SIGTERM lets the launcher end the game and the server.
   if (_pid > 0 && _exitCode < 0 && Wait(0) < 0) {
+    kill(_pid, SIGTERM);
+    if (Wait(10) >= 0) return;
     kill(_pid, SIGKILL);
     waitpid(_pid, nullptr, 0);
   }

@@ -121,6 +121,17 @@ TEST_F(PlayLauncherTest, TheServerEndsWithTheGameHoweverTheGameEnds) {
   }
 }
 
+TEST_F(PlayLauncherTest, WithoutADisplayTheGameSaysHowToRunWithoutOne) {
+  LauncherRun run(LauncherArgs(MC_GAME_PROGRAM), {"--data-dir", Folder()},
+                  {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}}, Out("run.txt"));
+  EXPECT_EQ(run.Wait(60), 1) << run.Output();
+  EXPECT_NE(run.Output().find("cannot open a window"), std::string::npos) << run.Output();
+  EXPECT_NE(run.Output().find("--headless --after 30"), std::string::npos);
+  EXPECT_NE(run.Output().find("--screenshot shot.png --after 3"), std::string::npos);
+  ASSERT_NE(run.ServerPid(), 0) << run.Output();
+  EXPECT_TRUE(Gone(run.ServerPid()));
+}
+
 TEST_F(PlayLauncherTest, TheServerEndsWhenTheLauncherIsKilled) {
   const std::string gamePid = Out("game.pid");
   LauncherRun run(LauncherArgs("/bin/sh"), {"-c", "echo $$ > " + gamePid + "; exec sleep 30"}, XdgEnv(),
