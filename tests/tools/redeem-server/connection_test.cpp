@@ -59,6 +59,22 @@ TEST_F(Connections, SixtyFourIdleConnectionsDoNotDelayARealRequest) {
   redeemserver::ServerOptions options;
   options.idleSeconds = 1;
   StartServer(options);
+  httplib::Client client("127.0.0.1", server->Port());
+  // The same two requests with no idle connections about: the delay is measured against them, so a
+  // slow or loaded machine (a synced commit can take a while) does not count as blocking.
+  auto timed = [&](auto&& request) {
+    auto start = Clock::now();
+    auto result = request();
+    EXPECT_TRUE(result);
+    if (result) {
+      EXPECT_EQ(result->status, 200);
+    }
+    return MillisecondsSince(start);
+  };
+  const std::string quietBody = ValidBody("quiet-device");
+  const std::string busyBody = ValidBody("busy-device");
+  double clockAlone = timed([&] { return client.Get("/timestamp"); });
+  double submitAlone = timed([&] { return client.Post("/submitV2_1", quietBody, "text/plain"); });
   // Half say nothing, half stall in the middle of a request.
   const std::string stalled = "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nContent-Length: 400\r\n\r\nAAAA";
   std::vector<int> idle;
@@ -66,22 +82,12 @@ TEST_F(Connections, SixtyFourIdleConnectionsDoNotDelayARealRequest) {
   for (int fd : idle) ASSERT_GE(fd, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // every one is with a worker now
 
-  httplib::Client client("127.0.0.1", server->Port());
-  auto start = Clock::now();
-  auto time = client.Get("/timestamp");
-  double clockMs = MillisecondsSince(start);
-  std::string body = ValidBody("busy-device");
-  start = Clock::now();
-  auto submit = client.Post("/submitV2_1", body, "text/plain");
-  double submitMs = MillisecondsSince(start);
-  ASSERT_TRUE(time);
-  ASSERT_TRUE(submit);
-  EXPECT_EQ(time->status, 200);
-  EXPECT_EQ(submit->status, 200);
+  double clockMs = timed([&] { return client.Get("/timestamp"); });
+  double submitMs = timed([&] { return client.Post("/submitV2_1", busyBody, "text/plain"); });
   // A bound on blocking, not a speed figure: a request that queued behind the idle connections
   // would wait for the idle time (1 s here) or more.
-  EXPECT_LT(clockMs, 100);
-  EXPECT_LT(submitMs, 100);
+  EXPECT_LT(clockMs - clockAlone, 100);
+  EXPECT_LT(submitMs - submitAlone, 100);
   EXPECT_EQ(server->Database().CountForDevice("busy-device"), 1);
 
   auto deadline = Clock::now() + std::chrono::seconds(4);
