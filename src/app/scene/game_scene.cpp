@@ -4,6 +4,7 @@
 
 #include "app/screens/cash_out_layout.h"
 #include "app/screens/game_screen.h"
+#include "app/screens/reward_layout.h"
 #include "cashout/cash_out_ads.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/analytics/jsonl_analytics_service.h"
@@ -64,7 +65,7 @@ void BuildGameScene() {
   platform::Node::Create("JexSdk")->AddComponent<JexNS::JexSdk>();
   platform::Node::Create("VelnoraSDK")->AddComponent<VelnoraSDK>();
   // The cash-out module is kept across scene loads (its manager keeps it).
-  CashOutScreens::Build();
+  RewardScreens::Build(CashOutScreens::Build());
   // The game scene follows in the first frame, once start-up has started the advert facade and
   // opened the analytics gate: the game screen then shows with its banner asked for and reported.
   platform::Engine::Instance().After(0, [] { platform::SceneManager::Load(kGameScene, BuildGameScreen); });
