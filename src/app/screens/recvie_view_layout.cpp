@@ -29,13 +29,6 @@ struct Theme {
   Color amount;
 };
 
-Node* Dim(Node* parent) {
-  Node* dim = Node::Create("dim", parent);
-  dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
-  dim->AddComponent<platform::Image>()->color = Color{0.05f, 0.05f, 0.12f, 0.7f};
-  return dim;
-}
-
 // "+0.50" with the "x2" badge as its first child.
 platform::WeakRef<platform::Text> Amount(Node* parent, platform::Vec2 at, Color color, int size) {
   platform::Text* label = Label("money", parent, "+0", at, size, color, {420, 110});
@@ -131,7 +124,7 @@ void Balances(Node* screen, Velnora::RecvieView* view) {
 Velnora::RecvieView* BuildRecvieView(Node* parent) {
   Node* screen = Node::Create("RecvieView", parent);
   screen->SetActive(false);  // wakes when first shown, with its parts set
-  Dim(screen);
+  DimLayer(screen, 0.7f);
   auto* view = screen->AddComponent<Velnora::RecvieView>();
   view->_light = Picture("light", screen, "glow", {0, 60}, {900, 900});
   Balances(screen, view);

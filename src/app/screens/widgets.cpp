@@ -54,11 +54,16 @@ platform::Node* ButtonNode(const std::string& name, platform::Node* parent, cons
   return node;
 }
 
+platform::Node* DimLayer(platform::Node* parent, float alpha) {
+  platform::Node* dim = platform::Node::Create("dim", parent);
+  dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
+  dim->AddComponent<platform::Image>()->color = platform::Color{0.05f, 0.05f, 0.12f, alpha};
+  return dim;
+}
+
 platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& titleKey, platform::Vec2 panelSize) {
   platform::Node* popup = platform::Node::Create(name, parent);
-  platform::Node* dim = platform::Node::Create("dim", popup);
-  dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
-  dim->AddComponent<platform::Image>()->color = platform::Color{0.05f, 0.05f, 0.12f, 0.6f};
+  DimLayer(popup);
   platform::Node* viewbox = platform::Node::Create("viewbox", popup);
   Picture("panel", viewbox, "panel", {0, 0}, panelSize)->GetComponent<platform::Image>()->raycastTarget = true;
   Picture("header", viewbox, "panel_header", {0, panelSize.y / 2 - 10}, {panelSize.x * 0.8f, 96});

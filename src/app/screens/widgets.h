@@ -24,6 +24,8 @@ platform::Text* Label(const std::string& name, platform::Node* parent, const std
 // A button; a non-empty `labelKey` gives it a localized label.
 platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
                            platform::Vec2 size, const std::string& labelKey, std::function<void()> onClick);
+// A full-screen dimming layer that swallows presses.
+platform::Node* DimLayer(platform::Node* parent, float alpha = 0.6f);
 // A popup: a dimming layer that swallows presses, and the animated "viewbox" with a panel and a
 // localized title. Its LanguageTool re-applies the texts below it when the language changes.
 platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& titleKey, platform::Vec2 panelSize);

@@ -10,6 +10,7 @@
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/core/log.h"
+#include "platform/engine/app_events.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/text_input.h"
 #include "platform/render/png_writer.h"
@@ -118,6 +119,12 @@ class SdlBackend::Impl {
     Log::Debug(std::string("sdl: preferences flushed (") + why + ")");
   }
 
+  // Objects store what they keep first, then the store is flushed.
+  static void Background() {
+    AppEvents::EnterBackground();
+    Flush("background");
+  }
+
   bool HandleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -126,12 +133,12 @@ class SdlBackend::Impl {
         case SDL_APP_TERMINATING:
           return false;
         case SDL_APP_WILLENTERBACKGROUND:
-          Flush("background");
+          Background();
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            Flush("background");
+            Background();
           }
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _minimized = true;
           if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) _minimized = false;
