@@ -325,6 +325,8 @@ void RecvieView::AllPPCard() {
     AllPPRedeem();
   }
   SetAmount(_allPPText[_index == 0 ? 1 : 0], Fixed2(_allPPcanShowResult.value), _allMultiple);
+  // The main reward, paid with it, on its own card.
+  SetAmount(_allPPText[_index], CashOutInstance::Instance().ShowCashText(_canShowResult.value, 2), _multiple);
   ToolUtil::CATool::CreateRibbonEffect(node(), Ribbons, [] {}, nullptr);
 }
 

@@ -14,8 +14,8 @@ using platform::Node;
 using namespace screens;
 
 Velnora::CurrencyFlyCash* BuildCurrencyFlyCash(Node* slot) {
-  // Rests at the upper left of the board, then drifts down and across it.
-  slot->localPosition = {-250, 230, 0};
+  // Rests at the upper left, clear of the board and of the combo panel, then drifts across the board.
+  slot->localPosition = {-285, 437, 0};
   Node* glow = Picture("light", slot, "glow", {0, 0}, {230, 230});
   glow->AddComponent<Velnora::CurrencyLight>()->_isScale = true;
   Node* note = Picture("note", slot, "rounded", {0, 0}, {150, 84});

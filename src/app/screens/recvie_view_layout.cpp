@@ -42,7 +42,7 @@ platform::WeakRef<platform::Text> Amount(Node* parent, platform::Vec2 at, Color 
 Node* Claim(const char* name, Node* parent, platform::Vec2 at, bool advert) {
   Node* button = ButtonNode(name, parent, advert ? "button_orange" : "button_green", at, {340, 96}, "Claim", [] {});
   if (advert) {
-    Node* tag = Picture("ad", button, "rounded", {-140, 30}, {70, 40});
+    Node* tag = Picture("ad", button, "rounded", {-166, 40}, {70, 40});
     tag->GetComponent<platform::Image>()->color = Color{0.85f, 0.15f, 0.2f, 1};
     Label("AD", tag, "AD", {0, 1}, 24, Color::White(), {70, 40});
   }
@@ -73,7 +73,7 @@ Node* ReceiptPanel(Node* screen, const Theme& theme, Velnora::RecvieView* view, 
   view->_redeemBtn[direct] = Claim("ClaimBtn", panel, {0, -160}, false);
   view->_redeemBtn[advert] = Claim("ClaimAdBtn", panel, {0, -160}, true);
   Node* bonus = ButtonNode("AllBtn", panel, "button_purple", {0, -265}, {340, 76}, "Bonus Reward", [] {});
-  Node* tag = Picture("ad", bonus, "rounded", {-140, 24}, {62, 34});
+  Node* tag = Picture("ad", bonus, "rounded", {-168, 30}, {62, 34});
   tag->GetComponent<platform::Image>()->color = Color{0.85f, 0.15f, 0.2f, 1};
   Label("AD", tag, "AD", {0, 1}, 20, Color::White(), {62, 34});
   view->_allBtn.push_back(bonus);
