@@ -18,7 +18,6 @@ using namespace screens;
 
 namespace {
 
-constexpr Color kInk{0.3f, 0.25f, 0.45f, 1};
 constexpr Color kCashGreen{0.15f, 0.55f, 0.25f, 1};
 constexpr Color kGold{0.85f, 0.55f, 0.1f, 1};
 constexpr platform::Vec2 kPanel{600, 660};
