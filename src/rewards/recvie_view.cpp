@@ -130,6 +130,13 @@ void RecvieView::OnEnable() {
   if (!_finished) ToolUtil::MusicUtil::Instance().PlayEffectMusic(kWinSound);
 }
 
+void RecvieView::OnDisable() {
+  if (_finished || node()->IsDestroying()) return;
+  _finished = true;
+  Log("hidden before the receipt ended");
+  MessageCenter::DispatchMessage(CashOutInfo::RecvieViewFinish, MessageEntity(std::nullopt, _claimed));
+}
+
 void RecvieView::GetRedeem() {
   const std::string& currency = CashOutManger::CurrencyType;
   _index = CurrencyIndex(currency);

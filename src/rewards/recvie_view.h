@@ -60,6 +60,8 @@ class RecvieView : public platform::Behaviour {
 
   void Awake() override;
   void OnEnable() override;
+  // Hidden by anyone else before it finished: the showing still ends, once.
+  void OnDisable() override;
   void OnDestroy() override;
 
   void GetRedeem();

@@ -74,6 +74,20 @@ TEST_F(RecvieViewTest, DirectClaimCreditsAtOnceAndFinishesWhenTheCoinsLand) {
   EXPECT_EQ(Finishes(true) + Finishes(false), 1);
 }
 
+TEST_F(RecvieViewTest, HiddenFromOutsideTheShowingStillEndsOnce) {
+  Start();
+  Open("PayPal", "FreePP");
+  View()->node()->SetActive(false);
+  EXPECT_EQ(Finishes(false), 1);
+  EXPECT_EQ(declined, 1);
+  Open("PayPal", "FreePP");  // the guard is free again
+  EXPECT_TRUE(Showing());
+  Tap(View()->_redeemBtn[0].Get());
+  Run(kCoinFlight);
+  EXPECT_EQ(Finishes(true), 1);
+  EXPECT_EQ(Finishes(false), 1);
+}
+
 TEST_F(RecvieViewTest, CloseButtonsComeBackAfterThreeSeconds) {
   Start();
   Open("Amazon", "FreeAM");
