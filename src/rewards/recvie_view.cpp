@@ -158,6 +158,7 @@ void RecvieView::GetRedeem() {
     SetAdBool(NeedsAdvert(pick));
   } else {
     _adBool = false;
+    InitCash();  // the balance the coins fly to
     OnClickRedeemBtn();
   }
   SetMoneyText(_canShowResult.value, _multiple);
