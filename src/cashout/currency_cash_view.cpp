@@ -105,7 +105,6 @@ void CurrencyCashView::OnClickRedeemBtn() {
     return;
   }
   OnClickRedeemBtn2();
-  if (_orderDelivery) _orderDelivery();
 }
 
 void CurrencyCashView::OnClickRedeemBtn2() {
@@ -134,6 +133,8 @@ void CurrencyCashView::OnClickRedeemBtn2() {
         MessageCenter::DispatchMessage(CashOutInfo::CloseCurrency);
         MessageCenter::DispatchMessage(CashOutInfo::IsCurrencyBtnOnClick);
         StoreEntries();
+        // The phone's order window starts only once the server has the order.
+        if (_isIPhone12 && _orderDelivery) _orderDelivery();
       },
       [](int64_t code, const std::string& message) {
         Log("---SendReviewByItemFail---返现失败 code:" + std::to_string(code) + " " + message);

@@ -35,7 +35,7 @@ class CurrencyCashView : public platform::Behaviour {
   int _moneyIndex = 0;
   bool _isIPhone12 = false;
   platform::NodeRef _iphone12Panel;
-  // The phone panel's order delivery, started after a phone submission (set with the phone panel).
+  // The phone panel's order delivery, started when a phone submission is accepted (set with the panel).
   std::function<void()> _orderDelivery;
 
   // Phone-prize mode: the phone item, and the phone piece reward decided and credited.

@@ -21,6 +21,7 @@
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
 #include "platform/store/preference_store.h"
+#include "rewards/iphone12_panel.h"
 
 namespace {
 
@@ -93,6 +94,18 @@ TEST_F(FlowTest, ALevelUpLostWithAFullBarIsGivenAtStart) {
   StartGame();
   EXPECT_EQ(PlayerDataInfo::Level, 2);
   EXPECT_FLOAT_EQ(PlayerDataInfo::Exp, 0.0f);
+}
+
+TEST_F(FlowTest, ThePhoneTasksAndTheLevelConditionFollowThePlayersLevel) {
+  LocalDataModel::SetLocalDataByKey(LocalDataKey::Level, 8);
+  StartGame();
+  EXPECT_EQ(Velnora::Iphone12Panel::TestLevel, 8);
+  EXPECT_EQ(platform::Prefs().GetInt("QuorrinLevel"), 8);
+  ExpContronl::instance->AddExp(ExpContronl::NeedExp(8));
+  backend->Advance(2);
+  ASSERT_EQ(PlayerDataInfo::Level, 9);
+  EXPECT_EQ(Velnora::Iphone12Panel::TestLevel, 9);
+  EXPECT_EQ(platform::Prefs().GetInt("QuorrinLevel"), 9);
 }
 
 TEST_F(FlowTest, BuyScreenWith29And30Coins) {

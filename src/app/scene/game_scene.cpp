@@ -4,6 +4,7 @@
 
 #include "app/screens/cash_out_layout.h"
 #include "app/screens/game_screen.h"
+#include "app/screens/bonus_screens_layout.h"
 #include "app/screens/reward_layout.h"
 #include "cashout/cash_out_ads.h"
 #include "platform/ads/desktop_ad_network.h"
@@ -64,8 +65,11 @@ void BuildGameScene() {
   // The redeem client exists before start-up asks the advert bridge for the attribution that opens it.
   platform::Node::Create("JexSdk")->AddComponent<JexNS::JexSdk>();
   platform::Node::Create("VelnoraSDK")->AddComponent<VelnoraSDK>();
-  // The cash-out module is kept across scene loads (its manager keeps it).
-  RewardScreens::Build(CashOutScreens::Build());
+  // The cash-out module is kept across scene loads (its manager keeps it). The reward screens are
+  // handed to the manager before the redeem client opens the module (and the sign-in with it).
+  CashOutScreens cashOut = CashOutScreens::Build();
+  RewardScreens rewards = RewardScreens::Build(cashOut);
+  BonusScreens::Build(cashOut).ConnectOnlineTime(*rewards.onlineOften);
   // The game scene follows in the first frame, once start-up has started the advert facade and
   // opened the analytics gate: the game screen then shows with its banner asked for and reported.
   platform::Engine::Instance().After(0, [] { platform::SceneManager::Load(kGameScene, BuildGameScreen); });

@@ -240,6 +240,11 @@ Velnora::CurrencyCashView* BuildAccountEntry(Node* screen, const Kind& kind) {
 
 }  // namespace
 
+Velnora::CurrencyCashView* BuildPhoneAccountEntry(Node* parent) {
+  const Kind phone{"PhoneView", "Phone pieces", "phone", kInk, Velnora::CurrencyView::CurrencyType::Currency_USD};
+  return BuildAccountEntry(parent, phone);
+}
+
 Velnora::CurrencyView* BuildCurrencyScreen(Node* parent, CurrencyScreenKind which) {
   const Kind kind = KindOf(which);
   Node* screen = Node::Create(kind.name, parent);

@@ -6,9 +6,13 @@ class Node;
 }
 namespace Velnora {
 class CurrencyView;
+class CurrencyCashView;
 }
 
 enum class CurrencyScreenKind { Cash, GiftCard };
 
 // Built hidden; the manager shows it.
 Velnora::CurrencyView* BuildCurrencyScreen(platform::Node* parent, CurrencyScreenKind kind);
+
+// The account entry of the phone order (the phone panel puts it in phone mode), built hidden.
+Velnora::CurrencyCashView* BuildPhoneAccountEntry(platform::Node* parent);

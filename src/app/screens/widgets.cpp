@@ -10,11 +10,10 @@
 #include "util/localization/language_tool.h"
 
 namespace screens {
-namespace {
+
 const platform::Sprite* Art(const char* name) {
   return name && platform::Resources::HasSprite(name) ? platform::Resources::Sprite(name) : nullptr;
 }
-}  // namespace
 
 std::string Keyed(const std::string& name, const std::string& key) { return name + "-" + key; }
 

@@ -10,11 +10,15 @@ namespace platform {
 class Node;
 class Text;
 class Image;
+struct Sprite;
 }  // namespace platform
 
 namespace screens {
 
 // The name of a node whose text the screen's LanguageTool sets from the language table: `name` "-" `key`.
+// The registered sprite `name`, or null.
+const platform::Sprite* Art(const char* name);
+
 std::string Keyed(const std::string& name, const std::string& key);
 
 platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,

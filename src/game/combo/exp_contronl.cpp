@@ -6,6 +6,7 @@
 
 #include "game/data/local_data_model.h"
 #include "game/data/player_data_info.h"
+#include "rewards/iphone12_panel.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text.h"
 #include "util/log_utility.h"
@@ -84,6 +85,7 @@ void ExpContronl::LevelUp() {
   PlayerDataInfo::Exp = 0.0f;
   LocalDataModel::SetLocalDataByKey(LocalDataKey::Level, PlayerDataInfo::Level);
   LocalDataModel::SetLocalDataByKey(LocalDataKey::Exp, PlayerDataInfo::Exp);
+  Velnora::Iphone12Panel::SetTestLevel(PlayerDataInfo::Level);
   UpdateExpView(true);
   isNeedCallAnyway = true;
   Log(std::string("isNeedCallAnyway:") + (isNeedCallAnyway ? "True" : "False"));

@@ -3,6 +3,7 @@
 #include "game/board/game_mode.h"
 #include "game/data/player_data_info.h"
 #include "game/flow/game_manager.h"
+#include "rewards/iphone12_panel.h"
 
 AssetConfig* AssetConfig::instance = nullptr;
 
@@ -15,5 +16,6 @@ void AssetConfig::OnDestroy() {
 void AssetConfig::SetLocalData() {
   instance = this;
   PlayerDataInfo::Load();
+  Velnora::Iphone12Panel::SetTestLevel(PlayerDataInfo::Level);
   GameManager::CurrGameMode = GameMode::Link;
 }

@@ -1,0 +1,95 @@
+#include <string>
+
+#include "app/screens/cash_out_layout.h"
+#include "app/screens/bonus_screens_layout.h"
+#include "app/screens/widgets.h"
+#include "cashout/cash_out_form_count.h"
+#include "cashout/cash_out_view.h"
+#include "platform/engine/button.h"
+#include "platform/engine/image.h"
+#include "platform/engine/node.h"
+#include "platform/engine/text.h"
+#include "rewards/sign_view.h"
+#include "util/localization/language_mgr.h"
+
+using platform::Color;
+using platform::Node;
+using namespace screens;
+
+namespace {
+
+constexpr platform::Vec2 kPanel{660, 1080};
+constexpr Color kInk{0.3f, 0.25f, 0.45f, 1};
+constexpr platform::Vec2 kDay{138, 170};
+
+// The "claimed" mark: a green disc with a tick drawn from two bars.
+Node* Mark(Node* parent, platform::Vec2 at) {
+  Node* mark = Picture("mark", parent, "circle", at, {54, 54});
+  mark->GetComponent<platform::Image>()->color = Color{0.2f, 0.7f, 0.3f, 1};
+  Node* shortBar = Picture("tick1", mark, "white", {-8, -4}, {8, 20});
+  shortBar->localRotation = {0, 0, 40};
+  Node* longBar = Picture("tick2", mark, "white", {6, 2}, {8, 34});
+  longBar->localRotation = {0, 0, -35};
+  mark->SetActive(false);
+  return mark;
+}
+
+void DayButton(Velnora::SignView* view, Node* grid, int index, platform::Vec2 at, platform::Vec2 size) {
+  Node* day = ButtonNode("Day" + std::to_string(index + 1), grid, "card", at, size, "", [] {});
+  const std::string title = Velnora::ToolUtil::LanguageMgr::Instance()->GetValueToKey("Day *", index + 1);
+  Label("title", day, title, {0, size.y / 2 - 28}, 26, kInk, {size.x - 10, 40});
+  Picture("icon", day, index == 6 ? "chest" : "cash", {0, -6}, {index == 6 ? 96.0f : 72.0f, index == 6 ? 96.0f : 72.0f});
+  day->GetComponent<platform::Button>()->interactable = false;
+  view->_signBtns[static_cast<size_t>(index)] = day->GetComponent<platform::Button>();
+  view->_locks[static_cast<size_t>(index)] = Mark(day, {size.x / 2 - 26, -size.y / 2 + 26});
+}
+
+void OnlineRow(Velnora::SignView* view, Node* box) {
+  Label(Keyed("online", "Online Rewards"), box, "Online Rewards", {0, -150}, 34, kInk, {500, 50});
+  const float xs[] = {-225, -75, 75, 225};
+  const char* minutes[] = {"5m", "10m", "15m", "20m"};
+  for (size_t c = 0; c < 4; ++c) {
+    Node* icon = Picture("Gift" + std::to_string(c), box, "gift_card", {xs[c], -240}, {92, 92});
+    Label("minutes", icon, minutes[c], {0, -62}, 22, kInk, {100, 30});
+    view->_amImg[c] = icon;
+  }
+  Picture("BarBg", box, "bar_bg", {0, -345}, {560, 34});
+  Node* fill = Picture("BarFill", box, "bar_fill", {0, -345}, {560, 34});
+  auto* image = fill->GetComponent<platform::Image>();
+  image->fillMethod = platform::FillMethod::Horizontal;
+  image->fillAmount = 0;
+  view->_barImg = image;
+  view->_orderText = Label("Time", box, "5m0s", {0, -345}, 24, Color::White(), {300, 34});
+  Node* claim = ButtonNode("AMClaimBtn", box, "button_orange", {0, -440}, {280, 92}, "Claim", [] {});
+  claim->SetActive(false);
+  view->_amClaimBtn = claim->GetComponent<platform::Button>();
+}
+
+}  // namespace
+
+Velnora::SignView* BuildSignView(Node* parent, CashOutScreens& screens) {
+  Node* popup = Popup("SignView", parent, "Daily Check In", kPanel);
+  popup->AddComponent<Velnora::CashOutFormCount>();
+  Node* box = popup->FindChild("viewbox");
+  auto* view = popup->AddComponent<Velnora::SignView>();
+  view->_all = box;
+  view->_colseBtn =
+      ButtonNode("CloseBtn", box, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76}, "", [] {})
+          ->GetComponent<platform::Button>();
+  Label(Keyed("hint", "Check in every day for bigger rewards!"), box, "Check in every day for bigger rewards!",
+        {0, 410}, 26, kInk, {560, 60});
+  Node* grid = Node::Create("Days", box);
+  const float top = 280, bottom = 90, step = 150;
+  for (int i = 0; i < 4; ++i) DayButton(view, grid, i, {-225 + step * static_cast<float>(i), top}, kDay);
+  for (int i = 4; i < 6; ++i) DayButton(view, grid, i, {-225 + step * static_cast<float>(i - 4), bottom}, kDay);
+  DayButton(view, grid, 6, {150, bottom}, {288, kDay.y});
+  view->_signImgs = {Art("button_orange"), Art("button_gray")};
+  view->_claimBtn = ButtonNode("ClaimBtn", box, "button_green", {-150, -40}, {250, 96}, "Claim", [] {})
+                        ->GetComponent<platform::Button>();
+  Node* x3 = ButtonNode("ClaimADBtn", box, "button_orange", {150, -40}, {250, 96}, "Claim x3", [] {});
+  Picture("ad", x3, "icon_ad", {-98, 30}, {48, 48});
+  view->_claimADBtn = x3->GetComponent<platform::Button>();
+  OnlineRow(view, box);
+  if (screens.cashOutView) view->_signBtn = screens.cashOutView->_signBtn;
+  return view;
+}
