@@ -41,7 +41,8 @@ void DayButton(Velnora::SignView* view, Node* grid, int index, platform::Vec2 at
   Picture("icon", day, index == 6 ? "chest" : "cash", {0, -6}, {index == 6 ? 96.0f : 72.0f, index == 6 ? 96.0f : 72.0f});
   day->GetComponent<platform::Button>()->interactable = false;
   view->_signBtns[static_cast<size_t>(index)] = day->GetComponent<platform::Button>();
-  view->_locks[static_cast<size_t>(index)] = Mark(day, {size.x / 2 - 26, -size.y / 2 + 26});
+  // Over the button, not inside it: a claimed day's pictures are greyed, its mark stays green.
+  view->_locks[static_cast<size_t>(index)] = Mark(grid, {at.x + size.x / 2 - 26, at.y - size.y / 2 + 26});
 }
 
 void OnlineRow(Velnora::SignView* view, Node* box) {
