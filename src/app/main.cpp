@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "cashout/server_clock.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/app_data.h"
+#include "platform/core/data_folder_lock.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/settings.h"
@@ -73,6 +75,14 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   if (!dataDir.empty()) platform::AppData::SetFolder(dataDir);
+  // A second game on the same folder would overwrite the first one's progress.
+  std::unique_ptr<platform::DataFolderLock> folderLock;
+  if (platform::DataFolderLock::Acquire(platform::AppData::Folder(), folderLock) ==
+      platform::DataFolderLock::Result::HeldElsewhere) {
+    std::fprintf(stderr, "Merge Cubes is already running with the data folder %s\n",
+                 platform::AppData::Folder().c_str());
+    return 3;
+  }
   for (const std::string& file : settingsFiles)
     if (!platform::Settings::Current().LoadFile(file)) return 2;
   if (settingsFiles.empty() && std::filesystem::exists(platform::AppData::PathOf("settings.json"))) {

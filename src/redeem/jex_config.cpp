@@ -135,10 +135,22 @@ void Store(JexConfig& config, CurrencyConfig currency) {
 std::optional<JexConfig> JexConfig::Parse(const std::optional<std::string>& jsonStr) {
   const std::string shown = jsonStr ? JexBase::AnswerForLog(*jsonStr) : "null";
   JexBase::Log("ready to parse " + shown);
-  std::string readError;
-  JsonValue root = jsonStr ? Json::Deserialize(*jsonStr, &readError) : JsonValue();
+  std::string error = "no text";
+  auto config = jsonStr ? Read(*jsonStr, error) : std::nullopt;
+  if (!config) {
+    JexBase::Log("parse json error " + shown + " " + error);
+  } else if (!config->isSuccess) {
+    JexBase::Log("get config but isSuccess is false");
+  } else {
+    JexBase::Log("get api correct and parse finish " + config->Summary());
+  }
+  return config;
+}
+
+std::optional<JexConfig> JexConfig::Read(const std::string& text, std::string& error) {
+  JsonValue root = Json::Deserialize(text, &error);
   if (!root.AsMap()) {
-    JexBase::Log("parse json error " + shown + " " + (readError.empty() ? "not an object" : readError));
+    if (error.empty()) error = "not an object";
     return std::nullopt;
   }
   try {
@@ -146,16 +158,12 @@ std::optional<JexConfig> JexConfig::Parse(const std::optional<std::string>& json
     const bool* isSuccess = Required(root, "isSuccess").AsBool();
     if (!isSuccess) throw ShapeError{"isSuccess is not a boolean"};
     config.isSuccess = *isSuccess;
-    if (!config.isSuccess) {
-      JexBase::Log("get config but isSuccess is false");
-      return config;
-    }
+    if (!config.isSuccess) return config;
     const JsonValue& data = RequiredObject(root, "data");
     for (const JsonValue& entry : RequiredList(data, "mulit_currency")) Store(config, ReadCurrency(AsObject(entry, "currency")));
-    JexBase::Log("get api correct and parse finish " + config.Summary());
     return config;
-  } catch (const ShapeError& error) {
-    JexBase::Log("parse json error " + shown + " " + error.what);
+  } catch (const ShapeError& shape) {
+    error = shape.what;
     return std::nullopt;
   }
 }

@@ -17,6 +17,8 @@ class JexConfig {
 
   // None when the text is not a document of the expected shape (logged).
   static std::optional<JexConfig> Parse(const std::optional<std::string>& jsonStr);
+  // Parse without a log line: none with `error` set when the text is no such document.
+  static std::optional<JexConfig> Read(const std::string& text, std::string& error);
 
   std::vector<std::string> GetAllCurrency() const;
   const std::vector<JexItem>* GetAllItems(const std::string& currency) const;

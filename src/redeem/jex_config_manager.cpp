@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/app_data.h"
+#include "platform/core/log.h"
 #include "redeem/jex_base.h"
 #include "redeem/jex_host.h"
 #include "redeem/jex_sdk.h"
@@ -76,20 +77,25 @@ void JexConfigManager::LoadFromFile() {
   std::string path = platform::AppData::PathOf(fileName);
   std::error_code error;
   auto size = std::filesystem::file_size(path, error);
-  std::ifstream in(path, std::ios::binary);
-  if (error || size > Json::kMaxInputBytes || !in) {
+  if (error) {
     JexBase::Log("load from file error");
     Retry();
     return;
   }
+  // A damaged cache is named with its size, never its content (binary, up to megabytes).
+  auto unreadable = [&](std::string why) {
+    if (why.size() > 100) why = why.substr(0, 100) + "...";
+    platform::Log::Warn("cached configuration unreadable: " + why + ", " + std::to_string(size) + " bytes");
+    Retry();
+  };
+  if (size > Json::kMaxInputBytes) return unreadable("larger than " + std::to_string(Json::kMaxInputBytes) + " bytes");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return unreadable("cannot be opened");
   std::stringstream text;
   text << in.rdbuf();
-  auto config = JexConfig::Parse(text.str());
-  if (!config) {
-    JexBase::Log("parse file error");
-    Retry();
-    return;
-  }
+  std::string why;
+  auto config = JexConfig::Read(text.str(), why);
+  if (!config) return unreadable(why);
   JexBase::Log("load from file success");
   if (loadConfigFinish) loadConfigFinish(std::move(config));
 }

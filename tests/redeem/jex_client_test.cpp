@@ -182,12 +182,18 @@ TEST_F(JexClientTest, ThreeAttemptsTenSecondsApartThenNone) {
 }
 
 TEST_F(JexClientTest, ServerRecoveringOnTheSecondAttemptOpens) {
-  std::ofstream(platform::AppData::PathOf("jex_config.dat")) << "garbage";
+  std::ofstream(platform::AppData::PathOf("jex_config.dat"), std::ios::binary) << std::string("garbage\0\xff\x01", 10);
   CreateSdk();
   JexApi::Init(Info(), [&](const JexConfig&) { opened = true; }, nullptr);
   ASSERT_TRUE(Answer("/mulitConfigV2_1", 500, "", "HTTP 500"));
   backend->Step();
-  EXPECT_TRUE(log->Contains("jex:parse file error"));
+  // One warning naming the reason and the size; the damaged bytes never reach the log.
+  size_t warnings = 0;
+  for (const auto& line : log->Lines())
+    warnings += line.level == platform::LogLevel::Warn && line.text.find("cached configuration unreadable: ") == 0 &&
+                line.text.find(", 10 bytes") != std::string::npos;
+  EXPECT_EQ(warnings, 1u);
+  EXPECT_FALSE(log->Contains("garbage"));
   ASSERT_TRUE(RunUntil([&] { return http->OpenEndingWith("/mulitConfigV2_1").has_value(); }, 11));
   ASSERT_TRUE(Answer("/mulitConfigV2_1", 200, Encrypt(redeemtest::SampleConfigText())));
   backend->Step();

@@ -16,6 +16,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/store/preference_store.h"
 #include "redeem/jex_sdk.h"
 #include "services/ads/c_ad.h"
 #include "services/startup/velnora_sdk.h"
@@ -53,10 +54,19 @@ void InstallServices() {
 
 namespace {
 
+// What the player must know about the preference store, once per run.
+void TellStoreNotice(Velnora::ToolUtil::TipsView& tips) {
+  switch (platform::Prefs().TakeNotice()) {
+    case platform::PreferenceStore::Notice::ProgressUnreadable: tips.OpenTipsView("Saved progress could not be read"); break;
+    case platform::PreferenceStore::Notice::CannotSave: tips.OpenTipsView("Progress cannot be saved"); break;
+    case platform::PreferenceStore::Notice::None: break;
+  }
+}
+
 void BuildGameScreen() {
   GameScreen::Build();
   // The module's toasts and loading overlay on a canvas of their own, above the cash-out screens.
-  Velnora::ToolUtil::BuildTipsView(nullptr);
+  TellStoreNotice(*Velnora::ToolUtil::BuildTipsView(nullptr));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/json_guard.h"
 #include "platform/core/log.h"
 #include "platform/store/preference_store.h"
 
@@ -75,8 +76,11 @@ T LocalDataModel::GetLocalDataByKey(LocalDataKey key) {
   std::string text = platform::Prefs().GetString(StoreKey(key));
   std::optional<T> value;
   if (!text.empty()) {
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_discarded()) value = Parse<T>(json);
+    if (std::string why = platform::JsonGuard::Check(text); !why.empty()) {
+      platform::Log::Warn("LocalDataModel: value under " + StoreKey(key) + " refused: " + why);
+    } else if (auto json = nlohmann::json::parse(text, nullptr, false); !json.is_discarded()) {
+      value = Parse<T>(json);
+    }
     if (!value) platform::Log::Warn("LocalDataModel: unreadable value under " + StoreKey(key) + ", read as missing");
   }
   if (!value) {

@@ -2,10 +2,13 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/json_guard.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -31,6 +34,11 @@ Settings& Settings::Current() {
 }
 
 bool Settings::LoadFile(const std::string& path) {
+  std::error_code error;
+  if (auto size = std::filesystem::file_size(path, error); !error && size > kMaxFileBytes) {
+    Log::Error("settings: " + path + " has " + std::to_string(size) + " bytes, more than a settings file; keeping the previous settings");
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     Log::Warn("settings: cannot read " + path);
@@ -42,6 +50,11 @@ bool Settings::LoadFile(const std::string& path) {
 }
 
 bool Settings::LoadText(const std::string& json) {
+  // Flattening recurses once per level of objects.
+  if (std::string why = JsonGuard::Check(json, kMaxFileBytes, kMaxDepth); !why.empty()) {
+    Log::Error("settings: the settings file is refused (" + why + "); keeping the previous settings");
+    return false;
+  }
   nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     Log::Error("settings: the settings file is not a JSON object; keeping the previous settings");
@@ -71,20 +84,29 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
   return Find(key).value_or(fallback);
 }
 
-double Settings::GetDouble(const std::string& key, double fallback) const {
+std::optional<double> Settings::Number(const std::string& key) const {
   auto text = Find(key);
-  if (!text) return fallback;
+  if (!text) return std::nullopt;
   char* end = nullptr;
   double value = std::strtod(text->c_str(), &end);
   if (end == text->c_str() || *end != '\0') {
     Log::Warn("settings: " + key + " is not a number; using the default");
-    return fallback;
+    return std::nullopt;
   }
   return value;
 }
 
+double Settings::GetDouble(const std::string& key, double fallback) const { return Number(key).value_or(fallback); }
+
 int Settings::GetInt(const std::string& key, int fallback) const {
-  return static_cast<int>(GetDouble(key, fallback));
+  auto value = Number(key);
+  if (!value) return fallback;
+  // Also false for NaN.
+  if (!(*value >= std::numeric_limits<int>::min() && *value <= std::numeric_limits<int>::max())) {
+    Log::Warn("settings: " + key + " is out of range; using the default");
+    return fallback;
+  }
+  return static_cast<int>(*value);
 }
 
 bool Settings::GetBool(const std::string& key, bool fallback) const {

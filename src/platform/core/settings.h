@@ -9,9 +9,14 @@ namespace platform {
 
 class Settings {
  public:
+  // A settings file is a few lines: larger or deeper is refused unread.
+  static constexpr size_t kMaxFileBytes = 1024 * 1024;
+  static constexpr int kMaxDepth = 16;
+
   static Settings& Current();
 
-  // Reads a JSON object; nested objects flatten to dotted keys. Logs and keeps what it had on failure.
+  // Reads a JSON object; nested objects flatten to dotted keys. Logs and keeps what it had on failure
+  // (also for a file larger or nested deeper than the limits above).
   bool LoadFile(const std::string& path);
   bool LoadText(const std::string& json);
   void Set(const std::string& key, const std::string& value);
@@ -21,12 +26,15 @@ class Settings {
   std::optional<std::string> Find(const std::string& key) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   double GetDouble(const std::string& key, double fallback) const;
+  // The fallback (logged) for a value that is no number or outside the int range.
   int GetInt(const std::string& key, int fallback) const;
   bool GetBool(const std::string& key, bool fallback) const;
 
   static std::string EnvName(const std::string& key);
 
  private:
+  // The number under `key`; none when missing or not a number (logged).
+  std::optional<double> Number(const std::string& key) const;
   std::map<std::string, std::string> _values;
 };
 

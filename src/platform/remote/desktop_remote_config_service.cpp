@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/json_guard.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 
@@ -85,6 +86,11 @@ void DesktopRemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration
   }
   std::stringstream text;
   text << in.rdbuf();
+  // Lists and objects are kept as their text, written out recursively.
+  if (std::string why = JsonGuard::Check(text.str()); !why.empty()) {
+    Fail(FetchFailureReason::Error, path + " is refused: " + why, done);
+    return;
+  }
   auto json = nlohmann::json::parse(text.str(), nullptr, false);
   if (!json.is_object()) {
     Fail(FetchFailureReason::Error, path + " is not a JSON object", done);

@@ -23,6 +23,12 @@ class PreferenceStore {
   // Every set is already committed; Save checkpoints the journal (called when the app goes to the background).
   virtual void Save() = 0;
 
+  // What the player is told once about the store: nothing, saved progress could not be read (a
+  // fresh store was started), or progress cannot be saved (the data folder is read-only).
+  enum class Notice { None, ProgressUnreadable, CannotSave };
+  // The notice, once; None afterwards.
+  virtual Notice TakeNotice() { return Notice::None; }
+
   // The process-wide store the system's classes use. An in-memory store until the app installs one.
   static PreferenceStore& Current();
   static void Install(std::unique_ptr<PreferenceStore> store);

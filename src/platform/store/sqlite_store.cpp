@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -16,66 +18,193 @@ const char* kSchema =
     "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
 
-// Opens the file and proves it is a readable store; null (logged) when it is not.
-sqlite3* OpenChecked(const std::string& path) {
+enum Kind { KindInt = 1, KindFloat = 2, KindString = 3 };
+
+// How an attempt to open the file ended.
+enum class Outcome { Ok, Damaged, Refused };
+
+struct Opened {
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 2000);
-    char* error = nullptr;
-    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &error);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM prefs;", nullptr, nullptr, &error);
-    if (rc != SQLITE_OK) {
-      Log::Error("store: " + path + " is not a readable store: " + (error ? error : sqlite3_errstr(rc)));
-      sqlite3_free(error);
-    }
-  } else {
-    Log::Error("store: cannot open " + path + ": " + sqlite3_errstr(rc));
-  }
-  if (rc != SQLITE_OK) {
-    sqlite3_close(db);
-    return nullptr;
-  }
-  return db;
+  Outcome outcome = Outcome::Refused;
+  int code = SQLITE_OK;
+  std::string why;
+};
+
+bool IsDamage(int code) {
+  code &= 0xff;
+  return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
-void MoveAside(const std::string& path) {
+// A refusal the player can only mend outside the game: the folder or file may not be written.
+bool IsPermission(int code) {
+  code &= 0xff;
+  return code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM || code == SQLITE_AUTH;
+}
+
+// The first problem PRAGMA quick_check finds; its SQLite code, SQLITE_CORRUPT when the check fails.
+int QuickCheck(sqlite3* db, std::string& problem) {
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1);", -1, &check, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(check, 0);
+      problem = text ? reinterpret_cast<const char*>(text) : "";
+      rc = problem == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+  }
+  if (rc != SQLITE_OK && rc != SQLITE_CORRUPT) problem = sqlite3_errmsg(db);
+  sqlite3_finalize(check);
+  return rc;
+}
+
+Opened Finish(sqlite3* db, int rc, std::string why) {
+  Opened opened;
+  opened.code = rc;
+  if (rc == SQLITE_OK) {
+    opened.db = db;
+    opened.outcome = Outcome::Ok;
+    return opened;
+  }
+  opened.outcome = IsDamage(rc) ? Outcome::Damaged : Outcome::Refused;
+  opened.why = why.empty() ? sqlite3_errstr(rc) : std::move(why);
+  // Closing would copy the journal into the file; a damaged file is moved aside as it was found.
+  if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+  return opened;
+}
+
+// Opens the file for reading and writing and proves it is a sound store.
+Opened OpenWritable(const std::string& path) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return Finish(db, rc, "");
+  sqlite3_busy_timeout(db, 2000);
+  std::string why;
+  rc = QuickCheck(db, why);
+  if (rc == SQLITE_OK) {
+    char* error = nullptr;
+    rc = sqlite3_exec(db, kSchema, nullptr, nullptr, &error);
+    if (error) why = error;
+    sqlite3_free(error);
+  }
+  // SQLite falls back to reading a file it may not write; that is no writable store.
+  if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+    rc = SQLITE_READONLY;
+    why = "the file is read-only";
+  }
+  return Finish(db, rc, why);
+}
+
+// "file:" URI of a path, for the immutable read of a folder where not even the journal's index
+// can be made.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* hex = "0123456789abcdef";
+      uri += '%';
+      uri += hex[(c >> 4) & 0xf];
+      uri += hex[c & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+Opened OpenReadOnly(const std::string& path) {
+  Opened last;
+  for (bool immutable : {false, true}) {
+    sqlite3* db = nullptr;
+    std::string name = immutable ? ImmutableUri(path) : path;
+    int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    std::string why;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 2000);
+      rc = QuickCheck(db, why);
+    }
+    last = Finish(db, rc, why);
+    if (last.outcome != Outcome::Refused) return last;
+  }
+  return last;
+}
+
+bool MoveAside(const std::string& path) {
   std::string aside = path + ".corrupt-" + std::to_string(std::time(nullptr));
   std::error_code error;
   std::filesystem::rename(path, aside, error);
   if (error) {
     Log::Error("store: cannot move " + path + " aside: " + error.message());
-    return;
+    return false;
   }
-  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::rename(path + suffix, aside + suffix, error);
+  // The journal and its index belong to the moved file: left behind they would be read into the
+  // fresh store, and the moved copy would not open where it lies.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    if (!std::filesystem::exists(path + suffix, error)) continue;
+    std::filesystem::rename(path + suffix, aside + suffix, error);
+    if (error) Log::Error("store: cannot move " + path + suffix + " aside: " + error.message());
+  }
   Log::Warn("store: moved the unreadable store to " + aside + " and started a fresh one");
+  return true;
+}
+
+sqlite3* OpenMemory() {
+  sqlite3* db = nullptr;
+  sqlite3_open(":memory:", &db);
+  sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  return db;
 }
 
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
-  bool onDisk = true;
-  sqlite3* db = OpenChecked(path);
-  if (!db && std::filesystem::exists(path)) {
-    MoveAside(path);
-    db = OpenChecked(path);
+  Notice notice = Notice::None;
+  Opened opened = OpenWritable(path);
+  if (opened.outcome == Outcome::Damaged) {
+    Log::Error("store: " + path + " is damaged: " + opened.why);
+    notice = Notice::ProgressUnreadable;
+    if (MoveAside(path)) opened = OpenWritable(path);
   }
-  if (!db) {
-    Log::Error("store: keeping preferences in memory only for this run");
-    onDisk = false;
-    db = OpenChecked(":memory:");
+  if (opened.outcome == Outcome::Ok) {
+    auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, opened.db, true, false));
+    store->_notice = notice;
+    return store;
   }
-  auto store = std::unique_ptr<SqliteStore>(new SqliteStore(db, onDisk));
-  if (!store->Prepare()) Log::Error("store: cannot prepare statements");
+
+  // Not damaged, only refused (full disk, busy, read-only): keep the file and serve what it holds.
+  Log::Error("store: cannot open " + path + " for writing: " + opened.why);
+  const bool permission = IsPermission(opened.code);
+  std::error_code error;
+  if (notice == Notice::None && std::filesystem::exists(path, error)) {
+    Opened reading = OpenReadOnly(path);
+    if (reading.outcome == Outcome::Ok) {
+      Log::Warn("store: serving what " + path + " holds; changes are kept in memory until it can be written");
+      auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, reading.db, true, true));
+      if (permission) store->_notice = Notice::CannotSave;
+      return store;
+    }
+    Log::Error("store: cannot read " + path + " either: " + reading.why);
+    if (reading.outcome == Outcome::Damaged) notice = Notice::ProgressUnreadable;
+  }
+  Log::Error("store: keeping preferences in memory only for this run");
+  auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, OpenMemory(), false, false));
+  store->_notice = notice != Notice::None ? notice : permission ? Notice::CannotSave : Notice::None;
   return store;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, bool onDisk) : _db(db), _onDisk(onDisk) {}
+SqliteStore::SqliteStore(const std::string& path, sqlite3* db, bool onDisk, bool readOnly)
+    : _path(path), _db(db), _onDisk(onDisk), _readOnly(readOnly) {
+  // A read-only view of a file without the table (a store never written) reads as empty.
+  if (!Prepare() && !readOnly) Log::Error("store: cannot prepare statements");
+}
 
 SqliteStore::~SqliteStore() {
-  sqlite3_finalize(_select);
-  sqlite3_finalize(_upsert);
-  sqlite3_finalize(_delete);
+  Flush(true);
+  if (PendingChanges() > 0)
+    Log::Error("store: " + std::to_string(PendingChanges()) + " changes could not be saved to " + _path);
+  Finalize();
   sqlite3_close(_db);
 }
 
@@ -88,85 +217,140 @@ bool SqliteStore::Prepare() {
          sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1;", -1, &_delete, nullptr) == SQLITE_OK;
 }
 
-template <typename Read>
-bool SqliteStore::ReadRow(const std::string& key, Kind kind, Read read) const {
-  if (!_select) return false;
-  sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  bool found = sqlite3_step(_select) == SQLITE_ROW && sqlite3_column_int(_select, 0) == kind;
-  if (found) read(_select);
-  sqlite3_reset(_select);
-  sqlite3_clear_bindings(_select);
-  return found;
-}
-
-int SqliteStore::GetInt(const std::string& key, int fallback) const {
-  ReadRow(key, KindInt, [&](sqlite3_stmt* s) { fallback = sqlite3_column_int(s, 1); });
-  return fallback;
-}
-
-float SqliteStore::GetFloat(const std::string& key, float fallback) const {
-  ReadRow(key, KindFloat, [&](sqlite3_stmt* s) { fallback = static_cast<float>(sqlite3_column_double(s, 1)); });
-  return fallback;
-}
-
-std::string SqliteStore::GetString(const std::string& key, const std::string& fallback) const {
-  std::string value = fallback;
-  ReadRow(key, KindString, [&](sqlite3_stmt* s) {
-    const void* bytes = sqlite3_column_blob(s, 1);
-    value.assign(static_cast<const char*>(bytes), bytes ? static_cast<size_t>(sqlite3_column_bytes(s, 1)) : 0);
-  });
-  return value;
-}
-
-bool SqliteStore::Write(const std::string& key, Kind kind, const void* value) {
-  if (!_upsert) return false;
-  sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int(_upsert, 2, kind);
-  switch (kind) {
-    case KindInt: sqlite3_bind_int(_upsert, 3, *static_cast<const int*>(value)); break;
-    case KindFloat: sqlite3_bind_double(_upsert, 3, *static_cast<const float*>(value)); break;
-    case KindString: {
-      const auto& text = *static_cast<const std::string*>(value);
-      sqlite3_bind_blob(_upsert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-      break;
-    }
+void SqliteStore::Finalize() {
+  for (sqlite3_stmt** statement : {&_select, &_upsert, &_delete}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
   }
-  int rc = sqlite3_step(_upsert);
-  sqlite3_reset(_upsert);
-  sqlite3_clear_bindings(_upsert);
-  if (rc != SQLITE_DONE) {
-    Log::Error("store: cannot write " + key + ": " + sqlite3_errmsg(_db));
-    return false;
-  }
+}
+
+bool SqliteStore::Reopen(bool force) {
+  // A read-only folder is asked again now and then, not on every change.
+  const auto now = std::chrono::steady_clock::now();
+  if (!force && now < _nextReopen) return false;
+  _nextReopen = now + std::chrono::seconds(5);
+  Opened opened = OpenWritable(_path);
+  if (opened.outcome != Outcome::Ok) return false;
+  Finalize();
+  sqlite3_close(_db);
+  _db = opened.db;
+  _readOnly = false;
+  if (!Prepare()) Log::Error("store: cannot prepare statements");
+  Log::Info("store: " + _path + " can be written again");
   return true;
 }
 
-bool SqliteStore::SetInt(const std::string& key, int value) { return Write(key, KindInt, &value); }
-bool SqliteStore::SetFloat(const std::string& key, float value) { return Write(key, KindFloat, &value); }
-bool SqliteStore::SetString(const std::string& key, const std::string& value) { return Write(key, KindString, &value); }
-
-bool SqliteStore::HasKey(const std::string& key) const {
-  if (!_select) return false;
+std::optional<SqliteStore::Value> SqliteStore::Lookup(const std::string& key) const {
+  if (auto it = _pending.find(key); it != _pending.end()) return it->second;
+  if (_pendingClear || !_select) return std::nullopt;
   sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  bool found = sqlite3_step(_select) == SQLITE_ROW;
+  std::optional<Value> value;
+  if (sqlite3_step(_select) == SQLITE_ROW) {
+    switch (sqlite3_column_int(_select, 0)) {
+      case KindInt: value = sqlite3_column_int(_select, 1); break;
+      case KindFloat: value = static_cast<float>(sqlite3_column_double(_select, 1)); break;
+      case KindString: {
+        const void* bytes = sqlite3_column_blob(_select, 1);
+        size_t size = bytes ? static_cast<size_t>(sqlite3_column_bytes(_select, 1)) : 0;
+        value = std::string(static_cast<const char*>(bytes), size);
+        break;
+      }
+      default: break;
+    }
+  }
   sqlite3_reset(_select);
   sqlite3_clear_bindings(_select);
-  return found;
+  return value;
 }
 
-void SqliteStore::DeleteKey(const std::string& key) {
-  if (!_delete) return;
-  sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(_delete) != SQLITE_DONE) Log::Error("store: cannot delete " + key + ": " + sqlite3_errmsg(_db));
-  sqlite3_reset(_delete);
-  sqlite3_clear_bindings(_delete);
+template <typename T>
+T SqliteStore::Read(const std::string& key, T fallback) const {
+  std::optional<Value> value = Lookup(key);
+  const T* held = value ? std::get_if<T>(&*value) : nullptr;
+  return held ? *held : fallback;
 }
+
+int SqliteStore::GetInt(const std::string& key, int fallback) const { return Read(key, fallback); }
+float SqliteStore::GetFloat(const std::string& key, float fallback) const { return Read(key, fallback); }
+std::string SqliteStore::GetString(const std::string& key, const std::string& fallback) const {
+  return Read(key, fallback);
+}
+bool SqliteStore::HasKey(const std::string& key) const { return Lookup(key).has_value(); }
+
+bool SqliteStore::Apply(const std::string& key, const std::optional<Value>& value) {
+  sqlite3_stmt* statement = value ? _upsert : _delete;
+  if (!statement) return false;
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (value) {
+    if (const int* number = std::get_if<int>(&*value)) {
+      sqlite3_bind_int(statement, 2, KindInt);
+      sqlite3_bind_int(statement, 3, *number);
+    } else if (const float* real = std::get_if<float>(&*value)) {
+      sqlite3_bind_int(statement, 2, KindFloat);
+      sqlite3_bind_double(statement, 3, *real);
+    } else {
+      const std::string& text = std::get<std::string>(*value);
+      sqlite3_bind_int(statement, 2, KindString);
+      sqlite3_bind_blob(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+  }
+  int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return rc == SQLITE_DONE;
+}
+
+void SqliteStore::Flush(bool reopenNow) {
+  if (PendingChanges() == 0) return;
+  if (_readOnly && !Reopen(reopenNow)) {
+    NoteFailure("it cannot be written");
+    return;
+  }
+  bool ok = sqlite3_exec(_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && _pendingClear) ok = sqlite3_exec(_db, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) ok = Apply(it->first, it->second);
+  if (ok) ok = sqlite3_exec(_db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    std::string why = sqlite3_errmsg(_db);
+    if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    NoteFailure(why);
+    return;
+  }
+  _pending.clear();
+  _pendingClear = false;
+  if (_failing) Log::Info("store: the changes kept in memory are saved to " + _path);
+  _failing = false;
+}
+
+void SqliteStore::NoteFailure(const std::string& why) {
+  if (!_failing)
+    Log::Error("store: cannot save to " + _path + " (" + why + "); keeping the changes in memory and trying again on "
+               "each change");
+  _failing = true;
+}
+
+bool SqliteStore::Change(const std::string& key, std::optional<Value> value) {
+  _pending[key] = std::move(value);
+  Flush();
+  return true;
+}
+
+bool SqliteStore::SetInt(const std::string& key, int value) { return Change(key, value); }
+bool SqliteStore::SetFloat(const std::string& key, float value) { return Change(key, value); }
+bool SqliteStore::SetString(const std::string& key, const std::string& value) { return Change(key, value); }
+void SqliteStore::DeleteKey(const std::string& key) { Change(key, std::nullopt); }
 
 void SqliteStore::DeleteAll() {
-  if (sqlite3_exec(_db, "DELETE FROM prefs;", nullptr, nullptr, nullptr) != SQLITE_OK)
-    Log::Error(std::string("store: cannot clear: ") + sqlite3_errmsg(_db));
+  _pending.clear();
+  _pendingClear = true;
+  Flush();
 }
 
-void SqliteStore::Save() { sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr); }
+void SqliteStore::Save() {
+  Flush(true);
+  if (!_readOnly) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+PreferenceStore::Notice SqliteStore::TakeNotice() { return std::exchange(_notice, Notice::None); }
 
 }  // namespace platform

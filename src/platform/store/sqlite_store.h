@@ -1,6 +1,14 @@
 #pragma once
 // The preference store on disk: one SQLite table in WAL mode, every set committed at once.
-// A file that cannot be opened or read is moved aside and a fresh store is started.
+// Only a damaged file (SQLite answers corrupt or not-a-database, or the open check fails) is moved
+// aside, together with its -wal and -shm, and a fresh store started. A full disk, a busy file or a
+// read-only folder keep the file where it is: what is stored is still served, and the changes that
+// could not be committed are kept in memory and retried on the next change and on Save.
+#include <chrono>
+#include <map>
+#include <optional>
+#include <variant>
+
 #include "platform/store/preference_store.h"
 
 struct sqlite3;
@@ -10,38 +18,62 @@ namespace platform {
 
 class SqliteStore : public PreferenceStore {
  public:
-  // Never fails: on a corrupt file the file is renamed to "<path>.corrupt-<time>" (logged);
-  // if even a fresh file cannot be made, the store keeps its values in memory only (logged).
+  // Never fails: a damaged file is renamed to "<path>.corrupt-<time>" (logged); when not even a
+  // read-only view of the file can be had, the store keeps its values in memory only (logged).
   static std::unique_ptr<SqliteStore> Open(const std::string& path);
   ~SqliteStore() override;
 
   int GetInt(const std::string& key, int fallback = 0) const override;
   float GetFloat(const std::string& key, float fallback = 0.0f) const override;
   std::string GetString(const std::string& key, const std::string& fallback = "") const override;
+  // True once the value is committed or, when the disk refuses it, kept in memory for a retry.
   bool SetInt(const std::string& key, int value) override;
   bool SetFloat(const std::string& key, float value) override;
   bool SetString(const std::string& key, const std::string& value) override;
   bool HasKey(const std::string& key) const override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+  // Retries what is kept in memory, then checkpoints the journal.
   void Save() override;
+  Notice TakeNotice() override;
 
   bool IsOnDisk() const { return _onDisk; }
+  // The file could only be opened for reading (so far).
+  bool IsReadOnly() const { return _readOnly; }
+  // Changes kept in memory because the disk refused them.
+  size_t PendingChanges() const { return _pending.size() + (_pendingClear ? 1 : 0); }
 
  private:
-  enum Kind { KindInt = 1, KindFloat = 2, KindString = 3 };
-  SqliteStore(sqlite3* db, bool onDisk);
+  using Value = std::variant<int, float, std::string>;
+  SqliteStore(const std::string& path, sqlite3* db, bool onDisk, bool readOnly);
   bool Prepare();
-  bool Write(const std::string& key, Kind kind, const void* value);
-  // Runs `read` on the row of `key` when it holds `kind`; false otherwise.
-  template <typename Read>
-  bool ReadRow(const std::string& key, Kind kind, Read read) const;
+  void Finalize();
+  // Commits the pending changes in one transaction; on failure they stay pending (logged once).
+  // `reopenNow`: ask a read-only file again at once rather than after a pause.
+  void Flush(bool reopenNow = false);
+  // Replaces a read-only connection by a writable one when the file can be written (again).
+  bool Reopen(bool force);
+  void NoteFailure(const std::string& why);
+  bool Apply(const std::string& key, const std::optional<Value>& value);
+  bool Change(const std::string& key, std::optional<Value> value);
+  // The pending change of `key`, or the row on disk (none when the key is missing).
+  std::optional<Value> Lookup(const std::string& key) const;
+  template <typename T>
+  T Read(const std::string& key, T fallback) const;
 
+  std::string _path;
   sqlite3* _db;
   bool _onDisk;
+  bool _readOnly;
+  bool _failing = false;
+  std::chrono::steady_clock::time_point _nextReopen{};
+  Notice _notice = Notice::None;
   sqlite3_stmt* _select = nullptr;
   sqlite3_stmt* _upsert = nullptr;
   sqlite3_stmt* _delete = nullptr;
+  // Key -> value to write, or none for a delete; `_pendingClear` empties the table first.
+  std::map<std::string, std::optional<Value>> _pending;
+  bool _pendingClear = false;
 };
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_guard.h"
+
 namespace util {
 namespace {
 
@@ -47,6 +49,7 @@ std::string LocalMusicInfo::ToJson() const {
 }
 
 std::optional<LocalMusicInfo> LocalMusicInfo::FromJson(const std::string& text) {
+  if (!platform::JsonGuard::Check(text).empty()) return std::nullopt;
   const nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
   if (object.is_discarded() || !object.is_object()) return std::nullopt;
   LocalMusicInfo info;

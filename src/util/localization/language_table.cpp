@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_guard.h"
 #include "platform/core/log.h"
 
 namespace ToolUtil {
@@ -22,6 +23,10 @@ bool ReadRow(const nlohmann::json& cells, LanguageTable::Row& row) {
 
 std::vector<LanguageTable::Row> LanguageTable::Parse(std::string_view jsonText, std::string_view sourceName) {
   std::vector<Row> rows;
+  if (std::string why = platform::JsonGuard::Check(jsonText); !why.empty()) {
+    platform::Log::Error("LanguageManager: " + std::string(sourceName) + " is refused: " + why);
+    return rows;
+  }
   nlohmann::json document = nlohmann::json::parse(jsonText, nullptr, false);
   if (document.is_discarded() || !document.is_array()) {
     platform::Log::Error("LanguageManager: " + std::string(sourceName) + " is not a JSON array of rows");
