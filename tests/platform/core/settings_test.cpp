@@ -1,0 +1,70 @@
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/core/settings.h"
+#include "support/test_env.h"
+
+namespace {
+
+using platform::Settings;
+
+class SettingsTest : public testsupport::QuietTest {
+ protected:
+  void SetUp() override {
+    QuietTest::SetUp();
+    settings.Clear();
+  }
+  Settings settings;
+};
+
+TEST_F(SettingsTest, IntegersOutsideTheIntRangeAreRejectedLikeOtherBadValues) {
+  const std::pair<const char*, int> cases[] = {
+      {"7", 7},           {"-2147483648", -2147483648}, {"2147483647", 2147483647}, {"3e9", 5},
+      {"-3e9", 5},        {"1e10", 5},                  {"nan", 5},                 {"inf", 5},
+      {"2147483648", 5},  {"not a number", 5},          {"12.9", 12},
+  };
+  for (const auto& [text, expected] : cases) {
+    log->Clear();
+    settings.Set("remote.max_fetches_per_hour", text);
+    EXPECT_EQ(settings.GetInt("remote.max_fetches_per_hour", 5), expected) << text;
+    EXPECT_EQ(log->Count("using the default"), expected == 5 ? 1u : 0u) << text;
+  }
+  // From the file, and from the environment that overrides it.
+  ASSERT_TRUE(settings.LoadText(R"({"a": 3e9, "b": {"c": -1e300}})"));
+  EXPECT_EQ(settings.GetInt("a", 1), 1);
+  EXPECT_EQ(settings.GetInt("b.c", 2), 2);
+  setenv("MC_REMOTE_MAX_FETCHES_PER_HOUR", "1e10", 1);
+  EXPECT_EQ(settings.GetInt("remote.max_fetches_per_hour", 5), 5);
+  unsetenv("MC_REMOTE_MAX_FETCHES_PER_HOUR");
+}
+
+TEST_F(SettingsTest, DeepOrHugeFilesAreRefusedAndThePreviousSettingsKept) {
+  ASSERT_TRUE(settings.LoadText(R"({"redeem": {"base_url": "http://127.0.0.1:1"}})"));
+  const std::string deepObjects = [] {
+    std::string text;
+    for (int i = 0; i < 22000; ++i) text += "{\"a\":";
+    text += "1" + std::string(22000, '}');
+    return text;
+  }();
+  const std::string deepArrays = "{\"a\":" + std::string(65000, '[') + std::string(65000, ']') + "}";
+  const std::string huge = "{\"a\":\"" + std::string(Settings::kMaxFileBytes, 'x') + "\"}";
+  for (const std::string* text : {&deepObjects, &deepArrays, &huge}) {
+    log->Clear();
+    EXPECT_FALSE(settings.LoadText(*text));
+    EXPECT_EQ(log->Count("settings: the settings file is refused"), 1u);
+    EXPECT_EQ(settings.GetString("redeem.base_url"), "http://127.0.0.1:1");
+  }
+  // Brackets inside texts are no nesting.
+  EXPECT_TRUE(settings.LoadText("{\"a\": \"" + std::string(100, '{') + "\\\"[[[\"}"));
+  EXPECT_EQ(settings.GetString("a"), std::string(100, '{') + "\"[[[");
+  // Nesting as deep as a settings file may go still flattens.
+  std::string nested = "1";
+  for (int i = 0; i < Settings::kMaxDepth; ++i) nested = "{\"k\":" + nested + "}";
+  EXPECT_TRUE(settings.LoadText(nested));
+
+  std::ofstream(dataDir->File("big.json")) << huge;
+  EXPECT_FALSE(settings.LoadFile(dataDir->File("big.json")));
+  EXPECT_TRUE(log->Contains("more than a settings file"));
+}
+
+}  // namespace
