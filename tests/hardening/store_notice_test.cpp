@@ -28,6 +28,8 @@ class StoreNoticeTest : public testsupport::QuietTest {
   void SetUp() override {
     QuietTest::SetUp();
     platform::Engine::Instance().Reset(false);
+    // As the game starts: the services first, then the scene.
+    app::InstallServices();
   }
   void TearDown() override {
     platform::Engine::Instance().Reset(false);
