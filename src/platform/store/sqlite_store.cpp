@@ -18,6 +18,9 @@ const char* kSchema =
     "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
 
+// How long an open waits for a file another program holds.
+constexpr int kWaitMs = 2000;
+
 enum Kind { KindInt = 1, KindFloat = 2, KindString = 3 };
 
 // How an attempt to open the file ended.
@@ -74,12 +77,13 @@ Opened Finish(sqlite3* db, int rc, std::string why) {
   return opened;
 }
 
-// Opens the file for reading and writing and proves it is a sound store.
-Opened OpenWritable(const std::string& path) {
+// Opens the file for reading and writing and proves it is a sound store. `waitMs`: how long a file
+// another program holds is waited for.
+Opened OpenWritable(const std::string& path, int waitMs) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return Finish(db, rc, "");
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3_busy_timeout(db, waitMs);
   std::string why;
   rc = QuickCheck(db, why);
   if (rc == SQLITE_OK) {
@@ -122,10 +126,13 @@ Opened OpenReadOnly(const std::string& path) {
     int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     std::string why;
     if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(db, 2000);
+      // Right after the writable open waited in vain.
+      sqlite3_busy_timeout(db, 250);
       rc = QuickCheck(db, why);
     }
     last = Finish(db, rc, why);
+    // An immutable read of a file another process is writing may see torn pages: no proof of damage.
+    if (immutable && last.outcome == Outcome::Damaged) last.outcome = Outcome::Refused;
     if (last.outcome != Outcome::Refused) return last;
   }
   return last;
@@ -161,11 +168,11 @@ sqlite3* OpenMemory() {
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
   Notice notice = Notice::None;
-  Opened opened = OpenWritable(path);
+  Opened opened = OpenWritable(path, kWaitMs);
   if (opened.outcome == Outcome::Damaged) {
     Log::Error("store: " + path + " is damaged: " + opened.why);
     notice = Notice::ProgressUnreadable;
-    if (MoveAside(path)) opened = OpenWritable(path);
+    if (MoveAside(path)) opened = OpenWritable(path, kWaitMs);
   }
   if (opened.outcome == Outcome::Ok) {
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, opened.db, true, false));
@@ -186,7 +193,15 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
       return store;
     }
     Log::Error("store: cannot read " + path + " either: " + reading.why);
-    if (reading.outcome == Outcome::Damaged) notice = Notice::ProgressUnreadable;
+    if (reading.outcome == Outcome::Damaged) {
+      notice = Notice::ProgressUnreadable;
+    } else {
+      // Busy or locked for now: nothing stored can be shown yet, but the changes wait for the file.
+      Log::Warn("store: changes are kept in memory until " + path + " can be opened");
+      auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, OpenMemory(), true, true));
+      if (permission) store->_notice = Notice::CannotSave;
+      return store;
+    }
   }
   Log::Error("store: keeping preferences in memory only for this run");
   auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, OpenMemory(), false, false));
@@ -229,11 +244,13 @@ bool SqliteStore::Reopen(bool force) {
   const auto now = std::chrono::steady_clock::now();
   if (!force && now < _nextReopen) return false;
   _nextReopen = now + std::chrono::seconds(5);
-  Opened opened = OpenWritable(_path);
+  // A short wait: the next change asks again.
+  Opened opened = OpenWritable(_path, 100);
   if (opened.outcome != Outcome::Ok) return false;
   Finalize();
   sqlite3_close(_db);
   _db = opened.db;
+  sqlite3_busy_timeout(_db, kWaitMs);
   _readOnly = false;
   if (!Prepare()) Log::Error("store: cannot prepare statements");
   Log::Info("store: " + _path + " can be written again");

@@ -37,8 +37,9 @@ class SqliteStore : public PreferenceStore {
   void Save() override;
   Notice TakeNotice() override;
 
+  // False when the values live in memory only for this run.
   bool IsOnDisk() const { return _onDisk; }
-  // The file could only be opened for reading (so far).
+  // The file could not be opened for writing (so far): changes wait in memory for it.
   bool IsReadOnly() const { return _readOnly; }
   // Changes kept in memory because the disk refused them.
   size_t PendingChanges() const { return _pending.size() + (_pendingClear ? 1 : 0); }

@@ -163,6 +163,36 @@ TEST_F(StoreFaultTest, FullDiskWhileOpeningAfterACrashStillServesTheStore) {
   EXPECT_EQ(SqliteStore::Open(Path())->GetInt("DataKey_tabrune11999Coin"), 41);
 }
 
+TEST_F(StoreFaultTest, AFileLockedByAnotherProgramIsWaitedForNotReplaced) {
+  {
+    auto store = SqliteStore::Open(Path());
+    WriteProgress(*store);
+  }
+  // Another program holds the file in exclusive locking mode: neither written nor read.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE other (x); COMMIT;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  auto store = SqliteStore::Open(Path());
+  EXPECT_TRUE(store->IsOnDisk());
+  EXPECT_TRUE(store->IsReadOnly());
+  EXPECT_EQ(FilesMovedAside(""), 0);
+  store->SetInt("DataKey_tabrune11999Coin", 9);
+  EXPECT_EQ(store->GetInt("DataKey_tabrune11999Coin"), 9);
+  EXPECT_EQ(store->PendingChanges(), 1u);
+
+  sqlite3_close(other);
+  store->Save();
+  EXPECT_EQ(store->PendingChanges(), 0u);
+  EXPECT_FALSE(store->IsReadOnly());
+  ExpectProgress(*store);
+  store.reset();
+  store = SqliteStore::Open(Path());
+  EXPECT_EQ(store->GetInt("DataKey_tabrune11999Coin"), 9);
+  ExpectProgress(*store);
+}
+
 TEST_F(StoreFaultTest, RealFullFilesystem) {
   const std::string folder = dataDir->File("small");
   fs::create_directories(folder);

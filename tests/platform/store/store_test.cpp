@@ -75,6 +75,7 @@ TEST_F(StoreTest, CorruptFileIsMovedAsideAndAFreshStoreStarts) {
   auto store = SqliteStore::Open(Path());
   EXPECT_TRUE(store->IsOnDisk());
   EXPECT_TRUE(log->Contains("moved the unreadable store"));
+  EXPECT_EQ(store->TakeNotice(), PreferenceStore::Notice::ProgressUnreadable);
   store->SetInt("level", 3);
   EXPECT_EQ(store->GetInt("level"), 3);
   int aside = 0;
