@@ -10,7 +10,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-8}
 shift || true
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${MC_JOBS:-$(nproc)}"
+if ! cmake --build --preset fuzz -j "${MC_JOBS:-$(nproc)}" >build/fuzz/build.log 2>&1; then
+  tail -40 build/fuzz/build.log
+  exit 1
+fi
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for program in build/fuzz/fuzz/fuzz_*; do targets+=("${program##*/fuzz_}"); done
