@@ -1,6 +1,7 @@
 // Every reader of outside text (remote configuration, the language table, the player's stored
 // values, the audio settings) refuses input nested too deep or too large before it recurses: one
 // clear log line, the defaults kept, no crash.
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 
@@ -56,6 +57,24 @@ TEST_F(OutsideInputTest, RemoteConfigurationKeepsItsDefaults) {
     service.ActivateAsync(nullptr);
     EXPECT_EQ(service.GetValue("x").Describe(), "\"default\"") << name;
   }
+}
+
+// A fetch limit beyond the int range is refused like any bad value: the default limit holds and the
+// first fetch is not throttled.
+TEST_F(OutsideInputTest, AnOutOfRangeFetchLimitKeepsTheDefault) {
+  std::ofstream(dataDir->File("remote.json")) << R"({"x": "fetched"})";
+  platform::Settings::Current().Set("remote.config_file", dataDir->File("remote.json"));
+  for (const char* limit : {"1e10", "-1e10", "3e9"}) {
+    setenv("MC_REMOTE_MAX_FETCHES_PER_HOUR", limit, 1);
+    platform::DesktopRemoteConfigService service;
+    bool completed = false;
+    service.FetchAsync(std::chrono::seconds(0), [&](const platform::TaskResult& result) {
+      completed = result.state == platform::TaskState::Completed;
+    });
+    EXPECT_TRUE(completed) << limit;
+    EXPECT_TRUE(log->Contains("remote.max_fetches_per_hour is out of range")) << limit;
+  }
+  unsetenv("MC_REMOTE_MAX_FETCHES_PER_HOUR");
 }
 
 TEST_F(OutsideInputTest, LanguageTableReadsNoRows) {
