@@ -262,7 +262,13 @@ std::optional<SqliteStore::Value> SqliteStore::Lookup(const std::string& key) co
   if (_pendingClear || !_select) return std::nullopt;
   sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   std::optional<Value> value;
-  if (sqlite3_step(_select) == SQLITE_ROW) {
+  const int rc = sqlite3_step(_select);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE && !_readFailing) {
+    // Logged once: a store that fails one read fails them all.
+    Log::Error("store: cannot read " + key + " from " + _path + ": " + sqlite3_errmsg(_db) + "; reading defaults");
+    _readFailing = true;
+  }
+  if (rc == SQLITE_ROW) {
     switch (sqlite3_column_int(_select, 0)) {
       case KindInt: value = sqlite3_column_int(_select, 1); break;
       case KindFloat: value = static_cast<float>(sqlite3_column_double(_select, 1)); break;

@@ -67,6 +67,7 @@ class SqliteStore : public PreferenceStore {
   bool _onDisk;
   bool _readOnly;
   bool _failing = false;
+  mutable bool _readFailing = false;
   std::chrono::steady_clock::time_point _nextReopen{};
   Notice _notice = Notice::None;
   sqlite3_stmt* _select = nullptr;
