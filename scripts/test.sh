@@ -14,3 +14,5 @@ for preset in default asan clang; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz (clang, libFuzzer, ASan + UBSan): every target for 7 s"
+bash scripts/fuzz.sh 7
