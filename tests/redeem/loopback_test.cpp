@@ -9,6 +9,7 @@
 #include "platform/net/http_client.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_base.h"
+#include "redeem/dropping_server.h"
 #include "redeem/jex_store.h"
 #include "redeem/redeem_client_fixture.h"
 #include "redeem/redeem_test_data.h"
@@ -239,4 +240,91 @@ TEST(RedeemServerStart, RefusesUnusableOptions) {
     EXPECT_FALSE(server.Start(&error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+// Every way the network fails a submission and a clock request: nothing credited or subtracted,
+// the module still on from its cache, and each submission reaches a server at most once.
+TEST_F(LoopbackTest, NetworkFaultsCreditNothingAndSendEachSubmissionAtMostOnce) {
+  StartServer();
+  StartClient();  // caches the document
+  ASSERT_TRUE(opened);
+  const JexItem item = *JexApi::GetJexItemByIndex("PayPal", 0);
+  redeemtest::DroppingServer dropsAtOnce(redeemtest::DroppingServer::Drop::BeforeAnswer);
+  redeemtest::DroppingServer dropsMidAnswer(redeemtest::DroppingServer::Drop::MidAnswer);
+  const std::string refusing = [] {
+    redeemtest::DroppingServer closed(redeemtest::DroppingServer::Drop::BeforeAnswer);
+    return closed.BaseUrl();  // nobody listens there once it is gone
+  }();
+  struct Case {
+    const char* name;
+    FaultMode fault;
+    std::string url;
+    const redeemtest::DroppingServer* dropping;
+  } cases[] = {
+      {"HTTP 500", FaultMode::Http500, server->BaseUrl(), nullptr},
+      {"garbage", FaultMode::Garbage, server->BaseUrl(), nullptr},
+      {"connection refused", FaultMode::None, refusing, nullptr},
+      {"dropped before the answer", FaultMode::None, dropsAtOnce.BaseUrl(), &dropsAtOnce},
+      {"dropped mid-answer", FaultMode::None, dropsMidAnswer.BaseUrl(), &dropsMidAnswer},
+      // Last: the refused configuration is cached, as the server's answer.
+      {"refusal", FaultMode::Refuse, server->BaseUrl(), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestroySdk();
+    opened = false;
+    failed.reset();
+    server->SetFault(c.fault);
+    UseServer(c.url);
+    StartClient();
+    if (c.fault == FaultMode::Refuse) {
+      // The refused configuration is the server's answer: the module is off, consistently.
+      EXPECT_EQ(JexApi::GetJexStatus(), JexStatus::JEX_CLOSE);
+    } else {
+      EXPECT_TRUE(opened);
+      EXPECT_EQ(JexApi::GetJexStatus(), JexStatus::JEX_OPEN);  // on from the cache
+    }
+    JexStore::SetFloat("cash_amount_PayPal", 150.0f);
+    const int stored = server->Database().Count();
+    const int dropped = c.dropping ? c.dropping->Requests() : 0;
+    auto [code, message] = Submit(item);
+    EXPECT_NE(code, 1) << message;
+    EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 150.0f);
+    EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
+    EXPECT_EQ(server->Database().Count(), stored);
+    if (c.dropping) {
+      EXPECT_LE(c.dropping->Requests() - dropped, 1);
+    }
+
+    std::optional<int64_t> clockCode;
+    JexApi::GetTimestampFromNetwork([&](int) { clockCode = 1; }, [&](int64_t k, const std::string&) { clockCode = k; });
+    ASSERT_TRUE(RunUntil([&] { return clockCode.has_value(); }, 60));
+    if (c.fault != FaultMode::Refuse) {
+      EXPECT_NE(clockCode, 1);
+    }
+    EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 150.0f);
+  }
+  server->SetFault(FaultMode::None);
+}
+
+// The one slow test: a submission to a server that does not answer gives up after 15 s of real
+// time, credits and subtracts nothing, and was sent once.
+TEST_F(LoopbackTest, SlowSubmissionTimesOutAfterFifteenSeconds) {
+  StartServer(FaultMode::None, 2, 16.5);
+  StartClient();
+  ASSERT_TRUE(opened);
+  server->SetFault(FaultMode::Slow);
+  JexStore::SetFloat("cash_amount_PayPal", 150.0f);
+  const auto start = std::chrono::steady_clock::now();
+  auto [code, message] = Submit(*JexApi::GetJexItemByIndex("PayPal", 0));
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_NE(message.find("imed out"), std::string::npos) << message;
+  EXPECT_GT(waited, 14.5);
+  EXPECT_LT(waited, 16.4);
+  EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 150.0f);
+  EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
+  server->SetFault(FaultMode::None);
+  // The server may still take the submission it was slow to answer, but only that one.
+  server->Stop();
+  EXPECT_LE(server->Database().Count(), 1);
 }
