@@ -7,9 +7,10 @@
 
 #include "platform/core/app_data.h"
 #include "platform/net/http_client.h"
+#include "platform/store/preference_store.h"
+#include "redeem/dropping_server.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_base.h"
-#include "redeem/dropping_server.h"
 #include "redeem/jex_store.h"
 #include "redeem/redeem_client_fixture.h"
 #include "redeem/redeem_test_data.h"
@@ -327,4 +328,40 @@ TEST_F(LoopbackTest, SlowSubmissionTimesOutAfterFifteenSeconds) {
   // The server may still take the submission it was slow to answer, but only that one.
   server->Stop();
   EXPECT_LE(server->Database().Count(), 1);
+}
+
+// A whole session with the reference server on the debug log: open, clock, a decision and its
+// credit, an accepted, a refused and an unusable submission. No account entry, device id or the
+// transport key appears in the clear in any log line, uploaded event or stored value.
+TEST_F(LoopbackTest, NoSecretInTheLogTheEventsOrTheStore) {
+  StartServer(FaultMode::None, 1);
+  StartClient();
+  ASSERT_TRUE(opened);
+  const CanShowResult decision = JexApi::ShowCollectWithEvent("PayPal", "FreePP");
+  if (decision.canShow) JexApi::CollectCash(decision);
+  JexStore::SetFloat("cash_amount_PayPal", 300.0f);
+  const JexItem item = *JexApi::GetJexItemByIndex("PayPal", 0);
+  EXPECT_EQ(Submit(item).first, 1);
+  EXPECT_EQ(Submit(item).first, -1);  // over the per-device limit
+  server->SetFault(FaultMode::Garbage);
+  EXPECT_EQ(Submit(item).first, JexBase::CODE_BAD_ANSWER);
+  server->SetFault(FaultMode::None);
+  std::optional<int> seconds;
+  JexApi::GetTimestampFromNetwork([&](int s) { seconds = s; }, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return seconds.has_value(); }, 60));
+
+  std::vector<std::string> texts;
+  for (const auto& line : log->Lines()) texts.push_back(line.text);
+  for (const auto& event : events) {
+    texts.push_back(event.name);
+    for (const auto& [name, value] : event.params) texts.push_back(name + "=" + value);
+  }
+  for (const auto& [key, value] : JexStore::GetAll()) texts.push_back(key + "=" + value);
+  texts.push_back(platform::Prefs().GetString(JexStore::ALL_KEYS));
+  // The session was logged on the debug level, the submissions with their fields masked.
+  ASSERT_GT(log->Lines().size(), 20u);
+  EXPECT_TRUE(log->Contains("\"email\":"));
+  const std::string secrets[] = {"player@example.com", "pp-1", "device-secret", "idfa-secret", redeemtest::kKey};
+  for (const std::string& text : texts)
+    for (const std::string& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text.substr(0, 300);
 }
