@@ -12,7 +12,7 @@ packages=(
   libminizip-dev libpugixml-dev libfribidi-dev libthai-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
   xvfb xauth
-  clang libclang-rt-14-dev
+  libclang-rt-14-dev
 )
 
 missing=()
