@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs (clang, ASan + UBSan) and runs each for SECONDS (default 8).
-# The corpus grows in build/fuzz/corpus/<target>, seeded from fuzz/seeds/<target>. An input that
+# The corpus grows in build/fuzz/corpus/<target>, seeded from fuzz/seeds/<target> (and, for the JSON
+# readers, from tests/data/JSONTestSuite). An input that
 # crashes or breaks a property is kept in build/fuzz/found/<target>/; copy it to tests/fuzz/<target>/
 # so that every build replays it.
 #   bash scripts/fuzz.sh            the short run of CI
@@ -23,9 +24,12 @@ for target in "${targets[@]}"; do
   corpus=build/fuzz/corpus/$target found=build/fuzz/found/$target
   mkdir -p "$corpus" "$found"
   log=build/fuzz/$target.log
+  # The JSON readers also start from the JSON test suite's parsing cases.
+  seeds=("fuzz/seeds/$target")
+  [ "$target" = decrypt ] || seeds+=(tests/data/JSONTestSuite/test_parsing)
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-      -print_final_stats=1 -artifact_prefix="$found/" "$corpus" "fuzz/seeds/$target" >"$log" 2>&1; then
+      -print_final_stats=1 -artifact_prefix="$found/" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || echo "?")
     echo "fuzz $target: $runs executions in ${seconds}s, no failure"
   else
