@@ -86,7 +86,9 @@ std::optional<uint32_t> SeqStored(const SqliteStore& store, uint32_t index) {
 
 std::string IntegrityCheck(const std::string& path) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  // Read-write, though it changes nothing: after a kill the journal's index may need rebuilding,
+  // which a read-only connection refuses ("attempt to write a readonly database").
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_stmt* check = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &check, nullptr);
   std::string result = sqlite3_step(check) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
