@@ -25,7 +25,7 @@ namespace {
 
 using namespace platform;
 
-// The screen at `width` x `height`; answers the cube the hint would pulse.
+// The screen at `width` x `height`; answers the hint marker.
 Node* BuildBusyScreen(int width = 720, int height = 1334) {
   Engine::Instance().Reset();
   Engine::Instance().SetScreenSize(width, height);
@@ -43,7 +43,14 @@ Node* BuildBusyScreen(int width = 720, int height = 1334) {
       cube->localPosition = {static_cast<float>(c), static_cast<float>(r), 0};
       cube->localScale = {0.7f, 0.7f, 1};
       cube->AddComponent<SpriteRenderer>(Resources::Sprite("num_" + std::to_string(1 + (c * 5 + r) % 12)));
-      if (c == 2 && r == 2) hinted = cube;
+      if (c == 2 && r == 2) {
+        // The hint marker over this cube (it pulses and turns).
+        hinted = Node::Create("Tips", board);
+        hinted->localPosition = cube->localPosition;
+        hinted->sortingOrder = 4;
+        hinted->localScale = {0.85f, 0.85f, 1};
+        hinted->AddComponent<SpriteRenderer>(Resources::Sprite("tips"));
+      }
     }
   }
   Node* ui = Node::Create("UI");
@@ -73,7 +80,8 @@ Node* BuildBusyScreen(int width = 720, int height = 1334) {
 }
 
 // The busy screen drawn by the software renderer into a `width` x `height` surface of `format`;
-// with `pulse`, one cube changes size every frame and only the changed area is drawn.
+// with `pulse`, the hint marker grows and turns every frame (as in the game) and only the changed
+// area is drawn.
 void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, bool pulse) {
   Log::SetStderr(false);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -86,8 +94,9 @@ void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, boo
     int frame = 0;
     for (auto _ : state) {
       if (pulse) {
-        float k = 0.7f + 0.05f * static_cast<float>(frame++ % 10);
-        hinted->localScale = {k, k, 1};
+        float t = static_cast<float>(frame++ % 60) / 60.0f;
+        hinted->localScale = {0.85f - 0.3f * t, 0.85f - 0.3f * t, 1};
+        hinted->localRotation = {0, 0, 180 * t};
       } else {
         renderer.Invalidate();
       }

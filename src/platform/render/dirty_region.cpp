@@ -1,7 +1,6 @@
 #include "platform/render/dirty_region.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace platform::render {
 namespace {
@@ -31,27 +30,24 @@ PixelRect PixelRect::Union(const PixelRect& o) const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-const std::vector<PixelRect>& DirtyRegion::Update(std::vector<Step> steps, int width, int height) {
+const std::vector<PixelRect>& DirtyRegion::Update(std::vector<Step>& steps, int width, int height) {
   _rects.clear();
   const PixelRect screen{0, 0, width, height};
   _full = !_valid || width != _width || height != _height;
   if (!_full) {
     // Old positions of every digest, in order: a new step matches the first one past the last match.
-    std::unordered_map<uint64_t, std::vector<size_t>> at;
-    at.reserve(_previous.size());
-    for (size_t i = 0; i < _previous.size(); ++i) at[_previous[i].digest].push_back(i);
+    _order.clear();
+    for (size_t i = 0; i < _previous.size(); ++i) _order.emplace_back(_previous[i].digest, i);
+    std::sort(_order.begin(), _order.end());
     auto mark = [&](const PixelRect& box) {
       PixelRect r = box.Intersect(screen);
       if (!r.Empty()) _rects.push_back(r);
     };
     size_t next = 0;  // first old step not yet matched or passed
     for (const Step& step : steps) {
-      auto found = at.find(step.digest);
       size_t match = _previous.size();
-      if (found != at.end()) {
-        auto it = std::lower_bound(found->second.begin(), found->second.end(), next);
-        if (it != found->second.end() && *it - next <= kMaxSkip) match = *it;
-      }
+      auto it = std::lower_bound(_order.begin(), _order.end(), std::make_pair(step.digest, next));
+      if (it != _order.end() && it->first == step.digest && it->second - next <= kMaxSkip) match = it->second;
       if (match == _previous.size()) {
         mark(step.box);
         continue;
@@ -66,13 +62,21 @@ const std::vector<PixelRect>& DirtyRegion::Update(std::vector<Step> steps, int w
     if (area > kFullShare * static_cast<double>(screen.Area())) _full = true;
   }
   if (_full) _rects.assign(1, screen);
-  _previous = std::move(steps);
+  _previous.swap(steps);
+  steps.clear();
   _valid = true;
   _width = width, _height = height;
   return _rects;
 }
 
 void DirtyRegion::Merge() {
+  // So many that pairing them up costs more than it saves: one rectangle around them all.
+  if (_rects.size() > 8 * kMaxRects) {
+    PixelRect all;
+    for (const PixelRect& r : _rects) all = all.Union(r);
+    _rects.assign(1, all);
+    return;
+  }
   // Overlapping rectangles become their union (which may overlap others: repeat until none do).
   for (bool merged = true; merged;) {
     merged = false;

@@ -3,7 +3,9 @@
 // pixel box it can touch; a step found again, in the same order among the others, with the same digest
 // needs no redraw, the boxes of all other steps (old and new) do. Answers a few merged rectangles, or
 // the whole screen when most of it changed.
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace platform::render {
@@ -27,8 +29,8 @@ class DirtyRegion {
 
   // The steps of the new frame in drawing order, on a screen of `width` x `height` pixels. Answers
   // the areas to redraw (none: the frame is unchanged). The first frame, a new screen size or one
-  // after Invalidate answer the whole screen.
-  const std::vector<PixelRect>& Update(std::vector<Step> steps, int width, int height);
+  // after Invalidate answer the whole screen. The steps are kept; `steps` gets back a spent buffer.
+  const std::vector<PixelRect>& Update(std::vector<Step>& steps, int width, int height);
   // The next Update answers the whole screen (the picture on screen was lost or overdrawn).
   void Invalidate() { _valid = false; }
   // The last Update answered the whole screen.
@@ -38,6 +40,7 @@ class DirtyRegion {
   void Merge();
 
   std::vector<Step> _previous;
+  std::vector<std::pair<uint64_t, size_t>> _order;  // the previous steps' (digest, position), sorted
   std::vector<PixelRect> _rects;
   bool _valid = false;
   bool _full = false;

@@ -29,6 +29,11 @@ long long Area(const std::vector<PixelRect>& rects) {
   return a;
 }
 
+// Update with a copy of `steps`.
+const std::vector<PixelRect>& Feed(DirtyRegion& region, Steps steps, int width, int height) {
+  return region.Update(steps, width, height);
+}
+
 // A frame of a background and a row of cubes.
 Steps Frame() {
   Steps s{{1, kScreen}};
@@ -38,13 +43,13 @@ Steps Frame() {
 
 TEST(DirtyRegionTest, FirstFrameNewSizeAndInvalidateDrawEverything) {
   DirtyRegion region;
-  EXPECT_EQ(region.Update(Frame(), kW, kH), std::vector<PixelRect>{kScreen});
+  EXPECT_EQ(Feed(region, Frame(), kW, kH), std::vector<PixelRect>{kScreen});
   EXPECT_TRUE(region.Full());
-  EXPECT_TRUE(region.Update(Frame(), kW, kH).empty());
+  EXPECT_TRUE(Feed(region, Frame(), kW, kH).empty());
   EXPECT_FALSE(region.Full());
-  EXPECT_EQ(region.Update(Frame(), 800, kH), (std::vector<PixelRect>{{0, 0, 800, kH}}));
+  EXPECT_EQ(Feed(region, Frame(), 800, kH), (std::vector<PixelRect>{{0, 0, 800, kH}}));
   region.Invalidate();
-  EXPECT_EQ(region.Update(Frame(), 800, kH), (std::vector<PixelRect>{{0, 0, 800, kH}}));
+  EXPECT_EQ(Feed(region, Frame(), 800, kH), (std::vector<PixelRect>{{0, 0, 800, kH}}));
 }
 
 TEST(DirtyRegionTest, OnlyTheBoxesOfChangedStepsAreRedrawn) {
@@ -70,8 +75,8 @@ TEST(DirtyRegionTest, OnlyTheBoxesOfChangedStepsAreRedrawn) {
   };
   for (const Case& c : cases) {
     DirtyRegion region;
-    region.Update(base, kW, kH);
-    const auto& rects = region.Update(c.next, kW, kH);
+    Feed(region, base, kW, kH);
+    const auto& rects = Feed(region, c.next, kW, kH);
     EXPECT_FALSE(region.Full()) << c.name;
     for (const PixelRect& box : c.mustCover) EXPECT_TRUE(Covered(rects, box)) << c.name;
     // Nothing far beyond the changed steps: at most the two cubes' worth of pixels around them.
@@ -82,28 +87,28 @@ TEST(DirtyRegionTest, OnlyTheBoxesOfChangedStepsAreRedrawn) {
 TEST(DirtyRegionTest, BoxesOffScreenAreCutAndEmptyStepsCostNothing) {
   DirtyRegion region;
   Steps base = Frame();
-  region.Update(base, kW, kH);
+  Feed(region, base, kW, kH);
   Steps next = base;
   next.push_back({7, {-50, -50, 100, 100}});
   next.push_back({8, {}});
-  EXPECT_EQ(region.Update(next, kW, kH), (std::vector<PixelRect>{{0, 0, 50, 50}}));
+  EXPECT_EQ(Feed(region, next, kW, kH), (std::vector<PixelRect>{{0, 0, 50, 50}}));
 }
 
 TEST(DirtyRegionTest, ManyChangesMergeIntoFewRectsOrTheWholeScreen) {
   DirtyRegion region;
   Steps base{{1, kScreen}};
   for (int i = 0; i < 40; ++i) base.push_back({10u + i, {(i % 8) * 90, (i / 8) * 90, 20, 20}});
-  region.Update(base, kW, kH);
+  Feed(region, base, kW, kH);
   Steps next = base;
   for (int i = 1; i <= 40; ++i) next[i].digest += 1000;  // every dot changed, the background not
-  const auto& rects = region.Update(next, kW, kH);
+  const auto& rects = Feed(region, next, kW, kH);
   EXPECT_LE(rects.size(), 8u);
   for (int i = 1; i <= 40; ++i) EXPECT_TRUE(Covered(rects, base[i].box)) << i;
   for (size_t i = 0; i < rects.size(); ++i)
     for (size_t j = i + 1; j < rects.size(); ++j) EXPECT_FALSE(rects[i].Overlaps(rects[j]));
 
   next[0].digest = 2;  // the background changed too: everything
-  EXPECT_EQ(region.Update(next, kW, kH), std::vector<PixelRect>{kScreen});
+  EXPECT_EQ(Feed(region, next, kW, kH), std::vector<PixelRect>{kScreen});
   EXPECT_TRUE(region.Full());
 }
 

@@ -85,8 +85,10 @@ class SdlBackend::Impl {
       return false;
     }
     if (!OpenRenderer()) return false;
-    _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
-    if (auto audio = SdlAudioOutput::Open()) AudioOutput::Install(std::move(audio));
+    // Installed now for the scene's sources; the device opens after the first frame.
+    auto audio = std::make_unique<SdlAudioOutput>();
+    _audio = audio.get();
+    AudioOutput::Install(std::move(audio));
     UpdateScreen();
     return true;
   }
@@ -182,6 +184,7 @@ class SdlBackend::Impl {
       _firstFrameLogged = true;
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _options.started).count();
       Log::Info("sdl: first frame " + std::to_string(static_cast<int>(ms)) + " ms after start");
+      if (_audio) _audio->OpenDevice();
     }
   }
 
@@ -295,6 +298,7 @@ class SdlBackend::Impl {
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _sdlRenderer = nullptr;
   std::unique_ptr<SdlRenderer> _renderer;
+  SdlAudioOutput* _audio = nullptr;  // installed as the audio output by OpenWindow
   SdlInput _input;
   render::Letterbox _box;
   int _outputW = -1, _outputH = -1, _windowW = -1, _windowH = -1;

@@ -30,19 +30,23 @@ render::PixelRect Around(float x0, float y0, float x1, float y1) {
   return {l, t, r - l, b - t};
 }
 
-template <typename Points>
-render::PixelRect BoundsOf(const Points& points) {
-  if (points.empty()) return {};
+// The pixels around a list of points (anything with x and y), with a pixel to spare.
+template <typename Point>
+render::PixelRect BoundsOf(const Point* points, size_t count) {
+  if (count == 0) return {};
   float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
-  for (const auto& p : points) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  for (size_t i = 1; i < count; ++i) {
+    x0 = std::min(x0, points[i].x), y0 = std::min(y0, points[i].y);
+    x1 = std::max(x1, points[i].x), y1 = std::max(y1, points[i].y);
+  }
   return Around(x0, y0, x1, y1);
 }
 
-render::PixelRect BoundsOf(const std::vector<render::ScreenQuad>& quads) {
-  std::vector<render::ScreenVertex> corners;
-  corners.reserve(quads.size() * 4);
-  for (const render::ScreenQuad& q : quads) corners.insert(corners.end(), q.corners, q.corners + 4);
-  return BoundsOf(corners);
+render::PixelRect BoundsOf(const render::DrawCommand& cmd) {
+  if (cmd.kind == render::DrawCommand::Kind::Triangles) return BoundsOf(cmd.triangles.data(), cmd.triangles.size());
+  render::PixelRect box;
+  for (const render::ScreenQuad& q : cmd.quads) box = box.Union(BoundsOf(q.corners, 4));
+  return box;
 }
 
 void Mix(uint64_t& h, float v) {
@@ -207,7 +211,6 @@ const SdlRenderer::TextBlock* SdlRenderer::Layout(const render::DrawCommand& cmd
   }
   float ux = m.a / Length(m.a, m.b), uy = m.b / Length(m.a, m.b);  // screen direction of local x
   float vx = -uy, vy = ux;                                          // and of "down" in the text
-  std::vector<render::ScreenVertex> corners;
   for (const render::PlacedText& p : pieces) {
     const SdlText::Line& line = _text.Render(p.text, p.size, bold, p.rtl);
     if (!line.texture) continue;
@@ -215,11 +218,13 @@ const SdlRenderer::TextBlock* SdlRenderer::Layout(const render::DrawCommand& cmd
     TextBlock::Piece piece{p.text, p.size, p.rtl, ToSdl(laid.runs[static_cast<size_t>(p.style)].color), ux * lx + vx * ly,
                            uy * lx + vy * ly, line.width, line.height};
     float w = static_cast<float>(line.width), h = static_cast<float>(line.height);
-    for (float a : {0.0f, 1.0f})
-      for (float b : {0.0f, 1.0f}) corners.push_back({piece.dx + ux * w * a + vx * h * b, piece.dy + uy * w * a + vy * h * b});
+    const Vec2 corners[4] = {{piece.dx, piece.dy},
+                             {piece.dx + ux * w, piece.dy + uy * w},
+                             {piece.dx + vx * h, piece.dy + vy * h},
+                             {piece.dx + ux * w + vx * h, piece.dy + uy * w + vy * h}};
+    block.bounds = block.bounds.Union(BoundsOf(corners, 4));
     block.pieces.push_back(std::move(piece));
   }
-  block.bounds = BoundsOf(corners);
   return &block;
 }
 
@@ -227,7 +232,8 @@ void SdlRenderer::Prepare(const std::vector<render::DrawCommand>& commands,
                           std::vector<render::DirtyRegion::Step>& digests) {
   _steps.clear();
   digests.clear();
-  std::vector<SDL_Rect> clips;
+  std::vector<SDL_Rect>& clips = _clips;
+  clips.clear();
   for (const render::DrawCommand& cmd : commands) {
     switch (cmd.kind) {
       case render::DrawCommand::Kind::PushClip: {
@@ -261,7 +267,7 @@ void SdlRenderer::Prepare(const std::vector<render::DrawCommand>& commands,
       step.box = b.Empty() ? render::PixelRect{} : render::PixelRect{b.x + ox, b.y + oy, b.w + 1, b.h + 1};
     } else {
       digest = render::SceneDrawList::Digest(cmd);
-      step.box = cmd.kind == render::DrawCommand::Kind::Quads ? BoundsOf(cmd.quads) : BoundsOf(cmd.triangles);
+      step.box = BoundsOf(cmd);
     }
     step.cover = OpaqueCover(cmd);
     if (!clips.empty()) {
@@ -285,9 +291,8 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCom
   // The letterbox moved: what is on the output no longer lines up.
   if (!SDL_RectEquals(&viewport, &_viewport)) _dirty.Invalidate();
   _viewport = viewport;
-  std::vector<render::DirtyRegion::Step> digests;
-  Prepare(commands, digests);
-  const auto& changed = _dirty.Update(std::move(digests), viewport.w, viewport.h);
+  Prepare(commands, _digests);
+  const auto& changed = _dirty.Update(_digests, viewport.w, viewport.h);
   if (!changed.empty()) {
     SDL_RenderSetViewport(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);

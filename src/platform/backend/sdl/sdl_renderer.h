@@ -99,6 +99,8 @@ class SdlRenderer {
   render::DirtyRegion _dirty;
   std::vector<Step> _steps;
   std::vector<SDL_Rect> _drawn;
+  std::vector<SDL_Rect> _clips;
+  std::vector<render::DirtyRegion::Step> _digests;
   SDL_Rect _viewport{0, 0, 0, 0};
 };
 
