@@ -65,6 +65,9 @@ class Builder {
   }
 
   std::vector<DrawCommand> Run() {
+    // About as many commands as last frame: no regrowing the list on the way.
+    static thread_local size_t lastCount = 0;
+    _out.reserve(lastCount + 16);
     std::vector<Node*> canvases;
     for (Node* top : Engine::Instance().SceneRoot()->Children()) {
       if (!Visible(top)) continue;
@@ -86,6 +89,7 @@ class Builder {
                      [](Node* a, Node* b) { return a->sortingOrder < b->sortingOrder; });
     for (Node* canvas : canvases) DrawUi(canvas, 0);
     for (Dropdown* open : _openDropdowns) DropdownArt::List(*open, ToScreen(open->node()), _out);
+    lastCount = _out.size();
     return std::move(_out);
   }
 

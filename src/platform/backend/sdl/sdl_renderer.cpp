@@ -269,10 +269,8 @@ void SdlRenderer::Prepare(const std::vector<render::DrawCommand>& commands,
       digest = render::SceneDrawList::Digest(cmd);
       step.box = BoundsOf(cmd);
     }
-    step.cover = OpaqueCover(cmd);
     if (!clips.empty()) {
       step.clipped = true;
-      step.cover = step.cover.Intersect({clips.back().x, clips.back().y, clips.back().w, clips.back().h});
       step.clip = clips.back();
       step.box = step.box.Intersect({step.clip.x, step.clip.y, step.clip.w, step.clip.h});
       for (int v : {step.clip.x, step.clip.y, step.clip.w, step.clip.h}) Mix(digest, static_cast<float>(v));
@@ -300,7 +298,15 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCom
     if (!areas || _dirty.Full()) {
       int w = 0, h = 0;
       SDL_GetRendererOutputSize(_renderer, &w, &h);
-      if (viewport.x > 0 || viewport.y > 0 || viewport.w < w || viewport.h < h) SDL_RenderClear(_renderer);
+      // The bars beside the canvas; the canvas itself is cleared only where nothing opaque covers it.
+      const SDL_Rect bars[4] = {{0, 0, viewport.x, h},
+                                {viewport.x + viewport.w, 0, w - viewport.x - viewport.w, h},
+                                {viewport.x, 0, viewport.w, viewport.y},
+                                {viewport.x, viewport.y + viewport.h, viewport.w, h - viewport.y - viewport.h}};
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
       SDL_RenderSetViewport(_renderer, &viewport);
       DrawArea({0, 0, viewport.w, viewport.h});
       _drawn.push_back({0, 0, w, h});
@@ -323,7 +329,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCom
 void SdlRenderer::DrawArea(const SDL_Rect& area) {
   const render::PixelRect r{area.x, area.y, area.w, area.h};
   auto first = std::find_if(_steps.begin(), _steps.end(), [&](const Step& s) { return s.box.Overlaps(r); });
-  if (first == _steps.end() || first->cover.Intersect(r) != r) {
+  if (first == _steps.end() || first->clipped || OpaqueCover(*first->cmd).Intersect(r) != r) {
     SDL_RenderSetClipRect(_renderer, &area);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_renderer, 18, 14, 40, 255);

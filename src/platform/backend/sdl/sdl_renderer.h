@@ -58,7 +58,6 @@ class SdlRenderer {
     SDL_Rect clip{0, 0, 0, 0};
     bool clipped = false;
     render::PixelRect box;
-    render::PixelRect cover;  // pixels it paints opaque (an opaque picture, straight on the screen)
   };
   struct Uploaded {
     SDL_Texture* texture = nullptr;
@@ -71,6 +70,7 @@ class SdlRenderer {
   // Clears `area` (unless the first step over it paints it all) and draws the steps over it.
   void DrawArea(const SDL_Rect& area);
   void DrawStep(const Step& step, const SDL_Rect* area);
+  // The pixels a command surely paints opaque (an opaque picture copied straight); empty if none.
   render::PixelRect OpaqueCover(const render::DrawCommand& cmd);
   const Uploaded* TextureOf(const Sprite& sprite);
   // The software renderer scales with a temporary surface on every draw; a picture drawn at the
