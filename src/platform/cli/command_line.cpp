@@ -49,6 +49,10 @@ CommandLine::Option* CommandLine::add_option(const std::string& names, int& into
   return Keep(_app->add_option(names, into, help));
 }
 
+CommandLine::Option* CommandLine::add_option(const std::string& names, unsigned int& into, const std::string& help) {
+  return Keep(_app->add_option(names, into, help));
+}
+
 CommandLine::Option* CommandLine::add_option(const std::string& names, unsigned long& into, const std::string& help) {
   return Keep(_app->add_option(names, into, help));
 }

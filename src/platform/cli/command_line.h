@@ -41,6 +41,7 @@ class CommandLine {
   Option* add_option(const std::string& names, std::string& into, const std::string& help = "");
   Option* add_option(const std::string& names, std::vector<std::string>& into, const std::string& help = "");
   Option* add_option(const std::string& names, int& into, const std::string& help = "");
+  Option* add_option(const std::string& names, unsigned int& into, const std::string& help = "");
   Option* add_option(const std::string& names, unsigned long& into, const std::string& help = "");
   Option* add_option(const std::string& names, unsigned long long& into, const std::string& help = "");
   Option* add_option(const std::string& names, float& into, const std::string& help = "");
