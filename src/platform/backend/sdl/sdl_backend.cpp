@@ -113,7 +113,7 @@ class SdlBackend::Impl {
       if (!_sdlRenderer) {
         why = std::string("no accelerated renderer: ") + SDL_GetError();
       } else if (std::string rasteriser = SoftwareRasteriser(_sdlRenderer); driver == "auto" && !rasteriser.empty()) {
-        why = "the accelerated renderer rasterises on the CPU (" + rasteriser + ")";
+        why = "the accelerated renderer rasterises on the CPU: " + rasteriser;
         SDL_DestroyRenderer(_sdlRenderer);
         _sdlRenderer = nullptr;
       } else if (driver == "auto") {
