@@ -89,8 +89,9 @@ void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, boo
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     SdlRenderer renderer(sdl);
-    Node* hinted = BuildBusyScreen(width, height);
+    // The engine's screen is the letterboxed canvas, as the backend sets it.
     render::Letterbox box(static_cast<float>(width), static_cast<float>(height));
+    Node* hinted = BuildBusyScreen(static_cast<int>(box.View().width), static_cast<int>(box.View().height));
     int frame = 0;
     for (auto _ : state) {
       if (pulse) {
