@@ -34,6 +34,13 @@ const std::vector<PixelRect>& DirtyRegion::Update(std::vector<Step>& steps, int 
   _rects.clear();
   const PixelRect screen{0, 0, width, height};
   _full = !_valid || width != _width || height != _height;
+  const bool same = !_full && steps.size() == _previous.size() &&
+                    std::equal(steps.begin(), steps.end(), _previous.begin(),
+                               [](const Step& a, const Step& b) { return a.digest == b.digest; });
+  if (same) {
+    steps.clear();  // the frame on screen: nothing to redraw (the usual idle frame)
+    return _rects;
+  }
   if (!_full) {
     // Old positions of every digest, in order: a new step matches the first one past the last match.
     _order.clear();
