@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
                  "deployment settings (JSON; repeatable, a later file overrides an earlier one); default: settings.json "
                  "in the data folder")
       ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+      ->multi_option_policy(platform::CommandLine::MultiOptionPolicy::TakeAll);
   cli.add_option("--seed", seed, "seed the random source (reproducible runs)");
   if (int code = cli.Parse(argc, argv); code >= 0) return code;
 

@@ -24,6 +24,21 @@ CommandLine::Option* CommandLine::Option::excludes(Option* other) {
   return this;
 }
 
+CommandLine::Option* CommandLine::Option::expected(int count) {
+  _option->expected(count);
+  return this;
+}
+
+CommandLine::Option* CommandLine::Option::multi_option_policy(MultiOptionPolicy policy) {
+  switch (policy) {
+    case MultiOptionPolicy::Throw: _option->multi_option_policy(CLI::MultiOptionPolicy::Throw); break;
+    case MultiOptionPolicy::TakeLast: _option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast); break;
+    case MultiOptionPolicy::TakeFirst: _option->multi_option_policy(CLI::MultiOptionPolicy::TakeFirst); break;
+    case MultiOptionPolicy::TakeAll: _option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll); break;
+  }
+  return this;
+}
+
 CommandLine::CommandLine(const std::string& description)
     : _owned(std::make_unique<CLI::App>(description)), _app(_owned.get()) {}
 

@@ -21,6 +21,9 @@ class CommandLine {
     double min, max;
   };
 
+  // What a repeated option keeps.
+  enum class MultiOptionPolicy { Throw, TakeLast, TakeFirst, TakeAll };
+
   class Option {
    public:
     explicit Option(CLI::Option* option) : _option(option) {}
@@ -28,6 +31,8 @@ class CommandLine {
     Option* capture_default_str();  // the help shows the value before parsing
     Option* check(Range range);
     Option* excludes(Option* other);  // not both on one command line
+    Option* expected(int count);       // values taken per occurrence
+    Option* multi_option_policy(MultiOptionPolicy policy);
 
    private:
     CLI::Option* _option;
