@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/engine/ease_inline.h"
 #include "platform/engine/coroutine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/image.h"
@@ -51,6 +52,44 @@ void BM_FrameWith10kTweens(benchmark::State& state) {
   Fresh();
 }
 BENCHMARK(BM_FrameWith10kTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor for the benchmark above: 10,000 plain structs doing the same arithmetic in a plain loop
+// (where in the yoyo loop, the ease, the lerp, the write to a node's field), with no tween engine
+// around it. The tween step should stay within a few times this.
+void BM_PlainLoop10kTweenFloor(benchmark::State& state) {
+  Fresh();
+  struct Plain {
+    float* field;
+    float from, to, duration;
+    double start;
+    Ease ease;
+  };
+  std::vector<Node*> nodes;
+  for (int i = 0; i < 2500; ++i) nodes.push_back(Node::Create("n"));
+  std::vector<Plain> plains;
+  for (int i = 0; i < 10000; ++i) {
+    Node* n = nodes[static_cast<size_t>(i / 4)];
+    float* field = i % 4 == 1 ? &n->localScale.x : i % 4 == 2 ? &n->localRotation.z : &n->localPosition[i % 4 == 0 ? 0 : 1];
+    plains.push_back({field, *field, *field + 2, 0.5f + static_cast<float>(i % 7) * 0.1f, 0, static_cast<Ease>(i % 7)});
+  }
+  double now = 0;
+  for (auto _ : state) {
+    now += kStep;
+    for (Plain& p : plains) {
+      double q = (now - p.start) / p.duration;
+      double loop = std::floor(q);
+      float t = static_cast<float>(q - loop);
+      if (static_cast<int64_t>(loop) & 1) t = 1 - t;  // yoyo
+      float e = detail::EvaluateInline(p.ease, t, kBackOvershoot);
+      *p.field = p.from + (p.to - p.from) * e;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns/tween"] =
+      benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  Fresh();
+}
+BENCHMARK(BM_PlainLoop10kTweenFloor)->Unit(benchmark::kMicrosecond);
 
 // The same with fades on images and value tweens (one setter call each) mixed in.
 void BM_FrameWith10kMixedTweens(benchmark::State& state) {

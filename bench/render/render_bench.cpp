@@ -1,5 +1,6 @@
 // A busy screen (a 5 x 5 board of cubes, 30 texts, panels and buttons) drawn by the SDL software
-// renderer into a 720 x 1334 surface, as the screenshot path does; and the start-up art.
+// renderer into a surface laid out as a window surface (ARGB): whole, and with one cube pulsing (only
+// the changed area drawn, as the window's software path does); and the start-up art.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -24,9 +25,10 @@ namespace {
 
 using namespace platform;
 
-void BuildBusyScreen() {
+// The screen at `width` x `height`; answers the hint marker.
+Node* BuildBusyScreen(int width = 720, int height = 1334) {
   Engine::Instance().Reset();
-  Engine::Instance().SetScreenSize(720, 1334);
+  Engine::Instance().SetScreenSize(width, height);
   render::ProceduralAssets::RegisterAll();
   Node* background = Node::Create("Background");
   background->sortingLayer = "Background";
@@ -34,12 +36,21 @@ void BuildBusyScreen() {
   background->AddComponent<SpriteRenderer>(Resources::Sprite("background"));
   Node* board = Node::Create("Board");
   board->localPosition = {-2, -2.6f, 0};
+  Node* hinted = nullptr;
   for (int c = 0; c < 5; ++c) {
     for (int r = 0; r < 5; ++r) {
       Node* cube = Node::Create("Cube", board);
       cube->localPosition = {static_cast<float>(c), static_cast<float>(r), 0};
       cube->localScale = {0.7f, 0.7f, 1};
       cube->AddComponent<SpriteRenderer>(Resources::Sprite("num_" + std::to_string(1 + (c * 5 + r) % 12)));
+      if (c == 2 && r == 2) {
+        // The hint marker over this cube (it pulses and turns).
+        hinted = Node::Create("Tips", board);
+        hinted->localPosition = cube->localPosition;
+        hinted->sortingOrder = 4;
+        hinted->localScale = {0.85f, 0.85f, 1};
+        hinted->AddComponent<SpriteRenderer>(Resources::Sprite("tips"));
+      }
     }
   }
   Node* ui = Node::Create("UI");
@@ -65,20 +76,34 @@ void BuildBusyScreen() {
     t->fontSize = 24;
     t->color = Color::White();
   }
+  return hinted;
 }
 
-void BM_BusyFrameSoftware(benchmark::State& state) {
+// The busy screen drawn by the software renderer into a `width` x `height` surface of `format`;
+// with `pulse`, the hint marker grows and turns every frame (as in the game) and only the changed
+// area is drawn.
+void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, bool pulse) {
   Log::SetStderr(false);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1334, 32, SDL_PIXELFORMAT_ABGR8888);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   {
     SdlRenderer renderer(sdl);
-    BuildBusyScreen();
-    render::Letterbox box(720, 1334);
+    // The engine's screen is the letterboxed canvas, as the backend sets it.
+    render::Letterbox box(static_cast<float>(width), static_cast<float>(height));
+    Node* hinted = BuildBusyScreen(static_cast<int>(box.View().width), static_cast<int>(box.View().height));
+    int frame = 0;
     for (auto _ : state) {
+      if (pulse) {
+        float t = static_cast<float>(frame++ % 60) / 60.0f;
+        hinted->localScale = {0.85f - 0.3f * t, 0.85f - 0.3f * t, 1};
+        hinted->localRotation = {0, 0, 180 * t};
+      } else {
+        renderer.Invalidate();
+      }
       auto commands = render::SceneDrawList::Build(0);
-      renderer.Draw(commands, box);
+      renderer.Draw(commands, box, pulse);
+      SDL_RenderFlush(sdl);
       benchmark::DoNotOptimize(surface->pixels);
     }
   }
@@ -86,7 +111,18 @@ void BM_BusyFrameSoftware(benchmark::State& state) {
   SDL_FreeSurface(surface);
   Engine::Instance().Reset();
 }
-BENCHMARK(BM_BusyFrameSoftware)->Unit(benchmark::kMillisecond);
+
+void BM_BusyFrameSoftware(benchmark::State& state) {
+  DrawBusy(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), SDL_PIXELFORMAT_ARGB8888, false);
+}
+BENCHMARK(BM_BusyFrameSoftware)->Args({720, 1334})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
+// The byte order the screenshots used before (RGBA in memory).
+void BM_BusyFrameSoftwareRgba(benchmark::State& state) { DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ABGR8888, false); }
+BENCHMARK(BM_BusyFrameSoftwareRgba)->Unit(benchmark::kMillisecond);
+
+void BM_HintPulseFrame(benchmark::State& state) { DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ARGB8888, true); }
+BENCHMARK(BM_HintPulseFrame)->Unit(benchmark::kMicrosecond);
 
 // What the idle loop pays per frame when nothing changes: the draw list and its digest.
 void BM_IdleFrameCheck(benchmark::State& state) {

@@ -1,6 +1,4 @@
 // mergecubes: the game in a window, headless, or as a screenshot of the first seconds.
-#include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "app/scene/game_scene.h"
 #include "cashout/server_clock.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/cli/command_line.h"
 #include "platform/core/app_data.h"
 #include "platform/core/data_folder_lock.h"
 #include "platform/core/log.h"
@@ -49,7 +48,7 @@ void BuildScene(bool demo) {
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
-  CLI::App cli{"Merge Cubes"};
+  platform::CommandLine cli{"Merge Cubes"};
   bool headless = false, demo = false;
   int autoplay = 0;
   std::string screenshot, dataDir, size = "720x1334";
@@ -59,10 +58,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> presses;
   cli.add_flag("--headless", headless, "run without a window (virtual clock) for --after seconds");
   cli.add_option("--autoplay", autoplay, "with --headless: the bot plays this many turns and reports each")
-      ->check(CLI::Range(1, 10000000));
+      ->check(platform::CommandLine::Range(1, 10000000));
   cli.add_flag("--demo", demo, "the renderer's test scene instead of the game");
   cli.add_option("--screenshot", screenshot, "write the frame after --after seconds to this PNG (no display needed)");
-  cli.add_option("--after", after, "seconds to run for --screenshot and --headless")->check(CLI::Range(0.0, 3600.0));
+  cli.add_option("--after", after, "seconds to run for --screenshot and --headless")
+      ->check(platform::CommandLine::Range(0.0, 3600.0));
   cli.add_option("--press", presses, "a press X,Y@T at design pixel X,Y after T seconds (repeatable)");
   cli.add_option("--size", size, "screenshot size in pixels, WxH");
   cli.add_option("--data-dir", dataDir, "folder of the preference store and caches");
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
                  "deployment settings (JSON; repeatable, a later file overrides an earlier one); default: settings.json "
                  "in the data folder")
       ->expected(1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+      ->multi_option_policy(platform::CommandLine::MultiOptionPolicy::TakeAll);
   cli.add_option("--seed", seed, "seed the random source (reproducible runs)");
-  CLI11_PARSE(cli, argc, argv);
+  if (int code = cli.Parse(argc, argv); code >= 0) return code;
 
   if (!dataDir.empty()) platform::AppData::SetFolder(dataDir);
   // A second game on the same folder would overwrite the first one's progress.

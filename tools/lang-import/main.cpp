@@ -1,13 +1,13 @@
 // lang-import: turns the language spreadsheet into the table the game loads.
 //   lang-import LanguageConfig.xlsx                 writes data/DataAssets/LanguageConfig.json
 //   lang-import table.csv -o /tmp/LanguageConfig.json
-#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "excel_config.h"
 #include "excel_tool.h"
+#include "platform/cli/command_line.h"
 #include "platform/core/log.h"
 
 namespace {
@@ -21,15 +21,15 @@ std::string DefaultOutput() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Imports the language spreadsheet (the first sheet of an .xlsx workbook, or a CSV file) "
-               "into the language table of the game."};
+  platform::CommandLine app{"Imports the language spreadsheet (the first sheet of an .xlsx workbook, or a CSV "
+                            "file) into the language table of the game."};
   std::string input;
   std::string output = DefaultOutput();
   bool verbose = false;
   app.add_option("input", input, "the .xlsx workbook or .csv file")->required();
   app.add_option("-o,--out", output, "the table to write")->capture_default_str();
   app.add_flag("-v,--verbose", verbose, "log every cell");
-  CLI11_PARSE(app, argc, argv);
+  if (int code = app.Parse(argc, argv); code >= 0) return code;
 
   platform::Log::SetStderr(verbose);
   std::string error;

@@ -2,11 +2,11 @@
 //   redeem-cli json FILE
 //   redeem-cli config|time|submit --base URL --key KEY (or --settings FILE)
 //   redeem-cli decide --config FILE --currency C --event E [--balance B] [-n N]
-#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "platform/cli/command_line.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "redeem/jex_achievement_manager.h"
@@ -62,13 +62,13 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Redeem client tool"};
+  platform::CommandLine app{"Redeem client tool"};
   app.require_subcommand(1);
   bool verbose = false;
   app.add_flag("-v,--verbose", verbose, "show the client's log on stderr");
 
   std::string base, key, settingsFile;
-  auto addEndpoint = [&](CLI::App* command) {
+  auto addEndpoint = [&](platform::CommandLine* command) {
     command->add_option("--base", base, "base address of the redeem server");
     command->add_option("--key", key, "16-character transport key");
     command->add_option("--settings", settingsFile, "settings file with redeem.base_url and redeem.key");
@@ -112,10 +112,10 @@ int main(int argc, char** argv) {
   decide->add_option("--currency", currency)->required();
   decide->add_option("--event", event)->required();
   decide->add_option("--balance", balance, "starting balance");
-  decide->add_option("-n", count, "number of decisions")->check(CLI::Range(1, 1000000));
+  decide->add_option("-n", count, "number of decisions")->check(platform::CommandLine::Range(1, 1000000));
   decide->add_flag("--collect", collect, "credit every offered reward before the next decision");
 
-  CLI11_PARSE(app, argc, argv);
+  if (int code = app.Parse(argc, argv); code >= 0) return code;
   platform::Log::SetStderr(verbose);
 
   if (*json) {

@@ -3,17 +3,17 @@
 //   redeem-load --base http://127.0.0.1:8080 --key-file redeem.key [--seconds 10] [--clients 50]
 //               [--per-device 5] [--db submissions.db]
 // Exit code 0: no fault; 1: a fault was found; 2: the run could not start.
-#include <CLI/CLI.hpp>
 #include <iostream>
 
 #include "load_check.h"
 #include "load_generator.h"
+#include "platform/cli/command_line.h"
 #include "platform/core/log.h"
 #include "platform/core/settings.h"
 #include "transport_key.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Load generator for the redeem server"};
+  platform::CommandLine app{"Load generator for the redeem server"};
   redeemload::LoadOptions options;
   std::string key, keyFile, settingsFile, dbPath;
   int perDevice = 5;
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed, "seed of the mix")->capture_default_str();
   app.add_option("--per-device", perDevice, "the server's limit per device (0: not checked)")->capture_default_str();
   app.add_option("--db", dbPath, "the server's SQLite file, checked against the answers after the run");
-  CLI11_PARSE(app, argc, argv);
+  if (int code = app.Parse(argc, argv); code >= 0) return code;
 
   platform::Log::SetStderr(false);  // the report is the output; failures are reported below
   std::string error;

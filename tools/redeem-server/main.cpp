@@ -1,10 +1,10 @@
 // redeem-server: the reference redeem server for development and tests.
 //   redeem-server --config sample_config.json --key-file redeem.key [--port 8080] [--db subs.db]
 // The key may also come from --key, MC_REDEEM_KEY or the settings file.
-#include <CLI/CLI.hpp>
 #include <csignal>
 #include <iostream>
 
+#include "platform/cli/command_line.h"
 #include "redeem_server.h"
 #include "transport_key.h"
 
@@ -19,7 +19,7 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Reference redeem server (loopback by default)"};
+  platform::CommandLine app{"Reference redeem server (loopback by default)"};
   redeemserver::ServerOptions options;
   std::string settingsFile;
   std::string key;
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   app.add_option("--fault", fault, "none, http500, slow, garbage or refuse")->capture_default_str();
   app.add_option("--slow-seconds", options.slowSeconds, "delay of the slow fault")->capture_default_str();
   app.add_flag("--control", options.controlEndpoint, "enable POST /control/fault from loopback peers");
-  CLI11_PARSE(app, argc, argv);
+  if (int code = app.Parse(argc, argv); code >= 0) return code;
 
   std::string error;
   auto transportKey = redeemserver::TransportKey::Resolve(key, keyFile, settingsFile, &error);

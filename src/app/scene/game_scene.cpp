@@ -47,7 +47,7 @@ void InstallServices() {
     platform::Log::Info("app: analytics sink off");
   platform::AdBridge::Install(std::make_unique<platform::DesktopAdNetwork>());
   platform::DataAssets::RegisterFolder(platform::DataAssets::DefaultFolder());
-  Velnora::ToolUtil::LanguageImages::RegisterAll();
+  Velnora::ToolUtil::LanguageImages::DrawOnFirstUse();  // not needed for the first frame
   InstallCashOutAdverts();
   Velnora::ToolUtil::LanguageTool::SetCountryCodeSource([] { return Velnora::Ad::CAd::instance().getCountry(); });
 }

@@ -65,6 +65,9 @@ class Builder {
   }
 
   std::vector<DrawCommand> Run() {
+    // About as many commands as last frame: no regrowing the list on the way.
+    static thread_local size_t lastCount = 0;
+    _out.reserve(lastCount + 16);
     std::vector<Node*> canvases;
     for (Node* top : Engine::Instance().SceneRoot()->Children()) {
       if (!Visible(top)) continue;
@@ -86,6 +89,7 @@ class Builder {
                      [](Node* a, Node* b) { return a->sortingOrder < b->sortingOrder; });
     for (Node* canvas : canvases) DrawUi(canvas, 0);
     for (Dropdown* open : _openDropdowns) DropdownArt::List(*open, ToScreen(open->node()), _out);
+    lastCount = _out.size();
     return std::move(_out);
   }
 
@@ -293,9 +297,17 @@ class Builder {
   std::vector<DrawCommand> _out;
 };
 
+// FNV-1a over 8-byte words (a shift brings the high bits down), then the bytes left over.
 void Mix(uint64_t& h, const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    h = (h ^ word) * 0x100000001b3ull;
+    h ^= h >> 29;
+  }
+  for (; i < size; ++i) h = (h ^ bytes[i]) * 0x100000001b3ull;
 }
 
 template <typename T>
@@ -335,21 +347,39 @@ bool SceneDrawList::UiRect(const Node* node, Vec2& lo, Vec2& hi) {
 }
 
 uint64_t SceneDrawList::Digest(const std::vector<DrawCommand>& commands) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (const DrawCommand& c : commands) {
-    MixValue(h, c.kind);
-    MixValue(h, c.sprite);
-    if (c.sprite) MixValue(h, c.sprite->version);
-    MixValue(h, c.color);
-    for (const ScreenQuad& q : c.quads) Mix(h, &q, sizeof(q));
-    if (!c.triangles.empty()) Mix(h, c.triangles.data(), c.triangles.size() * sizeof(ScreenVertex));
+  uint64_t h = kDigestSeed;
+  for (const DrawCommand& c : commands) h = Digest(c, h);
+  return h;
+}
+
+uint64_t SceneDrawList::Digest(const DrawCommand& c, uint64_t seed, bool placed) {
+  uint64_t h = seed;
+  MixValue(h, c.kind);
+  MixValue(h, c.sprite);
+  if (c.sprite) MixValue(h, c.sprite->version);
+  MixValue(h, c.color);
+  if (!c.quads.empty()) Mix(h, c.quads.data(), c.quads.size() * sizeof(ScreenQuad));
+  if (!c.triangles.empty()) Mix(h, c.triangles.data(), c.triangles.size() * sizeof(ScreenVertex));
+  if (c.kind == DrawCommand::Kind::Text) {
+    MixValue(h, c.text.size());
     Mix(h, c.text.data(), c.text.size());
     MixValue(h, c.fontSize);
     MixValue(h, c.alignment);
     MixValue(h, c.bold);
-    MixValue(h, c.localToScreen);
+    MixValue(h, c.wrap);
+    MixValue(h, c.lineSpacing);
+    const Affine2D& m = c.localToScreen;
+    for (float v : {m.a, m.b, m.c, m.d}) MixValue(h, v);
+    if (placed) {
+      MixValue(h, m.tx);
+      MixValue(h, m.ty);
+    }
+    MixValue(h, c.boxX);
+    MixValue(h, c.boxY);
     MixValue(h, c.boxWidth);
     MixValue(h, c.boxHeight);
+  }
+  if (c.kind == DrawCommand::Kind::PushClip) {
     MixValue(h, c.clipX);
     MixValue(h, c.clipY);
     MixValue(h, c.clipWidth);

@@ -15,6 +15,8 @@ class Node;
 
 namespace platform::render {
 
+inline constexpr uint64_t kDigestSeed = 0xcbf29ce484222325ull;
+
 class SceneDrawList {
  public:
   // The commands of the current frame.
@@ -25,6 +27,9 @@ class SceneDrawList {
   static bool UiRect(const Node* node, Vec2& lo, Vec2& hi);
   // A digest of the commands: equal digests draw equal frames (the loop skips redrawing those).
   static uint64_t Digest(const std::vector<DrawCommand>& commands);
+  // A digest of one command, mixed into `seed`: equal digests draw the same pixels. Without `placed`
+  // a text's digest leaves out where it is (the same text moved keeps its digest).
+  static uint64_t Digest(const DrawCommand& command, uint64_t seed = kDigestSeed, bool placed = true);
 };
 
 }  // namespace platform::render

@@ -1,5 +1,7 @@
 #include "util/localization/language_images.h"
 
+#include <iterator>
+
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite.h"
 #include "platform/render/canvas.h"
@@ -86,14 +88,40 @@ const std::vector<std::string>& LanguageImages::Keys() {
   return keys;
 }
 
+namespace {
+
+// Every picture of the set by its path.
+struct Picture {
+  const char* path;
+  Canvas (*draw)();
+};
+const Picture kPictures[] = {
+    {"Imgs/En/P1/Bg_001", [] { return Card(kCash, false); }},
+    {"Imgs/En/P2/Bg_001", [] { return Card(kGift, false); }},
+    {"Imgs/En/P1/Coin", [] { return Coin(kCash); }},
+    {"Imgs/En/P2/Coin", [] { return Coin(kGift); }},
+    {"Imgs/Ar/P1/Bg_001", [] { return Card(kCash, true); }},
+    {"Imgs/Ar/P2/Bg_001", [] { return Card(kGift, true); }},
+};
+bool drawOnFirstUse = false;
+
+}  // namespace
+
 int LanguageImages::RegisterAll() {
-  Register("Imgs/En/P1/Bg_001", Card(kCash, false));
-  Register("Imgs/En/P2/Bg_001", Card(kGift, false));
-  Register("Imgs/En/P1/Coin", Coin(kCash));
-  Register("Imgs/En/P2/Coin", Coin(kGift));
-  Register("Imgs/Ar/P1/Bg_001", Card(kCash, true));
-  Register("Imgs/Ar/P2/Bg_001", Card(kGift, true));
-  return 6;
+  for (const Picture& picture : kPictures) Register(picture.path, picture.draw());
+  return static_cast<int>(std::size(kPictures));
+}
+
+void LanguageImages::DrawOnFirstUse(bool on) { drawOnFirstUse = on; }
+
+bool LanguageImages::Ensure(const std::string& path) {
+  if (!drawOnFirstUse || platform::Resources::HasSprite(path)) return false;
+  for (const Picture& picture : kPictures) {
+    if (path != picture.path) continue;
+    Register(picture.path, picture.draw());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace Velnora::ToolUtil

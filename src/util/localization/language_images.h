@@ -1,6 +1,6 @@
 #pragma once
-// The localized pictures of the cash-out screens, drawn at start-up and registered as engine
-// sprites under "Imgs/<language name>/<key>": the item card backgrounds "P1/Bg_001" (cash) and
+// The localized pictures of the cash-out screens, registered as engine sprites under
+// "Imgs/<language name>/<key>" (all at once, or each when first asked for): the item card backgrounds "P1/Bg_001" (cash) and
 // "P2/Bg_001" (gift card) and the coins "P1/Coin" and "P2/Coin". The English set is complete and is
 // the fall-back; right-to-left languages (Ar) get cards with the badge on the reading side.
 #include <string>
@@ -14,6 +14,12 @@ class LanguageImages {
   static const std::vector<std::string>& Keys();
   // Draws and registers every picture; answers how many were registered.
   static int RegisterAll();
+  // From now on (or, with false, no longer) a picture of the set is drawn when the language manager
+  // first asks for it, which keeps the drawing off the start-up path.
+  static void DrawOnFirstUse(bool on = true);
+  // With DrawOnFirstUse: registers the picture under `path` ("Imgs/<language>/<key>") if it is one of
+  // the set and not registered yet. Answers whether it was drawn now.
+  static bool Ensure(const std::string& path);
 };
 
 }  // namespace Velnora::ToolUtil

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/resources.h"
 #include "platform/store/preference_store.h"
+#include "util/localization/language_images.h"
 #include "util/localization/language_names.h"
 #include "util/localization/language_table.h"
 #include "util/log_utility.h"
@@ -90,9 +91,12 @@ std::string LanguageManager::GetTextByKey(const std::string& key, std::string_vi
 
 const platform::Sprite* LanguageManager::GetImgByKey(const std::string& key) const {
   std::string localized = "Imgs/" + std::string(LanguageNames::Name(LanguageKey)) + "/" + key;
+  Velnora::ToolUtil::LanguageImages::Ensure(localized);
   if (platform::Resources::HasSprite(localized)) return platform::Resources::Sprite(localized);
   // The English set is the fall-back; a missing one is logged once by the resources.
-  return platform::Resources::Sprite("Imgs/En/" + key);
+  std::string english = "Imgs/En/" + key;
+  Velnora::ToolUtil::LanguageImages::Ensure(english);
+  return platform::Resources::Sprite(english);
 }
 
 }  // namespace ToolUtil

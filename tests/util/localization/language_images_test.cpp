@@ -37,4 +37,22 @@ TEST_F(LocalizationTest, EveryLanguageFindsAPictureForEveryKeyTheScreensUse) {
   EXPECT_EQ(english->pixels[(static_cast<size_t>(english->height / 2) * english->width + english->width / 2) * 4 + 3], 255);
 }
 
+TEST_F(LocalizationTest, OnFirstUseOnlyTheAskedPictureIsDrawnAndItIsTheSameOne) {
+  LanguageImages::DrawOnFirstUse();
+  EXPECT_TRUE(platform::Resources::SpriteKeys("Imgs/").empty());
+  Manager().LanguageKey = LanguageType::Ar;
+  const platform::Sprite* card = LanguageMgr::Instance()->GetImg("P1/Bg_001");
+  const platform::Sprite* coin = LanguageMgr::Instance()->GetImg("P2/Coin");  // no Arabic coin: the English one
+  EXPECT_EQ(platform::Resources::SpriteKeys("Imgs/"), (std::vector<std::string>{"Imgs/Ar/P1/Bg_001", "Imgs/En/P2/Coin"}));
+  EXPECT_EQ(LanguageMgr::Instance()->GetImg("P1/Bg_001"), card);  // drawn once
+  EXPECT_FALSE(LanguageImages::Ensure("Imgs/Ar/P1/Bg_001"));
+  EXPECT_FALSE(LanguageImages::Ensure("Imgs/Fr/P1/Bg_001"));  // not one of the set
+  LanguageImages::DrawOnFirstUse(false);
+
+  std::vector<uint8_t> lazyCard = card->pixels, lazyCoin = coin->pixels;
+  LanguageImages::RegisterAll();
+  EXPECT_EQ(platform::Resources::Sprite("Imgs/Ar/P1/Bg_001")->pixels, lazyCard);
+  EXPECT_EQ(platform::Resources::Sprite("Imgs/En/P2/Coin")->pixels, lazyCoin);
+}
+
 }  // namespace

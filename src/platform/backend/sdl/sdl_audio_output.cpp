@@ -2,33 +2,54 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/backend/sdl/sdl_audio_source.h"
 #include "platform/core/log.h"
 
 namespace platform {
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open() {
+SdlAudioOutput::SdlAudioOutput() : _channels(16) {
+  for (int c = _channels - 1; c >= 0; --c) _free.push_back(c);
+}
+
+bool SdlAudioOutput::OpenDevice() {
+  if (_tried) return _opened;
+  _tried = true;
+  std::vector<SdlAudioSource*> waiting = std::move(_waiting);
+  _waiting.clear();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warn(std::string("audio: no audio system (") + SDL_GetError() + "); the game runs silent");
-    return nullptr;
+    for (SdlAudioSource* source : waiting) source->_pending = nullptr;
+    return false;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     Log::Warn(std::string("audio: no audio device (") + Mix_GetError() + "); the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    for (SdlAudioSource* source : waiting) source->_pending = nullptr;
+    return false;
   }
-  std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput());
-  Mix_QuerySpec(&output->_frequency, &output->_format, &output->_deviceChannels);
-  Mix_AllocateChannels(16);
-  output->_channels = 16;
-  for (int c = 15; c >= 0; --c) output->_free.push_back(c);
-  Log::Info("audio: " + std::to_string(output->_frequency) + " Hz, " + std::to_string(output->_deviceChannels) +
-            " channels");
-  return output;
+  _opened = true;
+  Mix_QuerySpec(&_frequency, &_format, &_deviceChannels);
+  Mix_AllocateChannels(_channels);
+  Log::Info("audio: " + std::to_string(_frequency) + " Hz, " + std::to_string(_deviceChannels) + " channels");
+  for (SdlAudioSource* source : waiting) {
+    const AudioClip* clip = source->_pending;
+    source->_pending = nullptr;
+    if (clip) source->OnPlay(*clip);
+  }
+  return true;
+}
+
+void SdlAudioOutput::Wait(SdlAudioSource* source, bool waiting) {
+  auto at = std::find(_waiting.begin(), _waiting.end(), source);
+  if (waiting && at == _waiting.end()) _waiting.push_back(source);
+  if (!waiting && at != _waiting.end()) _waiting.erase(at);
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
   _alive.reset();
+  if (!_opened) return;
   Mix_HaltChannel(-1);
   for (auto& [clip, converted] : _chunks) {
     Mix_FreeChunk(converted.chunk);
@@ -46,7 +67,7 @@ int SdlAudioOutput::NewChannel() {
   if (_free.empty()) {
     // Grow by a handful at once: Mix_AllocateChannels stops and re-creates nothing that plays.
     int more = 8;
-    Mix_AllocateChannels(_channels + more);
+    if (_opened) Mix_AllocateChannels(_channels + more);
     for (int c = _channels + more - 1; c >= _channels; --c) _free.push_back(c);
     _channels += more;
   }
@@ -56,7 +77,7 @@ int SdlAudioOutput::NewChannel() {
 }
 
 void SdlAudioOutput::ReleaseChannel(int channel) {
-  Mix_HaltChannel(channel);
+  if (_opened) Mix_HaltChannel(channel);
   _free.push_back(channel);
 }
 

@@ -22,9 +22,11 @@ class SdlAudioSource : public AudioSource {
  private:
   // The output's channel and chunks, while the output lives.
   SdlAudioOutput* Output() const { return _alive.expired() ? nullptr : &_output; }
+  friend class SdlAudioOutput;
   SdlAudioOutput& _output;
   std::weak_ptr<bool> _alive;
   int _channel;
+  const AudioClip* _pending = nullptr;  // started before the device opened
 };
 
 }  // namespace platform

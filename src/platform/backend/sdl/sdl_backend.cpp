@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 
 #include "platform/audio/audio_output.h"
 #include "platform/backend/sdl/sdl_audio_output.h"
 #include "platform/backend/sdl/sdl_input.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/core/log.h"
+#include "platform/core/settings.h"
 #include "platform/engine/app_events.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/text_input.h"
@@ -18,6 +21,36 @@
 #include "platform/store/preference_store.h"
 
 namespace platform {
+namespace {
+
+// The GL implementation behind an OpenGL renderer when it rasterises on the CPU (Mesa's llvmpipe,
+// softpipe, swrast); empty for a GPU or another kind of renderer.
+std::string SoftwareRasteriser(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return "";
+  std::string text(reinterpret_cast<const char*>(name)), lower = text;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+    if (lower.find(soft) != std::string::npos) return text;
+  return "";
+}
+
+// Linux without a GPU device node: whatever GL there is rasterises on the CPU.
+bool NoGpuDevice() {
+#ifdef __linux__
+  std::error_code error;
+  return !std::filesystem::exists("/dev/dri", error) && !std::filesystem::exists("/dev/nvidia0", error);
+#else
+  return false;
+#endif
+}
+
+}  // namespace
 
 class SdlBackend::Impl {
  public:
@@ -51,28 +84,64 @@ class SdlBackend::Impl {
       Log::Error(std::string("sdl: cannot open a window: ") + SDL_GetError());
       return false;
     }
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    _sdlRenderer = SDL_CreateRenderer(_window, -1, flags);
+    if (!OpenRenderer()) return false;
+    // Installed now for the scene's sources; the device opens after the first frame.
+    auto audio = std::make_unique<SdlAudioOutput>();
+    _audio = audio.get();
+    AudioOutput::Install(std::move(audio));
+    UpdateScreen();
+    return true;
+  }
+
+  // `render.driver`: "accelerated" or "software" forces one; "auto" takes the accelerated renderer
+  // unless it rasterises on the CPU, where SDL's software renderer drawing into the window surface is
+  // faster (and only the changed areas need drawing and presenting).
+  bool OpenRenderer() {
+    std::string driver = Settings::Current().GetString("render.driver", "auto");
+    if (driver != "auto" && driver != "software" && driver != "accelerated") {
+      Log::Warn("sdl: render.driver \"" + driver + "\" is not auto, software or accelerated; taking auto");
+      driver = "auto";
+    }
+    std::string why = "render.driver is " + driver;
+    if (driver == "auto" && NoGpuDevice()) {
+      driver = "software";
+      why = "no GPU device";
+    }
+    if (driver != "software") {
+      Uint32 flags = SDL_RENDERER_ACCELERATED | (_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+      _sdlRenderer = SDL_CreateRenderer(_window, -1, flags);
+      if (!_sdlRenderer) {
+        why = std::string("no accelerated renderer: ") + SDL_GetError();
+      } else if (std::string rasteriser = SoftwareRasteriser(_sdlRenderer); driver == "auto" && !rasteriser.empty()) {
+        why = "the accelerated renderer rasterises on the CPU: " + rasteriser;
+        SDL_DestroyRenderer(_sdlRenderer);
+        _sdlRenderer = nullptr;
+      } else if (driver == "auto") {
+        why = "a GPU renderer";
+      }
+    }
     if (!_sdlRenderer) {
-      Log::Warn(std::string("sdl: no accelerated renderer (") + SDL_GetError() + "), using the software one");
+      // The window surface in plain memory, not a texture of another (CPU-rasterised) renderer.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       _sdlRenderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+      _surfacePath = _sdlRenderer != nullptr;
     }
     if (!_sdlRenderer) {
       Log::Error(std::string("sdl: cannot make a renderer: ") + SDL_GetError());
       return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(_sdlRenderer, &info) == 0) Log::Info(std::string("sdl: renderer ") + info.name);
+    std::string name = SDL_GetRendererInfo(_sdlRenderer, &info) == 0 ? info.name : "?";
+    Log::Info("sdl: renderer " + name + (_surfacePath ? " into the window surface" : "") + " (" + why + ")");
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
-    if (auto audio = SdlAudioOutput::Open()) AudioOutput::Install(std::move(audio));
-    UpdateScreen();
     return true;
   }
 
   bool OpenOffscreen() {
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!InitSdl()) return false;
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, _options.width, _options.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    // ARGB like a window surface, so the screenshot is drawn the way the window is.
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, _options.width, _options.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _sdlRenderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_sdlRenderer) {
       Log::Error(std::string("sdl: cannot make an off-screen renderer: ") + SDL_GetError());
@@ -97,20 +166,25 @@ class SdlBackend::Impl {
     _input.SetMapping(_box, ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f,
                       ww > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f, static_cast<float>(w),
                       static_cast<float>(h));
-    _lastDigest = 0;
+    _renderer->Invalidate();
   }
 
   void DrawFrame(bool force) {
     auto commands = render::SceneDrawList::Build(Engine::Instance().Time().unscaledTime);
-    uint64_t digest = render::SceneDrawList::Digest(commands);
-    if (!force && digest == _lastDigest) return;  // the same picture as on screen: nothing to do
-    _lastDigest = digest;
-    _renderer->Draw(commands, _box);
-    if (_window) SDL_RenderPresent(_sdlRenderer);
+    if (force) _renderer->Invalidate();
+    const std::vector<SDL_Rect>& drawn = _renderer->Draw(commands, _box, _surfacePath);
+    if (drawn.empty()) return;  // the same picture as on screen: nothing to do
+    if (_surfacePath) {
+      SDL_RenderFlush(_sdlRenderer);
+      SDL_UpdateWindowSurfaceRects(_window, drawn.data(), static_cast<int>(drawn.size()));
+    } else if (_window) {
+      SDL_RenderPresent(_sdlRenderer);
+    }
     if (!_firstFrameLogged) {
       _firstFrameLogged = true;
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _options.started).count();
       Log::Info("sdl: first frame " + std::to_string(static_cast<int>(ms)) + " ms after start");
+      if (_audio) _audio->OpenDevice();
     }
   }
 
@@ -142,7 +216,7 @@ class SdlBackend::Impl {
           }
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _minimized = true;
           if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) _minimized = false;
-          _lastDigest = 0;  // resized, exposed: draw again
+          _renderer->Invalidate();  // resized, exposed: draw again
           break;
         default:
           _input.Handle(e);
@@ -208,10 +282,8 @@ class SdlBackend::Impl {
     DrawFrame(true);
     render::RgbaImage image(_surface->w, _surface->h);
     SDL_LockSurface(_surface);
-    for (int y = 0; y < _surface->h; ++y) {
-      const auto* row = static_cast<const uint8_t*>(_surface->pixels) + static_cast<size_t>(y) * _surface->pitch;
-      std::copy_n(row, static_cast<size_t>(_surface->w) * 4, image.At(0, y));
-    }
+    SDL_ConvertPixels(_surface->w, _surface->h, _surface->format->format, _surface->pixels, _surface->pitch,
+                      SDL_PIXELFORMAT_ABGR8888, image.At(0, 0), _surface->w * 4);
     SDL_UnlockSurface(_surface);
     for (size_t i = 3; i < image.Pixels().size(); i += 4) image.Pixels()[i] = 255;
     bool ok = render::PngWriter::Write(image, path);
@@ -226,10 +298,11 @@ class SdlBackend::Impl {
   SDL_Surface* _surface = nullptr;
   SDL_Renderer* _sdlRenderer = nullptr;
   std::unique_ptr<SdlRenderer> _renderer;
+  SdlAudioOutput* _audio = nullptr;  // installed as the audio output by OpenWindow
   SdlInput _input;
   render::Letterbox _box;
   int _outputW = -1, _outputH = -1, _windowW = -1, _windowH = -1;
-  uint64_t _lastDigest = 0;
+  bool _surfacePath = false;  // software renderer on the window surface: present the changed areas
   bool _minimized = false;
   bool _firstFrameLogged = false;
 };

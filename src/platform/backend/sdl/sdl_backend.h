@@ -1,10 +1,12 @@
 #pragma once
-// The desktop backend: owns the SDL window (portrait, resizable, high-DPI aware) or, for
-// screenshots, an off-screen surface with the software renderer; runs the frame loop (Tick, draw,
-// present; vsync, and it sleeps rather than spins when there is nothing new to show); maps mouse and
-// touch to the engine's pointer events through the letterbox; feeds text input to focused fields;
-// installs the SDL_mixer audio output; flushes the preference store when the app goes to the
-// background or quits. No SDL header leaks from here.
+// The desktop backend: owns the SDL window (portrait, resizable, high-DPI aware) with the renderer
+// the setting render.driver picks (SDL's software renderer into the window surface where the
+// accelerated one would rasterise on the CPU) or, for screenshots, an off-screen surface with the
+// software renderer; runs the frame loop (Tick, draw and present what changed; it sleeps rather than
+// spins); maps mouse and touch to the engine's pointer events through the letterbox; feeds text input
+// to focused fields; installs the SDL_mixer audio output (its device opened after the first frame);
+// flushes the preference store when the app goes to the background or quits. No SDL header leaks
+// from here.
 #include <chrono>
 #include <memory>
 #include <string>

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/log.h"
+#include "platform/render/scene_draw_list.h"
 #include "platform/render/text_box.h"
 
 namespace platform {
@@ -15,9 +17,67 @@ SDL_Color ToSdl(const Color& c) {
 
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
+SDL_Rect ToSdl(const render::PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+// The whole pixels around [x0, x1] x [y0, y1], with a pixel to spare for filtering and rounding.
+render::PixelRect Around(float x0, float y0, float x1, float y1) {
+  if (!(x0 <= x1 && y0 <= y1)) return {};  // also NaN
+  constexpr float kLimit = 1 << 24;
+  x0 = std::clamp(x0, -kLimit, kLimit), x1 = std::clamp(x1, -kLimit, kLimit);
+  y0 = std::clamp(y0, -kLimit, kLimit), y1 = std::clamp(y1, -kLimit, kLimit);
+  int l = static_cast<int>(std::floor(x0)) - 2, t = static_cast<int>(std::floor(y0)) - 2;
+  int r = static_cast<int>(std::ceil(x1)) + 2, b = static_cast<int>(std::ceil(y1)) + 2;
+  return {l, t, r - l, b - t};
+}
+
+// The pixels around a list of points (anything with x and y), with a pixel to spare.
+template <typename Point>
+render::PixelRect BoundsOf(const Point* points, size_t count) {
+  if (count == 0) return {};
+  float x0 = points[0].x, y0 = points[0].y, x1 = x0, y1 = y0;
+  for (size_t i = 1; i < count; ++i) {
+    x0 = std::min(x0, points[i].x), y0 = std::min(y0, points[i].y);
+    x1 = std::max(x1, points[i].x), y1 = std::max(y1, points[i].y);
+  }
+  return Around(x0, y0, x1, y1);
+}
+
+render::PixelRect BoundsOf(const render::DrawCommand& cmd) {
+  if (cmd.kind == render::DrawCommand::Kind::Triangles) return BoundsOf(cmd.triangles.data(), cmd.triangles.size());
+  render::PixelRect box;
+  for (const render::ScreenQuad& q : cmd.quads) box = box.Union(BoundsOf(q.corners, 4));
+  return box;
+}
+
+void Mix(uint64_t& h, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof(bits));
+  h = (h ^ bits) * 0x100000001b3ull;
+  h ^= h >> 29;
+}
+
+// About the whole pixels a quad lands on when it is drawn as a straight copy (upright, not flipped,
+// not sheared). False otherwise.
+bool StraightRect(const render::ScreenQuad& q, SDL_Rect& at) {
+  const render::ScreenVertex &tl = q.corners[0], &tr = q.corners[1], &br = q.corners[2], &bl = q.corners[3];
+  if (std::abs(tr.y - tl.y) > 1e-4f * std::abs(tr.x - tl.x) || std::abs(bl.x - tl.x) > 1e-4f * std::abs(bl.y - tl.y)) return false;
+  if (tr.x <= tl.x || bl.y <= tl.y || tl.u > tr.u || tl.v > bl.v) return false;
+  int x0 = static_cast<int>(std::lround(tl.x)), x1 = static_cast<int>(std::lround(br.x));
+  int y0 = static_cast<int>(std::lround(tl.y)), y1 = static_cast<int>(std::lround(br.y));
+  at = {x0, y0, x1 - x0, y1 - y0};
+  return x1 > x0 && y1 > y0;
+}
+
+bool Opaque(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
+
 }  // namespace
 
 constexpr size_t kMaxScaledPixels = 24u << 20;  // about 96 MB of scaled copies at most
+constexpr int64_t kUnusedFrames = 120;           // caches drop what was not used for two seconds
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -59,7 +119,6 @@ SDL_Texture* SdlRenderer::ScaledCopy(const Sprite& sprite, SDL_Texture* texture,
   SDL_RenderGetClipRect(_renderer, &clip);
   bool clipped = SDL_RenderIsClipEnabled(_renderer);
   SDL_SetRenderTarget(_renderer, copy.texture);
-  SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
   SDL_RenderClear(_renderer);
   Uint8 r, g, b, a;
@@ -70,7 +129,6 @@ SDL_Texture* SdlRenderer::ScaledCopy(const Sprite& sprite, SDL_Texture* texture,
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_Rect dst{0, 0, width, height};
   SDL_RenderCopy(_renderer, texture, &src, &dst);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture, r, g, b);
   SDL_SetTextureAlphaMod(texture, a);
   SDL_SetRenderTarget(_renderer, target);
@@ -79,10 +137,11 @@ SDL_Texture* SdlRenderer::ScaledCopy(const Sprite& sprite, SDL_Texture* texture,
   return copy.texture;
 }
 
-void SdlRenderer::DropUnusedCopies() {
+void SdlRenderer::DropUnused() {
   for (auto it = _scaled.begin(); it != _scaled.end();) {
-    // Unused for two seconds, or over the budget and not drawn this frame.
-    bool drop = _frame - it->second.lastUsed > 120 || (_scaledPixels > kMaxScaledPixels && it->second.lastUsed != _frame);
+    // Unused for a while, or over the budget and not drawn this frame.
+    bool drop = _frame - it->second.lastUsed > kUnusedFrames ||
+                (_scaledPixels > kMaxScaledPixels && it->second.lastUsed != _frame);
     if (drop) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       _scaledPixels -= it->second.pixels;
@@ -91,79 +150,240 @@ void SdlRenderer::DropUnusedCopies() {
       ++it;
     }
   }
+  std::erase_if(_blocks, [&](const auto& entry) { return _frame - entry.second.lastUsed > kUnusedFrames; });
 }
 
-SDL_Texture* SdlRenderer::TextureOf(const Sprite& sprite) {
+const SdlRenderer::Uploaded* SdlRenderer::TextureOf(const Sprite& sprite) {
   if (sprite.width <= 0 || sprite.height <= 0 ||
       sprite.pixels.size() < static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height) * 4) {
     return nullptr;
   }
   if (sprite.textureId == 0) sprite.textureId = _nextId++;
   Uploaded& up = _textures[sprite.textureId];
-  if (up.texture && up.version == sprite.version) return up.texture;
+  if (up.texture && up.version == sprite.version) return &up;
   if (up.texture) SDL_DestroyTexture(up.texture);
-  up.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  // Stored as ARGB, the layout of window surfaces: the software blitters have fast paths for it.
+  up.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
   up.version = sprite.version;
   if (!up.texture) {
     Log::Error("render: cannot make a texture for " + sprite.name + ": " + SDL_GetError());
     return nullptr;
   }
-  SDL_UpdateTexture(up.texture, nullptr, sprite.pixels.data(), sprite.width * 4);
+  std::vector<uint8_t> argb(sprite.pixels.size());
+  SDL_ConvertPixels(sprite.width, sprite.height, SDL_PIXELFORMAT_ABGR8888, sprite.pixels.data(), sprite.width * 4,
+                    SDL_PIXELFORMAT_ARGB8888, argb.data(), sprite.width * 4);
+  SDL_UpdateTexture(up.texture, nullptr, argb.data(), sprite.width * 4);
   SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
-  return up.texture;
+  up.opaque = Opaque(sprite.pixels);
+  return &up;
 }
 
-void SdlRenderer::Draw(const std::vector<render::DrawCommand>& commands, const render::Letterbox& box) {
-  SDL_RenderSetViewport(_renderer, nullptr);
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, 18, 14, 40, 255);  // the bars beside the canvas
-  SDL_RenderClear(_renderer);
-  const render::Viewport& v = box.View();
-  _viewport = {static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height)};
-  SDL_RenderSetViewport(_renderer, &_viewport);
-  _clips.clear();
+const SdlRenderer::TextBlock* SdlRenderer::Layout(const render::DrawCommand& cmd, uint64_t key) {
+  auto found = _blocks.find(key);
+  if (found != _blocks.end()) {
+    found->second.lastUsed = _frame;
+    return &found->second;
+  }
+  const Affine2D& m = cmd.localToScreen;
+  // Screen pixels per local unit, so text is rasterised at the size it shows (sharp on high DPI).
+  float scale = Length(m.c, m.d);
+  if (scale <= 1e-4f || !_text.Ready()) return nullptr;
+  TextBlock& block = _blocks[key];
+  block.lastUsed = _frame;
+  block.angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
+
+  bool bold = cmd.bold;
+  render::TextBox::Laid laid = render::TextBox::Layout(cmd, scale, [&](const std::string& s, int size, bool rtl) {
+    return _text.Measure(s, size, bold, rtl);
+  });
+  const std::vector<render::PlacedText>& pieces = laid.text.pieces;
+  // Without a box the text is centred on the node (as its alignment says) rather than hanging from it.
+  float blockW = 0, blockH = 0;
+  if (cmd.boxWidth <= 0) {
+    for (const auto& p : pieces) blockW = std::max(blockW, p.x + p.width), blockH = std::max(blockH, p.y + p.height);
+  }
+  float offX = 0, offY = 0;
+  if (cmd.boxWidth <= 0) {
+    auto h = render::TextBox::Horizontal(cmd.alignment), v = render::TextBox::Vertical(cmd.alignment);
+    offX = h == render::TextLayout::Align::Start ? 0 : h == render::TextLayout::Align::Center ? -blockW / 2 : -blockW;
+    offY = v == render::TextLayout::Align::Start ? 0 : v == render::TextLayout::Align::Center ? -blockH / 2 : -blockH;
+  }
+  float ux = m.a / Length(m.a, m.b), uy = m.b / Length(m.a, m.b);  // screen direction of local x
+  float vx = -uy, vy = ux;                                          // and of "down" in the text
+  for (const render::PlacedText& p : pieces) {
+    const SdlText::Line& line = _text.Render(p.text, p.size, bold, p.rtl);
+    if (!line.texture) continue;
+    float lx = p.x + offX, ly = p.y + offY;
+    TextBlock::Piece piece{p.text, p.size, p.rtl, ToSdl(laid.runs[static_cast<size_t>(p.style)].color), ux * lx + vx * ly,
+                           uy * lx + vy * ly, line.width, line.height};
+    float w = static_cast<float>(line.width), h = static_cast<float>(line.height);
+    const Vec2 corners[4] = {{piece.dx, piece.dy},
+                             {piece.dx + ux * w, piece.dy + uy * w},
+                             {piece.dx + vx * h, piece.dy + vy * h},
+                             {piece.dx + ux * w + vx * h, piece.dy + uy * w + vy * h}};
+    block.bounds = block.bounds.Union(BoundsOf(corners, 4));
+    block.pieces.push_back(std::move(piece));
+  }
+  return &block;
+}
+
+void SdlRenderer::Prepare(const std::vector<render::DrawCommand>& commands,
+                          std::vector<render::DirtyRegion::Step>& digests) {
+  _steps.clear();
+  digests.clear();
+  std::vector<SDL_Rect>& clips = _clips;
+  clips.clear();
   for (const render::DrawCommand& cmd : commands) {
     switch (cmd.kind) {
-      case render::DrawCommand::Kind::Quads: DrawQuads(cmd); break;
-      case render::DrawCommand::Kind::Triangles: DrawTriangles(cmd); break;
-      case render::DrawCommand::Kind::Text: DrawText(cmd); break;
       case render::DrawCommand::Kind::PushClip: {
         SDL_Rect r{static_cast<int>(std::floor(cmd.clipX)), static_cast<int>(std::floor(cmd.clipY)),
                    static_cast<int>(std::ceil(cmd.clipWidth)), static_cast<int>(std::ceil(cmd.clipHeight))};
-        if (!_clips.empty()) SDL_IntersectRect(&r, &_clips.back(), &r);
-        _clips.push_back(r);
-        SetClip(_clips);
-        break;
+        if (!clips.empty() && !SDL_IntersectRect(&r, &clips.back(), &r)) r = {0, 0, 0, 0};
+        clips.push_back(r);
+        continue;
       }
       case render::DrawCommand::Kind::PopClip:
-        if (!_clips.empty()) _clips.pop_back();
-        SetClip(_clips);
-        break;
+        if (!clips.empty()) clips.pop_back();
+        continue;
+      default: break;
     }
+    Step step;
+    step.cmd = &cmd;
+    uint64_t digest;
+    if (cmd.kind == render::DrawCommand::Kind::Text) {
+      // Laid out once for its text, style and the transform's turn and scale; moving it moves the block.
+      const Affine2D& m = cmd.localToScreen;
+      uint64_t key = render::SceneDrawList::Digest(cmd, render::kDigestSeed, false);
+      digest = key;
+      Mix(digest, m.tx);
+      Mix(digest, m.ty);
+      step.text = Layout(cmd, key);
+      if (!step.text) continue;
+      Vec2 corner = m.Apply(cmd.boxWidth > 0 ? Vec2{cmd.boxX, cmd.boxY + cmd.boxHeight} : Vec2{0, 0});
+      step.originX = corner.x, step.originY = corner.y;
+      const render::PixelRect& b = step.text->bounds;
+      int ox = static_cast<int>(std::floor(corner.x)), oy = static_cast<int>(std::floor(corner.y));
+      step.box = b.Empty() ? render::PixelRect{} : render::PixelRect{b.x + ox, b.y + oy, b.w + 1, b.h + 1};
+    } else {
+      digest = render::SceneDrawList::Digest(cmd);
+      step.box = BoundsOf(cmd);
+    }
+    if (!clips.empty()) {
+      step.clipped = true;
+      step.clip = clips.back();
+      step.box = step.box.Intersect({step.clip.x, step.clip.y, step.clip.w, step.clip.h});
+      for (int v : {step.clip.x, step.clip.y, step.clip.w, step.clip.h}) Mix(digest, static_cast<float>(v));
+    }
+    if (step.box.Empty()) continue;
+    _steps.push_back(step);
+    digests.push_back({digest, step.box});
   }
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  _text.EndFrame();
-  ++_frame;
-  if (_frame % 30 == 0 || _scaledPixels > kMaxScaledPixels) DropUnusedCopies();
 }
 
-void SdlRenderer::SetClip(const std::vector<SDL_Rect>& stack) {
-  if (stack.empty()) SDL_RenderSetClipRect(_renderer, nullptr);
-  else if (stack.back().w <= 0 || stack.back().h <= 0) {
-    SDL_Rect none{0, 0, 1, 1};  // an empty clip: SDL would read an empty rectangle as "no clip"
-    SDL_RenderSetClipRect(_renderer, &none);
-  } else SDL_RenderSetClipRect(_renderer, &stack.back());
+const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCommand>& commands,
+                                               const render::Letterbox& box, bool areas) {
+  _drawn.clear();
+  const render::Viewport& v = box.View();
+  SDL_Rect viewport{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height)};
+  // The letterbox moved: what is on the output no longer lines up.
+  if (!SDL_RectEquals(&viewport, &_viewport)) _dirty.Invalidate();
+  _viewport = viewport;
+  Prepare(commands, _digests);
+  const auto& changed = _dirty.Update(_digests, viewport.w, viewport.h);
+  if (!changed.empty()) {
+    SDL_RenderSetViewport(_renderer, nullptr);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, 18, 14, 40, 255);  // the bars beside the canvas, and under it
+    if (!areas || _dirty.Full()) {
+      int w = 0, h = 0;
+      SDL_GetRendererOutputSize(_renderer, &w, &h);
+      // The bars beside the canvas; the canvas itself is cleared only where nothing opaque covers it.
+      const SDL_Rect bars[4] = {{0, 0, viewport.x, h},
+                                {viewport.x + viewport.w, 0, w - viewport.x - viewport.w, h},
+                                {viewport.x, 0, viewport.w, viewport.y},
+                                {viewport.x, viewport.y + viewport.h, viewport.w, h - viewport.y - viewport.h}};
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+      for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
+      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      SDL_RenderSetViewport(_renderer, &viewport);
+      DrawArea({0, 0, viewport.w, viewport.h});
+      _drawn.push_back({0, 0, w, h});
+    } else {
+      SDL_RenderSetViewport(_renderer, &viewport);
+      for (const render::PixelRect& r : changed) {
+        SDL_Rect area = ToSdl(r);
+        DrawArea(area);
+        _drawn.push_back({area.x + viewport.x, area.y + viewport.y, area.w, area.h});
+      }
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+  }
+  _text.EndFrame();
+  ++_frame;
+  if (_frame % 30 == 0 || _scaledPixels > kMaxScaledPixels) DropUnused();
+  return _drawn;
+}
+
+void SdlRenderer::DrawArea(const SDL_Rect& area) {
+  const render::PixelRect r{area.x, area.y, area.w, area.h};
+  auto first = std::find_if(_steps.begin(), _steps.end(), [&](const Step& s) { return s.box.Overlaps(r); });
+  if (first == _steps.end() || first->clipped || OpaqueCover(*first->cmd).Intersect(r) != r) {
+    SDL_RenderSetClipRect(_renderer, &area);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 18, 14, 40, 255);
+    SDL_RenderFillRect(_renderer, &area);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  }
+  for (auto it = first; it != _steps.end(); ++it)
+    if (it->box.Overlaps(r)) DrawStep(*it, &area);
+}
+
+render::PixelRect SdlRenderer::OpaqueCover(const render::DrawCommand& cmd) {
+  if (cmd.kind != render::DrawCommand::Kind::Quads || !cmd.sprite || cmd.quads.size() != 1 || ToSdl(cmd.color).a != 255)
+    return {};
+  const Uploaded* up = TextureOf(*cmd.sprite);
+  SDL_Rect at;
+  if (!up || !up->opaque || !StraightRect(cmd.quads[0], at)) return {};
+  return {at.x + 1, at.y + 1, at.w - 2, at.h - 2};  // a pixel in from each edge: rounding may differ there
+}
+
+void SdlRenderer::DrawStep(const Step& step, const SDL_Rect* area) {
+  SDL_Rect clip;
+  if (step.clipped && area) {
+    if (!SDL_IntersectRect(&step.clip, area, &clip)) return;
+  } else if (step.clipped) {
+    clip = step.clip;
+  } else if (area) {
+    clip = *area;
+  }
+  if (step.clipped || area) {
+    if (clip.w <= 0 || clip.h <= 0) return;
+    SDL_RenderSetClipRect(_renderer, &clip);
+  } else {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+  }
+  switch (step.cmd->kind) {
+    case render::DrawCommand::Kind::Quads: DrawQuads(*step.cmd); break;
+    case render::DrawCommand::Kind::Triangles: DrawTriangles(*step.cmd); break;
+    case render::DrawCommand::Kind::Text: DrawText(step); break;
+    default: break;
+  }
 }
 
 void SdlRenderer::DrawQuads(const render::DrawCommand& cmd) {
-  SDL_Texture* texture = cmd.sprite ? TextureOf(*cmd.sprite) : nullptr;
-  if (cmd.sprite && !texture) return;
+  const Uploaded* up = cmd.sprite ? TextureOf(*cmd.sprite) : nullptr;
+  if (cmd.sprite && !up) return;
+  SDL_Texture* texture = up ? up->texture : nullptr;
   SDL_Color c = ToSdl(cmd.color);
   if (texture) {
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
+  // An opaque picture copied straight onto the screen needs no blending.
+  const SDL_BlendMode straight = up && up->opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   const float sw = cmd.sprite ? static_cast<float>(cmd.sprite->width) : 1.0f;
   const float sh = cmd.sprite ? static_cast<float>(cmd.sprite->height) : 1.0f;
   for (const render::ScreenQuad& q : cmd.quads) {
@@ -216,9 +436,12 @@ void SdlRenderer::DrawQuads(const render::DrawCommand& cmd) {
       if (scaled) {
         SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(scaled, c.a);
+        SDL_SetTextureBlendMode(scaled, straight);
         SDL_RenderCopy(_renderer, scaled, nullptr, &at);
       } else {
+        SDL_SetTextureBlendMode(texture, straight);
         SDL_RenderCopy(_renderer, texture, &src, &at);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       }
       continue;
     }
@@ -227,11 +450,13 @@ void SdlRenderer::DrawQuads(const render::DrawCommand& cmd) {
 }
 
 void SdlRenderer::DrawTriangles(const render::DrawCommand& cmd) {
-  SDL_Texture* texture = cmd.sprite ? TextureOf(*cmd.sprite) : nullptr;
-  if (cmd.sprite && !texture) return;
+  const Uploaded* up = cmd.sprite ? TextureOf(*cmd.sprite) : nullptr;
+  if (cmd.sprite && !up) return;
+  SDL_Texture* texture = up ? up->texture : nullptr;
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   SDL_Color c = ToSdl(cmd.color);
   std::vector<SDL_Vertex> verts;
@@ -240,50 +465,19 @@ void SdlRenderer::DrawTriangles(const render::DrawCommand& cmd) {
   SDL_RenderGeometry(_renderer, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
 
-void SdlRenderer::DrawText(const render::DrawCommand& cmd) {
-  if (!_text.Ready()) return;
-  const Affine2D& m = cmd.localToScreen;
-  // Screen pixels per local unit, so text is rasterised at the size it shows (sharp on high DPI).
-  float scale = Length(m.c, m.d);
-  if (scale <= 1e-4f) return;
-  double angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
-
-  bool bold = cmd.bold;
-  render::TextBox::Laid laid = render::TextBox::Layout(cmd, scale, [&](const std::string& s, int size, bool rtl) {
-    return _text.Measure(s, size, bold, rtl);
-  });
-  const std::vector<render::PlacedText>& pieces = laid.text.pieces;
-  // Without a box the text is centred on the node (as its alignment says) rather than hanging from it.
-  float blockW = 0, blockH = 0;
-  if (cmd.boxWidth <= 0) {
-    for (const auto& p : pieces) blockW = std::max(blockW, p.x + p.width), blockH = std::max(blockH, p.y + p.height);
-  }
-  // The box's top-left corner in local units; pieces are laid in screen pixels from there.
-  Vec2 topLeft = cmd.boxWidth > 0 ? Vec2{cmd.boxX, cmd.boxY + cmd.boxHeight} : Vec2{0, 0};
-  float offX = 0, offY = 0;
-  if (cmd.boxWidth <= 0) {
-    auto h = render::TextBox::Horizontal(cmd.alignment), v = render::TextBox::Vertical(cmd.alignment);
-    offX = h == render::TextLayout::Align::Start ? 0 : h == render::TextLayout::Align::Center ? -blockW / 2 : -blockW;
-    offY = v == render::TextLayout::Align::Start ? 0 : v == render::TextLayout::Align::Center ? -blockH / 2 : -blockH;
-  }
-  Vec2 origin = m.Apply(topLeft);
-  float ux = m.a / Length(m.a, m.b), uy = m.b / Length(m.a, m.b);  // screen direction of local x
-  float vx = -uy, vy = ux;                                          // and of "down" in the text
-  for (const render::PlacedText& p : pieces) {
-    const SdlText::Line& line = _text.Render(p.text, p.size, bold, p.rtl);
+void SdlRenderer::DrawText(const Step& step) {
+  const TextBlock& block = *step.text;
+  for (const TextBlock::Piece& p : block.pieces) {
+    const SdlText::Line& line = _text.Render(p.text, p.size, step.cmd->bold, p.rtl);
     if (!line.texture) continue;
-    const Color& color = laid.runs[static_cast<size_t>(p.style)].color;
-    SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(line.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(line.texture, c.a);
-    float lx = p.x + offX, ly = p.y + offY;
-    float px = origin.x + ux * lx + vx * ly, py = origin.y + uy * lx + vy * ly;
-    SDL_FRect dst{px, py, static_cast<float>(line.width), static_cast<float>(line.height)};
-    if (std::abs(angle) < 0.01) {
+    SDL_SetTextureColorMod(line.texture, p.color.r, p.color.g, p.color.b);
+    SDL_SetTextureAlphaMod(line.texture, p.color.a);
+    SDL_FRect dst{step.originX + p.dx, step.originY + p.dy, static_cast<float>(line.width), static_cast<float>(line.height)};
+    if (std::abs(block.angle) < 0.01) {
       SDL_RenderCopyF(_renderer, line.texture, nullptr, &dst);
     } else {
       SDL_FPoint pivot{0, 0};
-      SDL_RenderCopyExF(_renderer, line.texture, nullptr, &dst, angle, &pivot, SDL_FLIP_NONE);
+      SDL_RenderCopyExF(_renderer, line.texture, nullptr, &dst, block.angle, &pivot, SDL_FLIP_NONE);
     }
   }
 }

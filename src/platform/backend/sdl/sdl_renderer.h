@@ -2,6 +2,10 @@
 // Draws a frame's commands with an SDL renderer, inside the letterboxed viewport: sprites as cached
 // textures (uploaded again when a sprite's pixels change), rotated and nine-sliced quads, fills as
 // triangles, text laid out with the real font metrics. The window and the screenshots both use it.
+//
+// Every frame is compared with the last one drawn (see render::DirtyRegion): an unchanged frame is
+// not drawn at all, and on an output that keeps its pixels between frames (a window surface) only the
+// changed areas are drawn again.
 #include <SDL.h>
 
 #include <string>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend/sdl/sdl_text.h"
+#include "platform/render/dirty_region.h"
 #include "platform/render/draw_command.h"
 #include "platform/render/letterbox.h"
 
@@ -21,27 +26,63 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Clears the whole output, draws the commands in the viewport of `box`.
-  void Draw(const std::vector<render::DrawCommand>& commands, const render::Letterbox& box);
+  // Draws the commands in the viewport of `box`, and answers the output rectangles drawn (none when
+  // the frame equals the last one). With `areas` only the changed parts are drawn over the last frame;
+  // otherwise a changed frame is drawn whole (output cleared first).
+  const std::vector<SDL_Rect>& Draw(const std::vector<render::DrawCommand>& commands, const render::Letterbox& box,
+                                    bool areas = false);
+  // The next Draw draws the whole output (it was lost, resized or overdrawn).
+  void Invalidate() { _dirty.Invalidate(); }
   SdlText& Text() { return _text; }
 
  private:
-  SDL_Texture* TextureOf(const Sprite& sprite);
-  // The software renderer scales with a temporary surface on every draw; a picture drawn at the
-  // same size frame after frame is scaled once into a texture of that size instead.
-  SDL_Texture* ScaledCopy(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src, int width, int height);
-  void DropUnusedCopies();
-  void DrawQuads(const render::DrawCommand& cmd);
-  void DrawTriangles(const render::DrawCommand& cmd);
-  void DrawText(const render::DrawCommand& cmd);
-  void SetClip(const std::vector<SDL_Rect>& stack);
-
-  SDL_Renderer* _renderer;
-  SdlText _text;
+  // A text command laid out: pieces relative to the box's top-left corner on screen.
+  struct TextBlock {
+    struct Piece {
+      std::string text;
+      int size = 0;
+      bool rtl = false;
+      SDL_Color color{};
+      float dx = 0, dy = 0;
+      int width = 0, height = 0;
+    };
+    std::vector<Piece> pieces;
+    double angle = 0;
+    render::PixelRect bounds;  // relative to the corner
+    int64_t lastUsed = 0;
+  };
+  struct Step {
+    const render::DrawCommand* cmd = nullptr;
+    const TextBlock* text = nullptr;
+    float originX = 0, originY = 0;  // text: the box's corner on screen
+    SDL_Rect clip{0, 0, 0, 0};
+    bool clipped = false;
+    render::PixelRect box;
+  };
   struct Uploaded {
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
+    bool opaque = false;
   };
+
+  void Prepare(const std::vector<render::DrawCommand>& commands, std::vector<render::DirtyRegion::Step>& digests);
+  const TextBlock* Layout(const render::DrawCommand& cmd, uint64_t key);
+  // Clears `area` (unless the first step over it paints it all) and draws the steps over it.
+  void DrawArea(const SDL_Rect& area);
+  void DrawStep(const Step& step, const SDL_Rect* area);
+  // The pixels a command surely paints opaque (an opaque picture copied straight); empty if none.
+  render::PixelRect OpaqueCover(const render::DrawCommand& cmd);
+  const Uploaded* TextureOf(const Sprite& sprite);
+  // The software renderer scales with a temporary surface on every draw; a picture drawn at the
+  // same size frame after frame is scaled once into a texture of that size instead.
+  SDL_Texture* ScaledCopy(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+  void DropUnused();
+  void DrawQuads(const render::DrawCommand& cmd);
+  void DrawTriangles(const render::DrawCommand& cmd);
+  void DrawText(const Step& step);
+
+  SDL_Renderer* _renderer;
+  SdlText _text;
   std::unordered_map<uintptr_t, Uploaded> _textures;  // by Sprite::textureId
   struct Scaled {
     SDL_Texture* texture = nullptr;
@@ -50,12 +91,17 @@ class SdlRenderer {
     size_t pixels = 0;
   };
   std::unordered_map<std::string, Scaled> _scaled;
+  std::unordered_map<uint64_t, TextBlock> _blocks;
   size_t _scaledPixels = 0;
   bool _software = false;
   int64_t _frame = 0;
   uintptr_t _nextId = 1;
-  SDL_Rect _viewport{0, 0, 0, 0};
+  render::DirtyRegion _dirty;
+  std::vector<Step> _steps;
+  std::vector<SDL_Rect> _drawn;
   std::vector<SDL_Rect> _clips;
+  std::vector<render::DirtyRegion::Step> _digests;
+  SDL_Rect _viewport{0, 0, 0, 0};
 };
 
 }  // namespace platform

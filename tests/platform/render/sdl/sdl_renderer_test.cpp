@@ -1,0 +1,171 @@
+// Drawing only what changed must give the picture of a full redraw: the same animated scene drawn
+// into two surfaces, one redrawn whole every frame, the other only where something changed.
+#include "platform/backend/sdl/sdl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/engine/camera.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/image.h"
+#include "platform/engine/node.h"
+#include "platform/engine/particle_burst.h"
+#include "platform/engine/rect_size.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scroll_area.h"
+#include "platform/engine/sprite_renderer.h"
+#include "platform/engine/text.h"
+#include "platform/engine/tween.h"
+#include "platform/render/procedural_assets.h"
+#include "platform/render/scene_draw_list.h"
+#include "support/test_env.h"
+
+namespace platform {
+namespace {
+
+constexpr int kW = 360, kH = 667;
+
+// A surface with a software renderer on it, laid out as a window surface.
+struct Output {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  SdlRenderer* renderer = new SdlRenderer(sdl);
+  ~Output() {
+    delete renderer;
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  // Index of the first pixel that differs from `other`, -1 when none does.
+  long FirstDifference(const Output& other) const {
+    for (int y = 0; y < kH; ++y) {
+      const auto* a = static_cast<const uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+      const auto* b = static_cast<const uint32_t*>(other.surface->pixels) + y * other.surface->pitch / 4;
+      for (int x = 0; x < kW; ++x)
+        if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) return static_cast<long>(y) * kW + x;
+    }
+    return -1;
+  }
+};
+
+class SdlRendererTest : public testsupport::QuietTest {
+ protected:
+  void SetUp() override {
+    QuietTest::SetUp();
+    Engine::Instance().Reset();
+    Engine::Instance().SetScreenSize(kW, kH);
+    render::ProceduralAssets::RegisterAll();
+  }
+  void TearDown() override {
+    Engine::Instance().Reset();
+    QuietTest::TearDown();
+  }
+};
+
+TEST_F(SdlRendererTest, DrawingTheChangedAreasGivesTheFullRedrawsPicture) {
+  // World: a background, a board of cubes, one pulsing and turning (the hint), one walking across,
+  // one blinking in and out, one fading, a burst of particles.
+  Node* background = Node::Create("Background");
+  background->sortingLayer = "Background";
+  background->localScale = {1.2f, 1.2f, 1};
+  background->AddComponent<SpriteRenderer>(Resources::Sprite("background"));
+  Node* board = Node::Create("Board");
+  board->localPosition = {-2, -2.5f, 0};
+  Node* cubes[16];
+  for (int i = 0; i < 16; ++i) {
+    cubes[i] = Node::Create("Cube", board);
+    cubes[i]->localPosition = {static_cast<float>(i % 4) * 1.3f, static_cast<float>(i / 4) * 1.3f, 0};
+    cubes[i]->localScale = {0.5f, 0.5f, 1};
+    cubes[i]->AddComponent<SpriteRenderer>(Resources::Sprite("num_" + std::to_string(1 + i % 12)));
+  }
+  Tweens::Scale(cubes[5], 0.6f, 0.4f)->SetLoops(-1, LoopType::Yoyo)->SetEase(Ease::InOutSine);
+  Tweens::LocalRotate(cubes[5], Vec3(0, 0, 360), 1.3f, RotateMode::FastBeyond360)->SetLoops(-1)->SetEase(Ease::Linear);
+  Tweens::LocalMoveX(cubes[0], 4.5f, 2.2f)->SetLoops(-1, LoopType::Yoyo);
+  Tweens::Fade(cubes[10]->GetComponent<SpriteRenderer>(), 0.2f, 0.9f)->SetLoops(-1, LoopType::Yoyo);
+  Node* burst = Node::Create("Burst", board);
+  burst->localPosition = {2, 2, 0};
+  burst->AddComponent<ParticleBurst>()->seed = 7;
+
+  // Interface: a panel whose caption counts, a bar that fills, a clipped list that scrolls.
+  Node* ui = Node::Create("UI");
+  ui->AddComponent<Canvas>();
+  Node* panel = Node::Create("Panel", ui);
+  panel->localPosition = {0, 230, 0};
+  panel->AddComponent<RectSize>(320, 110);
+  panel->AddComponent<Image>(Resources::Sprite("panel"));
+  Node* caption = Node::Create("Caption", panel);
+  caption->AddComponent<RectSize>(300, 40);
+  Text* count = caption->AddComponent<Text>("0");
+  count->fontSize = 30;
+  Node* bar = Node::Create("Bar", ui);
+  bar->localPosition = {0, 150, 0};
+  bar->AddComponent<RectSize>(280, 24);
+  Image* fill = bar->AddComponent<Image>(Resources::Sprite("button_green"));
+  fill->fillMethod = FillMethod::Horizontal;
+  Tweens::Fill(fill, 0.0f, 1.7f)->SetLoops(-1, LoopType::Yoyo);
+  Node* list = Node::Create("List", ui);
+  list->localPosition = {0, -250, 0};
+  list->AddComponent<RectSize>(300, 120);
+  ScrollArea* scroll = list->AddComponent<ScrollArea>();
+  Node* content = Node::Create("Content", list);
+  content->AddComponent<RectSize>(300, 400);
+  for (int i = 0; i < 8; ++i) {
+    Node* row = Node::Create("Row", content);
+    row->localPosition = {0, 170.0f - i * 50.0f, 0};
+    row->AddComponent<RectSize>(280, 44);
+    row->AddComponent<Image>(Resources::Sprite(i % 2 ? "card" : "button_blue"));
+    row->AddComponent<Text>("Row " + std::to_string(i))->fontSize = 22;
+  }
+  scroll->SetContent(content);
+
+  Output areas, whole;
+  const render::Letterbox box(kW, kH);
+  int partial = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    Engine::Instance().Tick(1.0 / 60.0);
+    if (frame % 7 == 0) count->text = std::to_string(frame * 13);
+    if (frame % 45 == 0) cubes[14]->SetActive(!cubes[14]->ActiveSelf());
+    if (frame % 90 == 30) burst->GetComponent<ParticleBurst>()->Play();
+    if (frame == 200) cubes[3]->GetComponent<SpriteRenderer>()->color = Color::Hex(0xFF8080);
+    scroll->SetVerticalNormalizedPosition(0.5f + 0.5f * std::sin(frame * 0.05f));
+    auto commands = render::SceneDrawList::Build(frame / 60.0);
+    const auto& drawn = areas.renderer->Draw(commands, box, true);
+    long long area = 0;
+    for (const SDL_Rect& r : drawn) area += static_cast<long long>(r.w) * r.h;
+    if (area < kW * kH / 2) ++partial;
+    whole.renderer->Invalidate();
+    whole.renderer->Draw(commands, box, false);
+    SDL_RenderFlush(areas.sdl);
+    SDL_RenderFlush(whole.sdl);
+    long at = areas.FirstDifference(whole);
+    ASSERT_EQ(at, -1) << "frame " << frame << ": pixel " << at % kW << "," << at / kW;
+  }
+  EXPECT_GT(partial, 250);  // the areas path was the one taken
+}
+
+TEST_F(SdlRendererTest, AnUnchangedFrameIsNotDrawnAndAPulsingCubeCostsItsOwnArea) {
+  Node* background = Node::Create("Background");
+  background->localScale = {1.2f, 1.2f, 1};
+  background->AddComponent<SpriteRenderer>(Resources::Sprite("background"));
+  Node* cube = Node::Create("Cube");
+  cube->localScale = {0.5f, 0.5f, 1};
+  cube->AddComponent<SpriteRenderer>(Resources::Sprite("num_3"));
+  Output out;
+  const render::Letterbox box(kW, kH);
+  auto draw = [&] { return out.renderer->Draw(render::SceneDrawList::Build(0), box, true); };
+  EXPECT_EQ(draw().size(), 1u);  // the first frame: everything
+  EXPECT_TRUE(draw().empty());
+  cube->localScale = {0.55f, 0.55f, 1};
+  const auto& drawn = draw();
+  ASSERT_EQ(drawn.size(), 1u);
+  const Sprite* s = Resources::Sprite("num_3");
+  float side = s->width * 0.55f / (s->pixelsPerUnit * Engine::Instance().MainCamera().WorldUnitsPerPixel());
+  EXPECT_LE(drawn[0].w, side + 8);
+  EXPECT_LE(drawn[0].h, side + 8);
+  EXPECT_GE(drawn[0].w, side);
+}
+
+}  // namespace
+}  // namespace platform
