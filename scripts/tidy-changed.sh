@@ -3,9 +3,10 @@
 #   scripts/tidy-changed.sh          the change against the merge base with origin/main; without that
 #                                    remote, the last commit; a clone with one commit has nothing to
 #                                    compare and checks nothing
-#   scripts/tidy-changed.sh REV      the change against REV (uncommitted edits included)
+#   scripts/tidy-changed.sh REV      the change since the branch left REV (uncommitted edits included)
 #   scripts/tidy-changed.sh --all    every file of the build
-# A changed header brings in its own .cpp, else the first .cpp that includes it. Files whose change is
+# A changed header brings in its own .cpp, else the first .cpp that includes it. Only findings in the
+# changed files count (a header's old findings belong to its own change). Files whose change is
 # layout only (equal once both sides are formatted) are skipped. Needs `cmake --preset default`
 # (build/default/compile_commands.json). TIDY_SECONDS bounds the run (default 900); running out of
 # time is a failure, naming the files left unchecked.
@@ -38,7 +39,7 @@ case "${1:-}" in
       echo "tidy: (scripts/tidy-changed.sh --all checks every file)"
       exit 0
     fi ;;
-  *) base=$(git rev-parse --verify "$1^{commit}") ;;
+  *) base=$(git merge-base HEAD "$(git rev-parse --verify "$1^{commit}")") ;;
 esac
 
 layout_only() {  # $1: a file changed since $base
@@ -48,13 +49,14 @@ layout_only() {  # $1: a file changed since $base
     <("$formatter" --style=file "$1")
 }
 
-declare -A chosen=()
+declare -A chosen=() changed=()
 if [ "$base" = "--all" ]; then
   for f in "${built[@]}"; do chosen[$f]=1; done
 else
   while IFS= read -r f; do
     [ -f "$f" ] || continue
     layout_only "$f" && continue
+    changed[$f]=1
     case "$f" in
       *.cpp) is_built "$f" && chosen[$f]=1 ;;
       *.h)
@@ -80,21 +82,41 @@ trap 'rm -rf "$out"' EXIT
 status=0
 printf '%s\n' "${files[@]}" | sort | timeout "$seconds" xargs -r -P "$jobs" -I{} sh -c '
   log="$2/$(echo "$1" | tr / _).log"
-  if "$0" -p build/default --quiet "$1" >"$log" 2>&1; then rm -f "$log"; touch "$log.ok"; fi' "$tidy" {} "$out" \
-  || status=$?
+  "$0" -p build/default --quiet "$1" >"$log" 2>&1; echo $? >"$log.rc"' "$tidy" {} "$out" || status=$?
+
+# The findings of a log, each with its notes and code lines; with a list of changed files, only those
+# in them (and findings without a file).
+findings() {
+  awk -v top="$top/" -v keep="$2" '
+    BEGIN { n = split(keep, k, "\n"); for (i = 1; i <= n; i++) wanted[k[i]] = 1 }
+    /^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$/ || /^Suppressed [0-9]+ warnings/ || /^Use -header-filter/ { next }
+    /^Error while processing / { next }
+    match($0, /^[^ :]+:[0-9]+:[0-9]+: (error|warning): /) {
+      path = substr($0, 1, index($0, ":") - 1); sub("^" top, "", path)
+      show = (keep == "" || (path in wanted))
+    }
+    /^error: / { show = 1 }
+    show { print }' "$1"
+}
+keep=""
+[ "$base" = "--all" ] || keep=$(printf '%s\n' "${!changed[@]}")
 
 failed=0
 for f in "${files[@]}"; do
   log="$out/$(echo "$f" | tr / _).log"
-  if [ -f "$log.ok" ]; then continue; fi
-  if [ -f "$log" ] && [ -s "$log" ]; then
-    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|NOLINT' "$log" || true
+  if [ -f "$log.rc" ]; then
+    [ "$(cat "$log.rc")" = 0 ] && continue
+    found=$(findings "$log" "$keep")
+    [ -z "$found" ] && continue
+    echo "$found"
     failed=1
   else
     echo "tidy: $f not checked in the time given (TIDY_SECONDS=$seconds)"
     failed=1
   fi
 done
+# xargs answers 123 when a clang-tidy run failed; the logs above say whether a finding counts.
+[ "$status" -eq 123 ] && status=0
 if [ "$failed" -ne 0 ] || [ "$status" -ne 0 ]; then
   echo "tidy: findings above (fix them, or NOLINT(check) with the reason on the line)" >&2
   exit 1
