@@ -72,7 +72,7 @@ fi
 
 files=("${!chosen[@]}")
 if [ ${#files[@]} -eq 0 ]; then
-  echo "tidy: no C++ source changed${base:+ since ${base:0:12}}; nothing to check"
+  echo "tidy: no C++ code changed since ${base:0:12} (layout-only changes are skipped); nothing to check"
   exit 0
 fi
 echo "tidy: ${#files[@]} file(s), $jobs at a time, at most ${seconds}s"
