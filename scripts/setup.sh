@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
   xvfb xauth
   libclang-rt-14-dev
+  clang-format clang-tidy
 )
 
 missing=()

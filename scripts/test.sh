@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test three times: a normal build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, and an unoptimised clang build that keeps the
-# tree compiling with both compilers. Warnings are errors in all three.
+# tree compiling with both compilers. Warnings are errors in all three; after the normal build,
+# clang-tidy checks the files the change touches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,6 +11,11 @@ for preset in default asan clang; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  if [ "$preset" = default ]; then
+    # clang-tidy on the .cpp files this change touches, bounded by TIDY_SECONDS (default 900).
+    echo "== clang-tidy on the change"
+    bash scripts/tidy-changed.sh
+  fi
   echo "== $preset tests"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset "$preset" -j "$jobs"

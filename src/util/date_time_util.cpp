@@ -22,7 +22,9 @@ DateTime DateTimeUtil::GetTime(int64_t timeStamp) {
 
 DateTime DateTimeUtil::TimeStampToDateTime(int64_t s) { return timeStampStartTime + seconds(s); }
 
-DateTime DateTimeUtil::LongTimeStampToDateTime(int64_t ms) { return timeStampStartTime + milliseconds(ms); }
+DateTime DateTimeUtil::LongTimeStampToDateTime(int64_t milliseconds) {
+  return timeStampStartTime + std::chrono::milliseconds(milliseconds);
+}
 
 int64_t DateTimeUtil::DateTimeToTimeStamp(DateTime t) {
   return duration_cast<seconds>(t - timeStampStartTime).count();

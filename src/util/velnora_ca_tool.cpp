@@ -59,7 +59,7 @@ void CATool::CreatorGoldEffect(platform::Node* parent, const platform::Sprite* t
 }
 
 void CATool::CreateRibbonEffect(platform::Node* parent, const std::vector<const platform::Sprite*>& tex,
-                                std::function<void()>, const platform::Node*) {
+                                const std::function<void()>&, const platform::Node*) {
   if (tex.empty()) return;
   auto& engine = platform::Engine::Instance();
   float width = engine.ScreenWidth() / 1.7f, height = engine.ScreenHeight() / 3.0f;

@@ -21,7 +21,7 @@ class CATool {
                                 const platform::Node* target);
   // 62 ribbon pieces scatter and shrink away; nothing waits for them and `call` is not run.
   static void CreateRibbonEffect(platform::Node* parent, const std::vector<const platform::Sprite*>& tex,
-                                 std::function<void()> call, const platform::Node* target);
+                                 const std::function<void()>& call, const platform::Node* target);
 };
 
 }  // namespace Velnora::ToolUtil

@@ -2,6 +2,7 @@
 //   lang-import LanguageConfig.xlsx                 writes data/DataAssets/LanguageConfig.json
 //   lang-import table.csv -o /tmp/LanguageConfig.json
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -18,9 +19,7 @@ std::string DefaultOutput() {
   return folder + "/" + langimport::ExcelConfig::OutputFolder + langimport::ExcelConfig::OutputName;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   platform::CommandLine app{"Imports the language spreadsheet (the first sheet of an .xlsx workbook, or a CSV "
                             "file) into the language table of the game."};
   std::string input;
@@ -40,4 +39,18 @@ int main(int argc, char** argv) {
   }
   std::cout << "lang-import: " << table->_dataArray.size() << " rows written to " << output << "\n";
   return 0;
+}
+
+}  // namespace
+
+// A failure nobody expected (memory, a library's own exception) still ends with a message and status 1.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "lang-import: " << e.what() << "; nothing written\n";
+  } catch (...) {
+    std::cerr << "lang-import: unknown failure; nothing written\n";
+  }
+  return 1;
 }

@@ -9,7 +9,7 @@ namespace langimport {
 class ZipArchive {
  public:
   // Entries larger than this when unpacked are refused: no workbook of ours comes near it.
-  static constexpr size_t kMaxEntryBytes = 64u * 1024u * 1024u;
+  static constexpr size_t kMaxEntryBytes = size_t{64} * 1024 * 1024;
 
   // Null (with `error`) when the file cannot be opened as a zip.
   static std::unique_ptr<ZipArchive> Open(const std::string& path, std::string& error);

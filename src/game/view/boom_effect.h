@@ -9,5 +9,5 @@ class BoomEffect : public platform::Behaviour {
   void Update(float dt) override;
   std::unique_ptr<platform::Component> Clone() const override { return std::make_unique<BoomEffect>(*this); }
   BoomEffect() = default;
-  BoomEffect(const BoomEffect& other) : platform::Behaviour(other) {}
+  BoomEffect(const BoomEffect& other) = default;
 };

@@ -25,6 +25,8 @@ struct Color {
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
   // Channel as a byte 0..255 (rounded, clamped), for renderers.
   static constexpr uint8_t Byte(float c) {
+    // c is inside (0, 1) here, so adding one half and truncating rounds; std::lround is not constexpr.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return c <= 0.0f ? 0 : (c >= 1.0f ? 255 : static_cast<uint8_t>(c * 255.0f + 0.5f));
   }
 };

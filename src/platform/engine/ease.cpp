@@ -5,7 +5,7 @@
 namespace platform {
 
 float Evaluate(Ease ease, float t) { return detail::EvaluateInline(ease, t, kBackOvershoot); }
-float Evaluate(Ease ease, float t, float s) { return detail::EvaluateInline(ease, t, s); }
+float Evaluate(Ease ease, float t, float overshoot) { return detail::EvaluateInline(ease, t, overshoot); }
 
 const char* EaseName(Ease ease) {
   switch (ease) {

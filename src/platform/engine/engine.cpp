@@ -119,7 +119,7 @@ void EngineCore::Tick(double realDelta) {
     loadPending = false;
     auto name = std::move(pendingSceneName);
     auto build = std::move(pendingSceneBuild);
-    PerformSceneLoad(name, std::move(build));
+    PerformSceneLoad(name, build);
   }
 }
 
@@ -212,7 +212,7 @@ void EngineCore::Reset(bool clearResources) {
   (void)wasInTick;
 }
 
-void EngineCore::PerformSceneLoad(const std::string& name, std::function<void()> build) {
+void EngineCore::PerformSceneLoad(const std::string& name, const std::function<void()>& build) {
   std::vector<Node*> tops;
   for (Node* n : _root->Children())
     if (!n->_keepOnLoad) tops.push_back(n);

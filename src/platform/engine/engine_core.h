@@ -106,7 +106,7 @@ class EngineCore {
   std::string pendingSceneName;
   std::function<void()> pendingSceneBuild;
   std::string activeScene;
-  void PerformSceneLoad(const std::string& name, std::function<void()> build);
+  void PerformSceneLoad(const std::string& name, const std::function<void()>& build);
 
  private:
   static int Idx(Clock c) { return c == Clock::Game ? 0 : 1; }

@@ -26,7 +26,7 @@ void SceneManager::Load(const std::string& name, std::function<void()> build) {
     core.pendingSceneBuild = std::move(build);
     return;
   }
-  core.PerformSceneLoad(name, std::move(build));
+  core.PerformSceneLoad(name, build);
 }
 
 void SceneManager::Load(const std::string& name) {

@@ -25,6 +25,7 @@ void LanguageDropdown::Start() {
     return;
   }
   std::vector<std::string> captions;
+  captions.reserve(LanguageNames::kCount);
   for (int value = 0; value < LanguageNames::kCount; ++value)
     captions.emplace_back(LanguageNames::Caption(*LanguageNames::FromValue(value)));
   dropdown->ClearOptions();
