@@ -26,7 +26,7 @@ void ServerTest::TearDown() {
 void ServerTest::StartServer(redeemserver::ServerOptions options) {
   if (options.configPath.empty()) options.configPath = SampleConfigPath();
   if (options.key.empty()) options.key = kKey;
-  if (options.databasePath == ":memory:") options.databasePath = DbPath();
+  if (options.database == ":memory:") options.database = DbPath();
   server = std::make_unique<redeemserver::RedeemServer>(options);
   std::string error;
   ASSERT_TRUE(server->Start(&error)) << error;
