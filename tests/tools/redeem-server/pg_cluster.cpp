@@ -127,16 +127,26 @@ PgCluster::~PgCluster() {
   if (!_dir.empty()) fs::remove_all(_dir, error);
 }
 
-std::string PgCluster::NewDatabase() {
-  const std::string server = "postgresql://postgres@127.0.0.1:" + std::to_string(_port);
-  const std::string name = "test" + std::to_string(++_databases);
-  PGconn* admin = PQconnectdb((server + "/postgres").c_str());
-  // The name is this counter's, never outside text.
-  PGresult* result = PQexec(admin, ("CREATE DATABASE " + name).c_str());
+bool PgCluster::Maintain(const std::string& sql) {
+  PGconn* admin = PQconnectdb(("postgresql://postgres@127.0.0.1:" + std::to_string(_port) + "/postgres").c_str());
+  PGresult* result = PQexec(admin, sql.c_str());
   bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
   PQclear(result);
   PQfinish(admin);
-  return ok ? server + "/" + name : "";
+  return ok;
+}
+
+std::string PgCluster::NewDatabase() {
+  // Names are this counter's, never outside text.
+  const std::string name = "test" + std::to_string(++_databases);
+  if (!Maintain("CREATE DATABASE " + name)) return "";
+  return "postgresql://postgres@127.0.0.1:" + std::to_string(_port) + "/" + name;
+}
+
+bool PgCluster::DropDatabase(const std::string& url) {
+  const std::string name = url.substr(url.rfind('/') + 1);
+  if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos) return false;
+  return Maintain("DROP DATABASE " + name + " WITH (FORCE)");
 }
 
 }  // namespace servertest

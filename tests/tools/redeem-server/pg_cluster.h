@@ -14,6 +14,8 @@ class PgCluster {
 
   // A new, empty database; its postgresql:// URL.
   std::string NewDatabase();
+  // Drops the database of `url` with its open connections; false when it could not.
+  bool DropDatabase(const std::string& url);
   int Port() const { return _port; }
 
   ~PgCluster();
@@ -21,6 +23,8 @@ class PgCluster {
  private:
   PgCluster() = default;
   bool Start(std::string* why);
+  // Runs a statement of this class's own making on the maintenance database.
+  bool Maintain(const std::string& sql);
 
   std::string _bin;   // the server's programs
   std::string _dir;   // data folder, socket and log
