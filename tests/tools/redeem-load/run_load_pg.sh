@@ -45,7 +45,7 @@ for i in $(seq "$instances"); do
   "$server" --config "$config" --key-file "$work/key" --db "$db" --port 0 --per-device 4 \
     > "$work/server$i.out" 2>&1 &
   pids+=($!)
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do  # a loaded CI machine may take a while
     grep -q 'listening on' "$work/server$i.out" && break
     sleep 0.1
   done

@@ -25,8 +25,8 @@ std::string why = "not started";
 
 // The newest installed server's bin folder (MC_PG_BIN overrides); empty when there is none.
 std::string FindBin() {
-  if (const char* bin = std::getenv("MC_PG_BIN")) return bin;
   std::string best;
+  if (const char* bin = std::getenv("MC_PG_BIN")) return fs::exists(fs::path(bin) / "initdb") ? bin : best;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", error)) {
     fs::path bin = entry.path() / "bin";
@@ -85,7 +85,7 @@ const std::string& PgCluster::Why() { return why; }
 bool PgCluster::Start(std::string* reason) {
   _bin = FindBin();
   if (_bin.empty()) {
-    *reason = "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb; scripts/setup.sh installs it)";
+    *reason = "PostgreSQL is not installed (no initdb in /usr/lib/postgresql/*/bin or $MC_PG_BIN; scripts/setup.sh installs it)";
     return false;
   }
   if (geteuid() == 0 && !fs::exists("/usr/sbin/runuser")) {
