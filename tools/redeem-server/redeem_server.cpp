@@ -93,6 +93,11 @@ bool HasNul(std::initializer_list<const std::string*> values) {
   return false;
 }
 
+std::string UrlOf(const std::string& address, int port) {
+  std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+  return "http://" + host + ":" + std::to_string(port);
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -103,16 +108,10 @@ RedeemServer::RedeemServer(ServerOptions options) : _options(std::move(options))
 
 RedeemServer::~RedeemServer() { Stop(); }
 
-std::string RedeemServer::BaseUrl() const {
-  std::string host = _options.bindAddress.find(':') != std::string::npos ? "[" + _options.bindAddress + "]" : _options.bindAddress;
-  return "http://" + host + ":" + std::to_string(_port);
-}
+std::string RedeemServer::BaseUrl() const { return UrlOf(_options.bindAddress, _port); }
 
 std::string RedeemServer::MetricsUrl() const {
-  if (_metricsPort < 0) return "";
-  const std::string& bind = _options.metricsBind;
-  std::string host = bind.find(':') != std::string::npos ? "[" + bind + "]" : bind;
-  return "http://" + host + ":" + std::to_string(_metricsPort) + "/metrics";
+  return _metricsPort < 0 ? "" : UrlOf(_options.metricsBind, _metricsPort) + "/metrics";
 }
 
 bool RedeemServer::Start(std::string* error) {
@@ -211,13 +210,18 @@ void RedeemServer::RunInBackground() {
 
 bool RedeemServer::Run() {
   if (_metricsServer) _metricsThread = std::thread([this]() { _metricsServer->listen_after_bind(); });
-  return _server->listen_after_bind();
+  bool served = _server->listen_after_bind();
+  // Stop may come from a signal handler, which must not wait for a thread: the metrics end here.
+  if (_metricsServer) _metricsServer->stop();
+  if (_metricsThread.joinable()) _metricsThread.join();
+  return served;
 }
 
 void RedeemServer::Stop() {
   if (_server) _server->stop();
   if (_metricsServer) _metricsServer->stop();
-  if (_thread.joinable()) _thread.join();
+  if (!_thread.joinable()) return;
+  _thread.join();
   if (_metricsThread.joinable()) _metricsThread.join();
 }
 
