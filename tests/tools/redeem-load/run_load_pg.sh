@@ -27,16 +27,21 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# A port nothing answers on.
-while :; do
-  port=$((20000 + RANDOM % 40000))
-  (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null || break
-done
 "${as_db[@]}" "$bin/initdb" -D "$work/data" -U postgres -A trust -E UTF8 --no-sync > "$work/initdb.log" 2>&1 \
   || { cat "$work/initdb.log"; exit 1; }
-"${as_db[@]}" "$bin/pg_ctl" -D "$work/data" -l "$work/postgres.log" -w \
-  -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$work -c max_connections=100" start \
-  > /dev/null || { cat "$work/postgres.log"; exit 1; }
+# A port below the kernel's range for outgoing connections, another one when it is taken after all.
+started=""
+for _ in $(seq 5); do
+  port=$((20000 + RANDOM % 12000))
+  (exec 3<> "/dev/tcp/127.0.0.1/$port") 2> /dev/null && continue
+  if "${as_db[@]}" "$bin/pg_ctl" -D "$work/data" -l "$work/postgres.log" -w \
+      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$work -c max_connections=100" \
+      start > /dev/null; then
+    started=1
+    break
+  fi
+done
+[[ -n "$started" ]] || { cat "$work/postgres.log"; exit 1; }
 db="postgresql://postgres@127.0.0.1:$port/postgres"
 
 printf 'ci-load-key-0123\n' > "$work/key"  # a test key, used nowhere else

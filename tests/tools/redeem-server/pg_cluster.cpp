@@ -105,20 +105,20 @@ bool PgCluster::Start(std::string* reason) {
       return false;
     }
   }
-  _port = FreePort();
   const std::string log = _dir + "/setup.log";
   if (!Run({_bin + "/initdb", "-D", _dir + "/data", "-U", "postgres", "-A", "trust", "-E", "UTF8", "--no-sync"}, log)) {
     *reason = "initdb failed; see " + log;
     return false;
   }
-  std::string settings = "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(_port) +
-                         " -c unix_socket_directories=" + _dir + " -c fsync=off -c max_connections=200";
-  if (!Run({_bin + "/pg_ctl", "-D", _dir + "/data", "-l", _dir + "/server.log", "-w", "-o", settings, "start"}, log)) {
-    *reason = "pg_ctl start failed; see " + log + " and " + _dir + "/server.log";
-    return false;
+  // The free port may be taken again before the server binds it: then another one.
+  for (int attempt = 0; attempt < 5 && !_running; ++attempt) {
+    _port = FreePort();
+    std::string settings = "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(_port) +
+                           " -c unix_socket_directories=" + _dir + " -c fsync=off -c max_connections=200";
+    _running = Run({_bin + "/pg_ctl", "-D", _dir + "/data", "-l", _dir + "/server.log", "-w", "-o", settings, "start"}, log);
   }
-  _running = true;
-  return true;
+  if (!_running) *reason = "pg_ctl start failed; see " + log + " and " + _dir + "/server.log";
+  return _running;
 }
 
 PgCluster::~PgCluster() {
