@@ -23,7 +23,8 @@ class SubmissionStore {
   // `target` is a postgresql:// (or postgres://) URL, else an SQLite file (":memory:" for one that
   // lives with the process). ReadWrite brings the schema up to date; ReadOnly opens a store a server
   // prepared (for checking its record from outside). Throws std::runtime_error, without the
-  // password, when the store cannot be opened.
+  // password, when the store cannot be opened. `connections`: PostgreSQL connections shared by the
+  // callers' threads (SQLite has one).
   static std::unique_ptr<SubmissionStore> Open(const std::string& target, Access access = Access::ReadWrite,
                                                int connections = 8);
   static bool IsPostgres(const std::string& target);
