@@ -158,9 +158,10 @@ int main(int argc, char** argv) {
   running = &server;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::cout << "redeem-server storing submissions in " << redeemserver::SubmissionStore::Redacted(options.database)
+  // Standard output carries the one line launchers wait for; the rest goes with the messages.
+  std::cerr << "redeem-server storing submissions in " << redeemserver::SubmissionStore::Redacted(options.database)
             << "\n";
-  if (!server.MetricsUrl().empty()) std::cout << "redeem-server metrics on " << server.MetricsUrl() << "\n";
+  if (!server.MetricsUrl().empty()) std::cerr << "redeem-server metrics on " << server.MetricsUrl() << "\n";
   std::cout << "redeem-server listening on " << server.BaseUrl() << std::endl;
   return server.Run() ? 0 : 1;
 }
