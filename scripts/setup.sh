@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential clang cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libssl-dev libsqlite3-dev
+  libcurl4-openssl-dev libssl-dev libsqlite3-dev libpq-dev postgresql
   nlohmann-json3-dev libcpp-httplib-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libminizip-dev libpugixml-dev libfribidi-dev libthai-dev zlib1g-dev

@@ -20,7 +20,7 @@
 #include "redeem/jex_sdk.h"
 #include "redeem_server.h"
 #include "services/ads/c_ad.h"
-#include "submission_db.h"
+#include "submission_store.h"
 #include "util/message_center.h"
 #include "platform/engine/text.h"
 #include "util/localization/language_mgr.h"

@@ -15,7 +15,7 @@
 #include "redeem/redeem_client_fixture.h"
 #include "redeem/redeem_test_data.h"
 #include "redeem_server.h"
-#include "submission_db.h"
+#include "submission_store.h"
 
 using namespace JexNS;
 using redeemserver::FaultMode;

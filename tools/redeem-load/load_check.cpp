@@ -5,7 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "submission_db.h"
+#include "submission_store.h"
 
 namespace redeemload {
 
@@ -21,17 +21,22 @@ void LoadCheck::Limits(LoadReport& report, int perDevice) {
   }
 }
 
-bool LoadCheck::Database(LoadReport& report, const std::string& path, std::string* error) {
-  std::unique_ptr<redeemserver::SubmissionDb> db;
+bool LoadCheck::Database(LoadReport& report, const std::string& target, std::string* error) {
+  std::unique_ptr<redeemserver::SubmissionStore> db;
   try {
-    db = std::make_unique<redeemserver::SubmissionDb>(path, redeemserver::SubmissionDb::Access::ReadOnly);
+    db = redeemserver::SubmissionStore::Open(target, redeemserver::SubmissionStore::Access::ReadOnly);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;
   }
   int rows = 0;
   for (const auto& [deviceId, device] : report.Devices()) {
-    std::vector<std::string> stored = db->ReviewIdsForDevice(deviceId);
+    auto read = db->ReviewIdsForDevice(deviceId);
+    if (!read) {
+      if (error) *error = "cannot read the submissions of " + deviceId;
+      return false;
+    }
+    std::vector<std::string> stored = std::move(*read);
     rows += static_cast<int>(stored.size());
     std::vector<std::string> seen = device.reviewIds;
     // A server may answer with a null id; such acceptances can only be matched by count.

@@ -63,17 +63,20 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
     return false;
   };
   const LoadOptions& o = _options;
-  if (!platform::UrlPolicy::IsSecureOrLoopback(o.baseUrl))
-    return fail("the base address must be https://…, or http:// to this machine");
+  if (o.baseUrls.empty()) return fail("no base address");
+  for (const std::string& base : o.baseUrls)
+    if (!platform::UrlPolicy::IsSecureOrLoopback(base))
+      return fail("the base address must be https://…, or http:// to this machine");
   if (o.key.size() != platform::Aes128Ecb::kKeyBytes) return fail("the transport key must be 16 characters");
-  if (o.clients < 1 || o.devices < 1 || !(o.seconds > 0) || !(o.invalidShare >= 0 && o.invalidShare <= 1))
-    return fail("clients and devices must be at least 1, seconds above 0, the invalid share within 0 to 1");
+  if (o.clients < 1 || o.devices < 1 || !(o.seconds > 0) || !(o.invalidShare >= 0 && o.invalidShare <= 1) ||
+      !(o.hotShare >= 0 && o.hotShare <= 1))
+    return fail("clients and devices must be at least 1, seconds above 0, the shares within 0 to 1");
   _prefix = RunPrefix();
   platform::CurlHttpClient http;
 
   SubmissionMaker probe(o.key, {});
   std::string document, failure = "no answer";
-  http.Post(o.baseUrl + "/mulitConfigV2_1", kHeaders, probe.ConfigRequest(_prefix + "config"), o.timeoutSeconds,
+  http.Post(o.baseUrls.front() + "/mulitConfigV2_1", kHeaders, probe.ConfigRequest(_prefix + "config"), o.timeoutSeconds,
             [&](long status, std::string body, std::string text) {
               if (!text.empty()) failure = text + " (status " + std::to_string(status) + ")";
               else if (auto plain = probe.Decrypt(body)) document = *plain;
@@ -92,7 +95,8 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
   std::bernoulli_distribution invalid(o.invalidShare);
   std::uniform_int_distribution<int> invalidKind(1, kSubmissionKinds - 1);
   std::uniform_int_distribution<size_t> device(0, devices.size() - 1);
-  const std::string url = o.baseUrl + "/submitV2_1";
+  std::bernoulli_distribution hot(o.hotShare);
+  size_t turn = 0;
   const Clock::time_point start = Clock::now();
   const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
 
@@ -100,9 +104,10 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
   std::function<void()> submit = [&]() {
     ++started;
     auto kind = invalid(random) ? static_cast<SubmissionKind>(invalidKind(random)) : SubmissionKind::Valid;
-    const std::string& deviceId = devices[device(random)];
+    const std::string& deviceId = devices[hot(random) ? 0 : device(random)];
+    const std::string& base = o.baseUrls[turn++ % o.baseUrls.size()];
     Clock::time_point sent = Clock::now();
-    http.Post(url, kHeaders, maker.Body(kind, deviceId, random), o.timeoutSeconds,
+    http.Post(base + "/submitV2_1", kHeaders, maker.Body(kind, deviceId, random), o.timeoutSeconds,
               [&, kind, deviceId, sent](long status, std::string body, std::string text) {
                 report.Record(kind, deviceId, Classify(status, body, text, maker), MillisecondsSince(sent));
                 if (Clock::now() < deadline || started < o.minRequests) submit();

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "platform/core/log.h"
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
-#include "submission_db.h"
+#include "metrics.h"
+#include "submission_store.h"
 
 namespace redeemserver {
 namespace {
@@ -21,6 +23,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kListenBacklog = 1024;
+// A new review id that another instance took already is drawn again, this many times at most.
+constexpr int kReviewIdAttempts = 3;
 
 int64_t NowMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -71,15 +75,43 @@ bool ItemExists(const json& document, const std::string& currency, const std::st
   return false;
 }
 
+// The currencies the document offers items in.
+std::set<std::string> CurrenciesOf(const json& document) {
+  std::set<std::string> currencies;
+  if (!document.contains("data") || !document["data"].contains("mulit_currency")) return currencies;
+  const json& blocks = document["data"]["mulit_currency"];
+  if (!blocks.is_array()) return currencies;
+  for (const auto& block : blocks)
+    if (block.is_object() && block.contains("currency") && block["currency"].is_string())
+      currencies.insert(block["currency"].get<std::string>());
+  return currencies;
+}
+
+bool HasNul(std::initializer_list<const std::string*> values) {
+  for (const std::string* value : values)
+    if (value->find('\0') != std::string::npos) return true;
+  return false;
+}
+
+std::string UrlOf(const std::string& address, int port) {
+  std::string host = address.find(':') != std::string::npos ? "[" + address + "]" : address;
+  return "http://" + host + ":" + std::to_string(port);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 RedeemServer::RedeemServer(ServerOptions options) : _options(std::move(options)), _fault(_options.fault) {}
 
 RedeemServer::~RedeemServer() { Stop(); }
 
-std::string RedeemServer::BaseUrl() const {
-  std::string host = _options.bindAddress.find(':') != std::string::npos ? "[" + _options.bindAddress + "]" : _options.bindAddress;
-  return "http://" + host + ":" + std::to_string(_port);
+std::string RedeemServer::BaseUrl() const { return UrlOf(_options.bindAddress, _port); }
+
+std::string RedeemServer::MetricsUrl() const {
+  return _metricsPort < 0 ? "" : UrlOf(_options.metricsBind, _metricsPort) + "/metrics";
 }
 
 bool RedeemServer::Start(std::string* error) {
@@ -89,20 +121,55 @@ bool RedeemServer::Start(std::string* error) {
   };
   if (_options.key.size() != platform::Aes128Ecb::kKeyBytes) return fail("the transport key must be 16 characters");
   if (_options.workers < 1 || _options.idleSeconds < 1) return fail("workers and idle seconds must be at least 1");
-  std::ifstream in(_options.configPath, std::ios::binary);
-  if (!in) return fail("cannot read the configuration document " + _options.configPath);
-  std::stringstream text;
-  text << in.rdbuf();
-  _document = text.str();
-  _parsedDocument = std::make_unique<json>(json::parse(_document, nullptr, false));
-  if (_parsedDocument->is_discarded() || !_parsedDocument->is_object() || !_parsedDocument->contains("isSuccess"))
-    return fail("the configuration document is not a JSON object with isSuccess");
+  if (_options.databaseConnections < 1) return fail("the database needs at least 1 connection");
   try {
-    _db = std::make_unique<SubmissionDb>(_options.databasePath);
+    _db = SubmissionStore::Open(_options.database, SubmissionStore::Access::ReadWrite, _options.databaseConnections);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
-  return Bind(error);
+  if (!LoadDocument(error)) return false;
+  _metrics = std::make_unique<Metrics>();
+  _metrics->SetCurrencies(CurrenciesOf(*_parsedDocument));
+  return Bind(error) && BindMetrics(error);
+}
+
+bool RedeemServer::LoadDocument(std::string* error) {
+  auto fail = [error](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (_options.configFromDatabase) {
+    auto stored = _db->Document();
+    if (!stored) return fail("the database holds no configuration document (redeem-server admin put-config)");
+    _document = *stored;
+  } else {
+    std::ifstream in(_options.configPath, std::ios::binary);
+    if (!in) return fail("cannot read the configuration document " + _options.configPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    _document = text.str();
+  }
+  _parsedDocument = std::make_unique<json>(json::parse(_document, nullptr, false));
+  if (_parsedDocument->is_discarded() || !_parsedDocument->is_object() || !_parsedDocument->contains("isSuccess"))
+    return fail("the configuration document is not a JSON object with isSuccess");
+  return true;
+}
+
+bool RedeemServer::BindMetrics(std::string* error) {
+  if (_options.metricsPort < 0) return true;
+  _metricsServer = std::make_unique<httplib::Server>();
+  _metricsServer->new_task_queue = [] { return new httplib::ThreadPool(2); };
+  _metricsServer->set_keep_alive_timeout(_options.idleSeconds);
+  _metricsServer->set_read_timeout(_options.idleSeconds, 0);
+  _metricsServer->Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(_metrics->Text(), "text/plain; version=0.0.4");
+  });
+  const std::string& bind = _options.metricsBind;
+  _metricsPort = _options.metricsPort == 0 ? _metricsServer->bind_to_any_port(bind)
+                                           : (_metricsServer->bind_to_port(bind, _options.metricsPort) ? _options.metricsPort : -1);
+  if (_metricsPort > 0) return true;
+  if (error) *error = "cannot bind the metrics port " + bind + ":" + std::to_string(_options.metricsPort);
+  return false;
 }
 
 bool RedeemServer::Bind(std::string* error) {
@@ -136,30 +203,56 @@ bool RedeemServer::Bind(std::string* error) {
 }
 
 void RedeemServer::RunInBackground() {
+  if (_metricsServer) _metricsThread = std::thread([this]() { _metricsServer->listen_after_bind(); });
   _thread = std::thread([this]() { _server->listen_after_bind(); });
   while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-bool RedeemServer::Run() { return _server->listen_after_bind(); }
+bool RedeemServer::Run() {
+  if (_metricsServer) _metricsThread = std::thread([this]() { _metricsServer->listen_after_bind(); });
+  bool served = _server->listen_after_bind();
+  // Stop may come from a signal handler, which must not wait for a thread: the metrics end here.
+  if (_metricsServer) _metricsServer->stop();
+  if (_metricsThread.joinable()) _metricsThread.join();
+  return served;
+}
 
 void RedeemServer::Stop() {
   if (_server) _server->stop();
-  if (_thread.joinable()) _thread.join();
+  if (_metricsServer) _metricsServer->stop();
+  if (!_thread.joinable()) return;
+  _thread.join();
+  if (_metricsThread.joinable()) _metricsThread.join();
+}
+
+template <typename Handler>
+void RedeemServer::Serve(const char* method, const std::string& path, const std::string& endpoint, Handler handler) {
+  auto timed = [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
+    auto start = std::chrono::steady_clock::now();
+    std::string outcome = handler(req, res);
+    _metrics->Record(endpoint, outcome, SecondsSince(start));
+  };
+  if (std::string(method) == "GET") _server->Get(path, timed);
+  else _server->Post(path, timed);
+  RefuseOtherMethods(path, method);
 }
 
 void RedeemServer::Route() {
-  _server->Post("/mulitConfigV2_1", [this](const httplib::Request& req, httplib::Response& res) {
-    if (!ApplyFault(res, true)) HandleConfig(req, res);
+  Serve("POST", "/mulitConfigV2_1", "config", [this](const httplib::Request& req, httplib::Response& res) {
+    return ApplyFault(res, true) ? std::string("fault") : HandleConfig(req, res);
   });
-  _server->Post("/submitV2_1", [this](const httplib::Request& req, httplib::Response& res) {
-    if (!ApplyFault(res, true)) HandleSubmit(req, res);
+  Serve("POST", "/submitV2_1", "submit", [this](const httplib::Request& req, httplib::Response& res) {
+    return ApplyFault(res, true) ? std::string("fault") : HandleSubmit(req, res);
   });
-  _server->Get("/timestamp", [this](const httplib::Request&, httplib::Response& res) {
-    if (!ApplyFault(res, false)) HandleTimestamp(res);
+  Serve("GET", "/timestamp", "timestamp", [this](const httplib::Request&, httplib::Response& res) {
+    return ApplyFault(res, false) ? std::string("fault") : HandleTimestamp(res);
   });
-  RefuseOtherMethods("/mulitConfigV2_1", "POST");
-  RefuseOtherMethods("/submitV2_1", "POST");
-  RefuseOtherMethods("/timestamp", "GET");
+  // Probes for a load balancer: the process answers; the process and its database answer.
+  Serve("GET", "/healthz", "healthz", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok\n", "text/plain");
+    return std::string("ok");
+  });
+  Serve("GET", "/readyz", "readyz", [this](const httplib::Request&, httplib::Response& res) { return HandleReady(res); });
   if (_options.controlEndpoint) {
     _server->Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
     RefuseOtherMethods("/control/fault", "POST");
@@ -241,18 +334,24 @@ std::optional<json> ReadBody(const httplib::Request& req, httplib::Response& res
 
 }  // namespace
 
-void RedeemServer::HandleConfig(const httplib::Request& req, httplib::Response& res) {
+std::string RedeemServer::HandleConfig(const httplib::Request& req, httplib::Response& res) {
   auto body = ReadBody(req, res, _options.key);
-  if (!body) return;
-  if (!HasStrings(*body, {"gameId", "system", "packageName", "deviceId", "idfa", "channel", "appVersion"}))
-    return BadRequest(res, 400, "the configuration request lacks a field");
-  if (_fault.load() == FaultMode::Refuse) return Reply(res, R"({"isSuccess":false})");
+  if (!body) return "bad_request";
+  if (!HasStrings(*body, {"gameId", "system", "packageName", "deviceId", "idfa", "channel", "appVersion"})) {
+    BadRequest(res, 400, "the configuration request lacks a field");
+    return "bad_request";
+  }
+  if (_fault.load() == FaultMode::Refuse) {
+    Reply(res, R"({"isSuccess":false})");
+    return "refused";
+  }
   Reply(res, _document);
+  return "ok";
 }
 
-void RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& res) {
+std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& res) {
   auto body = ReadBody(req, res, _options.key);
-  if (!body) return;
+  if (!body) return "bad_request";
   const json& b = *body;
   bool shaped = HasStrings(b, {"gameId", "packageName", "system", "deviceId", "idfa"}) && b.contains("cashInfo") &&
                 b["cashInfo"].is_object() && b.contains("achievement") && IsStringMap(b["achievement"]);
@@ -260,11 +359,15 @@ void RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& 
   shaped = shaped && HasStrings(cash, {"paypalAccount", "email", "itemName", "itemCurrency"}) &&
            cash.contains("amount") && cash["amount"].is_number() && cash.contains("itemValue") &&
            cash["itemValue"].is_number();
-  if (!shaped) return BadRequest(res, 400, "the submission lacks a field or has a wrong type");
+  if (!shaped) {
+    BadRequest(res, 400, "the submission lacks a field or has a wrong type");
+    return "bad_request";
+  }
 
   auto refuse = [this, &res](const std::string& message) {
     json answer = {{"isSuccess", false}, {"msg", message}};
     Reply(res, answer.dump());
+    return std::string("refused");
   };
   if (_fault.load() == FaultMode::Refuse) return refuse("refused by the fault switch");
   Submission s;
@@ -277,24 +380,50 @@ void RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& 
   s.email = cash["email"];
   s.account = cash["paypalAccount"];
   s.achievement = b["achievement"].dump();
+  // Text columns end at a NUL in PostgreSQL; the same request is refused whatever the store.
+  if (HasNul({&s.gameId, &s.deviceId, &s.itemName, &s.itemCurrency, &s.email, &s.account})) {
+    BadRequest(res, 400, "the submission holds a NUL character");
+    return "bad_request";
+  }
   if (s.deviceId.empty()) return refuse("no device id");
   if (s.email.empty() && s.account.empty()) return refuse("no account");
   if (!(s.itemValue > 0) || s.amount + 1e-4 < s.itemValue) return refuse("balance too low");
   if (s.itemName != "AllAmount" && !ItemExists(*_parsedDocument, s.itemCurrency, s.itemName, s.itemValue))
     return refuse("unknown item");
-  s.reviewId = NewReviewId();
   s.createdSeconds = NowMillis() / 1000;
-  switch (_db->InsertWithinLimit(s, _options.submissionsPerDevice)) {
-    case SubmissionDb::InsertResult::LimitReached: return refuse("limit");
-    case SubmissionDb::InsertResult::Failed: return BadRequest(res, 500, "cannot store the submission");
-    case SubmissionDb::InsertResult::Stored: break;
+  auto result = SubmissionStore::InsertResult::DuplicateReview;
+  for (int attempt = 0; attempt < kReviewIdAttempts && result == SubmissionStore::InsertResult::DuplicateReview;
+       ++attempt) {
+    s.reviewId = NewReviewId();
+    result = _db->InsertWithinLimit(s, _options.submissionsPerDevice);
   }
+  switch (result) {
+    case SubmissionStore::InsertResult::LimitReached: return refuse("limit");
+    case SubmissionStore::InsertResult::DuplicateReview:
+    case SubmissionStore::InsertResult::Failed:
+      platform::Log::Error("redeem-server: a submission from " + s.deviceId + " could not be stored");
+      BadRequest(res, 500, "cannot store the submission");
+      return "error";
+    case SubmissionStore::InsertResult::Stored: break;
+  }
+  _metrics->AddAccepted(s.itemCurrency, s.itemValue);
   json answer = {{"isSuccess", true}, {"data", {{"reviewId", s.reviewId}, {"timestamp", s.createdSeconds}}}};
   Reply(res, answer.dump());
+  return "accepted";
 }
 
-void RedeemServer::HandleTimestamp(httplib::Response& res) {
+std::string RedeemServer::HandleTimestamp(httplib::Response& res) {
   res.set_content("{\"timestamp\":" + std::to_string(NowMillis()) + "}", "application/json");
+  return "ok";
+}
+
+std::string RedeemServer::HandleReady(httplib::Response& res) {
+  if (_db->Ping()) {
+    res.set_content("ready\n", "text/plain");
+    return "ok";
+  }
+  BadRequest(res, 503, "the database does not answer");
+  return "unavailable";
 }
 
 void RedeemServer::HandleControl(const httplib::Request& req, httplib::Response& res) {

@@ -18,13 +18,16 @@ struct Response;
 
 namespace redeemserver {
 
-class SubmissionDb;
+class Metrics;
+class SubmissionStore;
 
 struct ServerOptions {
   std::string bindAddress = "127.0.0.1";
   int port = 0;                       // 0: any free port
   std::string configPath;             // the configuration document (JSON)
-  std::string databasePath = ":memory:";
+  bool configFromDatabase = false;    // serve the document kept in the database instead
+  std::string database = ":memory:";  // SQLite file or postgresql:// URL
+  int databaseConnections = 8;        // PostgreSQL connections shared by the workers
   std::string key;                    // the 16-character transport key
   int submissionsPerDevice = 5;       // accepted submissions per device id
   size_t maxBodyBytes = 256 * 1024;
@@ -36,6 +39,9 @@ struct ServerOptions {
   double slowSeconds = 20.0;          // delay of the "slow" fault
   bool controlEndpoint = false;       // POST /control/fault from loopback peers
   FaultMode fault = FaultMode::None;
+  // Prometheus scrape endpoint GET /metrics on a port of its own; -1: none, 0: any free port.
+  std::string metricsBind = "127.0.0.1";
+  int metricsPort = -1;
 };
 
 class RedeemServer {
@@ -55,27 +61,39 @@ class RedeemServer {
 
   int Port() const { return _port; }
   std::string BaseUrl() const;
+  // The metrics address, empty without one.
+  std::string MetricsUrl() const;
   void SetFault(FaultMode fault) { _fault = fault; }
-  SubmissionDb& Database() { return *_db; }
+  SubmissionStore& Database() { return *_db; }
 
  private:
   // Sets up the HTTP server (workers, time-outs, routes) and binds it.
   bool Bind(std::string* error);
+  bool BindMetrics(std::string* error);
+  bool LoadDocument(std::string* error);
   void Route();
+  // Routes POST or GET `path` to `handler`, which answers and names the outcome for the metrics.
+  template <typename Handler>
+  void Serve(const char* method, const std::string& path, const std::string& endpoint, Handler handler);
   // Answers 405 (with the allowed methods) for every method but `own` ("GET" or "POST") on a path.
   void RefuseOtherMethods(const std::string& path, const std::string& own);
   // True when a fault answered the request already.
   bool ApplyFault(httplib::Response& res, bool encrypted);
-  void HandleConfig(const httplib::Request& req, httplib::Response& res);
-  void HandleSubmit(const httplib::Request& req, httplib::Response& res);
-  void HandleTimestamp(httplib::Response& res);
+  std::string HandleConfig(const httplib::Request& req, httplib::Response& res);
+  std::string HandleSubmit(const httplib::Request& req, httplib::Response& res);
+  std::string HandleTimestamp(httplib::Response& res);
+  std::string HandleReady(httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res);
   void Reply(httplib::Response& res, const std::string& json);
   static void BadRequest(httplib::Response& res, int status, const std::string& message);
 
   ServerOptions _options;
   std::unique_ptr<httplib::Server> _server;
-  std::unique_ptr<SubmissionDb> _db;
+  std::unique_ptr<SubmissionStore> _db;
+  std::unique_ptr<Metrics> _metrics;
+  std::unique_ptr<httplib::Server> _metricsServer;
+  std::thread _metricsThread;
+  int _metricsPort = -1;
   std::string _document;
   std::unique_ptr<nlohmann::json> _parsedDocument;
   std::atomic<FaultMode> _fault;

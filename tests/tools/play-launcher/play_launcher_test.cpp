@@ -12,7 +12,7 @@
 #include "local_redeem_server.h"
 #include "play_launcher.h"
 #include "redeem_server.h"
-#include "submission_db.h"
+#include "submission_store.h"
 #include "support/test_env.h"
 
 namespace {
@@ -88,8 +88,9 @@ TEST_F(PlayLauncherTest, AcceptedRedemptionsStayInTheDataFolderAcrossRuns) {
     ASSERT_EQ(run.Wait(30), 0) << run.Output();
     EXPECT_NE(run.Output().find("\"isSuccess\":true"), std::string::npos) << run.Output();
   }
-  redeemserver::SubmissionDb db(XdgFile(LocalRedeemServer::kDatabase), redeemserver::SubmissionDb::Access::ReadOnly);
-  EXPECT_EQ(db.CountForDevice("launcher-device"), 2) << "the second server kept the first one's record";
+  auto db = redeemserver::SubmissionStore::Open(XdgFile(LocalRedeemServer::kDatabase),
+                                                redeemserver::SubmissionStore::Access::ReadOnly);
+  EXPECT_EQ(db->CountForDevice("launcher-device"), 2) << "the second server kept the first one's record";
 }
 
 TEST_F(PlayLauncherTest, TheServerEndsWithTheGameHoweverTheGameEnds) {

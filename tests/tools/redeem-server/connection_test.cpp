@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "server_fixture.h"
-#include "submission_db.h"
+#include "submission_store.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
 #include "server_fixture.h"
-#include "submission_db.h"
+#include <sqlite3.h>
+
+#include "submission_store.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ using servertest::ServerTest;
 
 LoadOptions ShortRun(const std::string& baseUrl) {
   LoadOptions options;
-  options.baseUrl = baseUrl;
+  options.baseUrls = {baseUrl};
   options.key = servertest::kKey;
   options.clients = 50;
   options.seconds = 1.5;
@@ -175,20 +177,20 @@ TEST(LoadRunFaults, AServerThatMisbehavesIsReported) {
   }
 }
 
-// The record check on a hand-made database: each way the record and the answers can disagree.
+// The record check on a hand-made database: each way the record and the answers can disagree. The
+// file has the first servers' table, which did not keep review ids unique.
 TEST(LoadCheckDatabase, FindsLostPhantomAndDoubledSubmissions) {
   testsupport::TempDir dir;
   const std::string path = dir.File("subs.db");
-  {
-    redeemserver::SubmissionDb db(path);
-    for (auto [device, id] : std::vector<std::pair<std::string, std::string>>{
-             {"ok", "o1"}, {"ok", "o2"}, {"lost", "l1"}, {"twice", "t1"}, {"twice", "t1"}, {"phantom", "p1"}}) {
-      redeemserver::Submission s;
-      s.deviceId = device;
-      s.reviewId = id;
-      ASSERT_EQ(db.InsertWithinLimit(s, 10), redeemserver::SubmissionDb::InsertResult::Stored);
-    }
-  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE submissions (id INTEGER PRIMARY KEY, review_id TEXT NOT NULL, device_id TEXT NOT NULL);"
+                         "INSERT INTO submissions (device_id, review_id) VALUES ('ok', 'o1'), ('ok', 'o2'), ('lost', 'l1'),"
+                         " ('twice', 't1'), ('twice', 't1'), ('phantom', 'p1');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
   LoadReport report;
   auto accept = [&](const std::string& device, const std::string& id) {
     report.Record(SubmissionKind::Valid, device, {Outcome::Accepted, id, ""}, 1.0);

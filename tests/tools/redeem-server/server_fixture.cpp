@@ -23,14 +23,20 @@ void ServerTest::TearDown() {
   QuietTest::TearDown();
 }
 
-void ServerTest::StartServer(redeemserver::ServerOptions options) {
-  if (options.configPath.empty()) options.configPath = SampleConfigPath();
+std::unique_ptr<redeemserver::RedeemServer> LaunchServer(redeemserver::ServerOptions options, std::string* error) {
+  if (options.configPath.empty() && !options.configFromDatabase) options.configPath = SampleConfigPath();
   if (options.key.empty()) options.key = kKey;
-  if (options.databasePath == ":memory:") options.databasePath = DbPath();
-  server = std::make_unique<redeemserver::RedeemServer>(options);
-  std::string error;
-  ASSERT_TRUE(server->Start(&error)) << error;
+  auto server = std::make_unique<redeemserver::RedeemServer>(options);
+  if (!server->Start(error)) return nullptr;
   server->RunInBackground();
+  return server;
+}
+
+void ServerTest::StartServer(redeemserver::ServerOptions options) {
+  if (options.database == ":memory:") options.database = DbPath();
+  std::string error;
+  server = LaunchServer(options, &error);
+  ASSERT_TRUE(server) << error;
 }
 
 std::string ServerTest::ValidBody(const std::string& deviceId) {

@@ -17,6 +17,10 @@ inline constexpr const char* kKey = "test-key-0123456";
 std::string SampleConfigPath();
 std::string SampleConfigText();
 
+// A started server (serving on its own thread) with `options` completed by the sample configuration
+// and the test key; none, with `error`, when it did not start.
+std::unique_ptr<redeemserver::RedeemServer> LaunchServer(redeemserver::ServerOptions options, std::string* error);
+
 class ServerTest : public testsupport::QuietTest {
  protected:
   void TearDown() override;

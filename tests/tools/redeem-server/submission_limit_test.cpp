@@ -1,5 +1,5 @@
-// The per-device limit under concurrency: the count and the insert are one step, for threads of
-// one server and for several connections (server processes) on one file.
+// The per-device limit under concurrency through the server: the count and the insert are one step.
+// (Both stores on their own, with several connections: store_test.cpp.)
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -11,52 +11,53 @@
 #include <thread>
 
 #include "server_fixture.h"
-#include "submission_db.h"
+#include <sqlite3.h>
+
+#include "submission_store.h"
 
 namespace {
 
 using redeemserver::Submission;
-using redeemserver::SubmissionDb;
+using redeemserver::SubmissionStore;
 using servertest::ServerTest;
 
-TEST(SubmissionDbLimit, HoldsForThreadsOnTwoConnections) {
+TEST(SqliteStoreOpen, ReadOnlyOpenNeedsAServersFile) {
   testsupport::TempDir dir;
-  const std::string path = dir.File("subs.db");
-  SubmissionDb first(path);
-  SubmissionDb second(path);
-  constexpr int kThreads = 16, kPerThread = 25, kDevices = 10, kLimit = 5;
-  std::latch go(kThreads);
-  std::map<SubmissionDb::InsertResult, int> results;
-  std::mutex resultsMutex;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t)
-    threads.emplace_back([&, t] {
-      SubmissionDb& db = t % 2 ? second : first;
-      go.arrive_and_wait();
-      for (int i = 0; i < kPerThread; ++i) {
-        Submission s;
-        s.deviceId = "device-" + std::to_string((t + i) % kDevices);
-        s.reviewId = "rv-" + std::to_string(t) + "-" + std::to_string(i);
-        auto result = db.InsertWithinLimit(s, kLimit);
-        std::lock_guard lock(resultsMutex);
-        results[result]++;
-      }
-    });
-  for (auto& thread : threads) thread.join();
-  EXPECT_EQ(results[SubmissionDb::InsertResult::Stored], kDevices * kLimit);
-  EXPECT_EQ(results[SubmissionDb::InsertResult::LimitReached], kThreads * kPerThread - kDevices * kLimit);
-  EXPECT_EQ(results[SubmissionDb::InsertResult::Failed], 0);
-  for (int d = 0; d < kDevices; ++d) EXPECT_EQ(first.CountForDevice("device-" + std::to_string(d)), kLimit);
-  EXPECT_EQ(SubmissionDb(path, SubmissionDb::Access::ReadOnly).Count(), kDevices * kLimit);
+  auto open = [&](const std::string& name, SubmissionStore::Access access) { SubmissionStore::Open(dir.File(name), access); };
+  EXPECT_THROW(open("missing.db", SubmissionStore::Access::ReadOnly), std::runtime_error);
+  open("other.db", SubmissionStore::Access::ReadWrite);
+  std::ofstream(dir.File("text.db")) << "not a database";
+  EXPECT_THROW(open("text.db", SubmissionStore::Access::ReadOnly), std::runtime_error);
+  EXPECT_THROW(open("text.db", SubmissionStore::Access::ReadWrite), std::runtime_error);
+  EXPECT_NO_THROW(open("other.db", SubmissionStore::Access::ReadOnly));
 }
 
-TEST(SubmissionDbLimit, ReadOnlyOpenNeedsAServersFile) {
+// A file of the first servers (one table, no decisions, no unique review ids) upgrades in place.
+TEST(SqliteStoreOpen, AnOldFileIsUpgradedAndKeepsItsRows) {
   testsupport::TempDir dir;
-  EXPECT_THROW(SubmissionDb(dir.File("missing.db"), SubmissionDb::Access::ReadOnly), std::runtime_error);
-  { SubmissionDb empty(dir.File("other.db")); }
-  std::ofstream(dir.File("text.db")) << "not a database";
-  EXPECT_THROW(SubmissionDb(dir.File("text.db"), SubmissionDb::Access::ReadOnly), std::runtime_error);
-  EXPECT_NO_THROW(SubmissionDb(dir.File("other.db"), SubmissionDb::Access::ReadOnly));
+  const std::string path = dir.File("old.db");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE submissions (id INTEGER PRIMARY KEY, review_id TEXT NOT NULL, game_id TEXT,"
+                         " device_id TEXT NOT NULL, item_name TEXT, item_currency TEXT, item_value REAL, amount REAL,"
+                         " email TEXT, account TEXT, achievement TEXT, created INTEGER);"
+                         "INSERT INTO submissions (review_id, device_id, account, created) VALUES ('rv-old', 'd', 'pp', 7);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(SubmissionStore::Open(path, SubmissionStore::Access::ReadOnly)->SchemaVersion(), 1);
+  auto store = SubmissionStore::Open(path);
+  EXPECT_EQ(store->SchemaVersion(), 2);
+  auto rows = store->List(redeemserver::SubmissionStatus::Pending, 10);
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(rows->front().reviewId, "rv-old");
+  EXPECT_EQ(rows->front().createdSeconds, 7);
+  Submission again;
+  again.deviceId = "other";
+  again.reviewId = "rv-old";
+  EXPECT_EQ(store->InsertWithinLimit(again, 5), SubmissionStore::InsertResult::DuplicateReview);
 }
 
 class ConcurrentSubmissions : public ServerTest {};
@@ -105,12 +106,12 @@ TEST_F(ConcurrentSubmissions, LimitIsExactForOneAndForTwentyDevices) {
     EXPECT_EQ(accepted.size(), static_cast<size_t>(devices));
     for (int d = 0; d < devices; ++d) {
       const std::string device = prefix + std::to_string(d);
-      auto stored = server->Database().ReviewIdsForDevice(device);
+      auto stored = server->Database().ReviewIdsForDevice(device).value_or(std::vector<std::string>{});
       EXPECT_EQ(stored.size(), static_cast<size_t>(kLimit)) << device;
       EXPECT_EQ(std::set<std::string>(stored.begin(), stored.end()), accepted[device]) << device;
     }
   }
-  EXPECT_EQ(SubmissionDb(DbPath(), SubmissionDb::Access::ReadOnly).Count(), 21 * kLimit);
+  EXPECT_EQ(SubmissionStore::Open(DbPath(), SubmissionStore::Access::ReadOnly)->Count(), 21 * kLimit);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The operator's commands on a store (redeem-server admin …): list submissions with masked
+// accounts, mark one paid or refused, export a day's payouts as CSV, keep the configuration document
+// in the database, show the audit trail. Each command is written to the audit trail with its time
+// and operator. Results go to `out`, failures to `err`; each returns the process exit code.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace redeemserver {
+
+class SubmissionStore;
+
+class AdminCommand {
+ public:
+  AdminCommand(SubmissionStore& store, std::string operatorName, std::ostream& out, std::ostream& err);
+
+  // `status`: pending, paid, refused or all.
+  int List(const std::string& status, int limit);
+  // `status`: paid or refused (a refusal needs a reason).
+  int Mark(const std::string& reviewId, const std::string& status, const std::string& reason);
+  // The submissions marked paid on `day` (YYYY-MM-DD, UTC), with their full accounts, to `csv`.
+  int Export(const std::string& day, std::ostream& csv);
+  int PutConfig(const std::string& path);
+  int ShowAudit(int limit);
+
+  // "jo***@example.com" for an address, "pp***56" for anything else, "***" when short.
+  static std::string MaskAccount(const std::string& account);
+  // The first second of a UTC day given as YYYY-MM-DD; none when it is not a date.
+  static std::optional<int64_t> DayStart(const std::string& day);
+
+ private:
+  int Fail(const std::string& message);
+  bool Audit(const std::string& action, const std::string& reviewId, const std::string& detail);
+
+  SubmissionStore& _store;
+  std::string _operator;
+  std::ostream& _out;
+  std::ostream& _err;
+};
+
+}  // namespace redeemserver

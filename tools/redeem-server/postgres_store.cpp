@@ -1,0 +1,253 @@
+#include "postgres_store.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "postgres_pool.h"
+
+namespace redeemserver {
+namespace {
+
+using Result = PostgresPool::Result;
+
+// Any number that is the same for every server: instances starting together take turns upgrading.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7210017)";
+
+// Schema steps in order; the database records the steps it has in schema_migrations.
+const char* const kMigrations[] = {
+    "CREATE TABLE submissions ("
+    " id BIGSERIAL PRIMARY KEY, review_id TEXT NOT NULL UNIQUE, game_id TEXT NOT NULL,"
+    " device_id TEXT NOT NULL, item_name TEXT NOT NULL, item_currency TEXT NOT NULL,"
+    " item_value DOUBLE PRECISION NOT NULL, amount DOUBLE PRECISION NOT NULL, email TEXT NOT NULL,"
+    " account TEXT NOT NULL, achievement TEXT NOT NULL, created BIGINT NOT NULL,"
+    " status TEXT NOT NULL DEFAULT 'pending' CHECK (status IN ('pending', 'paid', 'refused')),"
+    " reason TEXT NOT NULL DEFAULT '', decided BIGINT NOT NULL DEFAULT 0, decided_by TEXT NOT NULL DEFAULT '');"
+    "CREATE INDEX submissions_device ON submissions (device_id);"
+    "CREATE INDEX submissions_status ON submissions (status, decided);"
+    // One row per device: the lock the limit is counted under.
+    "CREATE TABLE devices (device_id TEXT PRIMARY KEY);"
+    "CREATE TABLE audit (id BIGSERIAL PRIMARY KEY, at BIGINT NOT NULL, operator TEXT NOT NULL,"
+    " action TEXT NOT NULL, review_id TEXT NOT NULL, detail TEXT NOT NULL);"
+    "CREATE TABLE documents (name TEXT PRIMARY KEY, body TEXT NOT NULL, updated BIGINT NOT NULL,"
+    " updated_by TEXT NOT NULL);",
+};
+
+constexpr const char* kColumns =
+    "review_id, game_id, device_id, item_name, item_currency, item_value, amount, email, account, achievement,"
+    " created, status, reason, decided, decided_by";
+
+std::string Number(double value) {
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  return std::string(text, end);
+}
+
+std::string Number(int64_t value) { return std::to_string(value); }
+
+int64_t IntOf(const Result& result, size_t row = 0, size_t column = 0) {
+  return std::strtoll(result.Text(row, column).c_str(), nullptr, 10);
+}
+
+std::vector<Submission> Rows(const Result& result) {
+  std::vector<Submission> rows;
+  for (size_t r = 0; r < result.rows.size(); ++r) {
+    Submission s;
+    s.reviewId = result.Text(r, 0);
+    s.gameId = result.Text(r, 1);
+    s.deviceId = result.Text(r, 2);
+    s.itemName = result.Text(r, 3);
+    s.itemCurrency = result.Text(r, 4);
+    s.itemValue = std::strtod(result.Text(r, 5).c_str(), nullptr);
+    s.amount = std::strtod(result.Text(r, 6).c_str(), nullptr);
+    s.email = result.Text(r, 7);
+    s.account = result.Text(r, 8);
+    s.achievement = result.Text(r, 9);
+    s.createdSeconds = IntOf(result, r, 10);
+    s.status = ParseSubmissionStatus(result.Text(r, 11)).value_or(SubmissionStatus::Pending);
+    s.reason = result.Text(r, 12);
+    s.decidedSeconds = IntOf(result, r, 13);
+    s.decidedBy = result.Text(r, 14);
+    rows.push_back(std::move(s));
+  }
+  return rows;
+}
+
+std::optional<std::vector<Submission>> Select(PostgresPool& pool, const std::string& sql,
+                                              const std::vector<std::string>& params) {
+  auto result = pool.Acquire().Run(sql.c_str(), params);
+  if (!result.ok) return std::nullopt;
+  return Rows(result);
+}
+
+bool InsertAudit(PostgresPool::Lease& lease, const AuditEntry& e) {
+  return lease
+      .Run("INSERT INTO audit (at, operator, action, review_id, detail) VALUES ($1, $2, $3, $4, $5)",
+           {Number(e.atSeconds), e.operatorName, e.action, e.reviewId, e.detail})
+      .ok;
+}
+
+}  // namespace
+
+PostgresStore::PostgresStore(const std::string& url, Access access, int connections)
+    : _pool(std::make_unique<PostgresPool>(url, access == Access::ReadOnly ? 1 : connections)) {
+  if (access == Access::ReadWrite) {
+    Migrate();
+    return;
+  }
+  auto table = _pool->Acquire().Run("SELECT to_regclass('submissions') IS NOT NULL");
+  if (!table.ok || table.Text(0, 0) != "t")
+    throw std::runtime_error("cannot read " + Redacted(url) + ": no table of submissions");
+}
+
+PostgresStore::~PostgresStore() = default;
+
+void PostgresStore::Migrate() {
+  auto lease = _pool->Acquire();
+  int64_t version = -1;
+  const int64_t steps = static_cast<int64_t>(std::size(kMigrations));
+  bool done = lease.Transaction([&] {
+    if (!lease.Run(kMigrationLock).ok) return false;
+    if (!lease.Run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
+                   " applied TIMESTAMPTZ NOT NULL DEFAULT now())")
+             .ok)
+      return false;
+    auto current = lease.Run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    if (!current.ok) return false;
+    version = IntOf(current);
+    if (version > steps) return false;
+    for (int64_t step = version + 1; step <= steps; ++step) {
+      if (!lease.Run(kMigrations[step - 1]).ok) return false;
+      if (!lease.Run("INSERT INTO schema_migrations (version) VALUES ($1)", {Number(step)}).ok) return false;
+    }
+    return true;
+  });
+  if (done) return;
+  throw std::runtime_error(version > steps ? "the database schema (version " + std::to_string(version) +
+                                                 ") is newer than this server"
+                                           : "cannot bring the database schema up to date");
+}
+
+int PostgresStore::SchemaVersion() {
+  auto result = _pool->Acquire().Run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+  return result.ok ? static_cast<int>(IntOf(result)) : -1;
+}
+
+bool PostgresStore::Ping() { return _pool->Acquire().Run("SELECT 1").ok; }
+
+SubmissionStore::InsertResult PostgresStore::InsertWithinLimit(const Submission& s, int perDevice) {
+  auto lease = _pool->Acquire();
+  bool stored = false;
+  std::string state;
+  bool committed = lease.Transaction([&] {
+    // The upsert locks the device's row until COMMIT: a second instance's insert for the same device
+    // waits here, then counts with this one's row in view (each statement sees the latest commits).
+    auto locked = lease.Run("INSERT INTO devices (device_id) VALUES ($1)"
+                            " ON CONFLICT (device_id) DO UPDATE SET device_id = EXCLUDED.device_id",
+                            {s.deviceId});
+    if (!locked.ok) return false;
+    auto insert = lease.Run(
+        "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value, amount,"
+        " email, account, achievement, created)"
+        " SELECT $1::text, $2::text, $3::text, $4::text, $5::text, $6::float8, $7::float8, $8::text, $9::text,"
+        " $10::text, $11::bigint"
+        " WHERE (SELECT COUNT(*) FROM submissions WHERE device_id = $3) < $12::bigint",
+        {s.reviewId, s.gameId, s.deviceId, s.itemName, s.itemCurrency, Number(s.itemValue), Number(s.amount),
+         s.email, s.account, s.achievement, Number(s.createdSeconds), Number(static_cast<int64_t>(perDevice))});
+    state = insert.state;
+    stored = insert.ok && insert.changed == 1;
+    return insert.ok;
+  });
+  if (!committed) return state == "23505" ? InsertResult::DuplicateReview : InsertResult::Failed;
+  return stored ? InsertResult::Stored : InsertResult::LimitReached;
+}
+
+int PostgresStore::CountForDevice(const std::string& deviceId) {
+  auto result = _pool->Acquire().Run("SELECT COUNT(*) FROM submissions WHERE device_id = $1", {deviceId});
+  return result.ok ? static_cast<int>(IntOf(result)) : -1;
+}
+
+int PostgresStore::Count() {
+  auto result = _pool->Acquire().Run("SELECT COUNT(*) FROM submissions");
+  return result.ok ? static_cast<int>(IntOf(result)) : -1;
+}
+
+std::optional<std::vector<std::string>> PostgresStore::ReviewIdsForDevice(const std::string& deviceId) {
+  auto result = _pool->Acquire().Run("SELECT review_id FROM submissions WHERE device_id = $1 ORDER BY id", {deviceId});
+  if (!result.ok) return std::nullopt;
+  std::vector<std::string> ids;
+  for (size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.Text(r, 0));
+  return ids;
+}
+
+std::optional<std::vector<Submission>> PostgresStore::List(std::optional<SubmissionStatus> status, int limit) {
+  return Select(*_pool,
+                std::string("SELECT ") + kColumns +
+                    " FROM submissions WHERE ($1::text = '' OR status = $1::text) ORDER BY id LIMIT $2",
+                {status ? SubmissionStatusName(*status) : "", Number(static_cast<int64_t>(limit))});
+}
+
+std::optional<std::vector<Submission>> PostgresStore::PaidBetween(int64_t fromSeconds, int64_t toSeconds) {
+  return Select(*_pool,
+                std::string("SELECT ") + kColumns +
+                    " FROM submissions WHERE status = 'paid' AND decided >= $1 AND decided < $2 ORDER BY decided, id",
+                {Number(fromSeconds), Number(toSeconds)});
+}
+
+SubmissionStore::DecideResult PostgresStore::Decide(const std::string& reviewId, SubmissionStatus status,
+                                                    const std::string& reason, const AuditEntry& audit) {
+  auto lease = _pool->Acquire();
+  DecideResult result = DecideResult::Failed;
+  bool committed = lease.Transaction([&] {
+    auto update = lease.Run(
+        "UPDATE submissions SET status = $1, reason = $2, decided = $3, decided_by = $4"
+        " WHERE review_id = $5 AND status = 'pending'",
+        {SubmissionStatusName(status), reason, Number(audit.atSeconds), audit.operatorName, reviewId});
+    if (!update.ok) return false;
+    if (update.changed == 1) {
+      result = DecideResult::Done;
+      return InsertAudit(lease, audit);
+    }
+    auto exists = lease.Run("SELECT COUNT(*) FROM submissions WHERE review_id = $1", {reviewId});
+    if (exists.ok) result = IntOf(exists) == 0 ? DecideResult::NotFound : DecideResult::NotPending;
+    return false;
+  });
+  return committed || result != DecideResult::Done ? result : DecideResult::Failed;
+}
+
+bool PostgresStore::Audit(const AuditEntry& entry) {
+  auto lease = _pool->Acquire();
+  return InsertAudit(lease, entry);
+}
+
+std::optional<std::vector<AuditEntry>> PostgresStore::AuditLog(int limit) {
+  auto result = _pool->Acquire().Run(
+      "SELECT at, operator, action, review_id, detail FROM"
+      " (SELECT * FROM audit ORDER BY id DESC LIMIT $1) newest ORDER BY id",
+      {Number(static_cast<int64_t>(limit))});
+  if (!result.ok) return std::nullopt;
+  std::vector<AuditEntry> lines;
+  for (size_t r = 0; r < result.rows.size(); ++r)
+    lines.push_back({IntOf(result, r, 0), result.Text(r, 1), result.Text(r, 2), result.Text(r, 3), result.Text(r, 4)});
+  return lines;
+}
+
+bool PostgresStore::PutDocument(const std::string& text, const AuditEntry& audit) {
+  auto lease = _pool->Acquire();
+  return lease.Transaction([&] {
+    return lease
+               .Run("INSERT INTO documents (name, body, updated, updated_by) VALUES ('config', $1, $2, $3)"
+                    " ON CONFLICT (name) DO UPDATE SET body = $1, updated = $2, updated_by = $3",
+                    {text, Number(audit.atSeconds), audit.operatorName})
+               .ok &&
+           InsertAudit(lease, audit);
+  });
+}
+
+std::optional<std::string> PostgresStore::Document() {
+  auto result = _pool->Acquire().Run("SELECT body FROM documents WHERE name = 'config'");
+  if (!result.ok || result.rows.empty()) return std::nullopt;
+  return result.Text(0, 0);
+}
+
+}  // namespace redeemserver

@@ -1,0 +1,41 @@
+#pragma once
+// The submissions in a PostgreSQL database, shared by any number of server instances. The limit
+// per device takes a row lock on the device, so instances never count past each other.
+#include <memory>
+
+#include "submission_store.h"
+
+namespace redeemserver {
+
+class PostgresPool;
+
+class PostgresStore : public SubmissionStore {
+ public:
+  // `connections`: the pool the request threads share.
+  PostgresStore(const std::string& url, Access access, int connections);
+  ~PostgresStore() override;
+  PostgresStore(const PostgresStore&) = delete;
+  PostgresStore& operator=(const PostgresStore&) = delete;
+
+  InsertResult InsertWithinLimit(const Submission& submission, int perDevice) override;
+  int CountForDevice(const std::string& deviceId) override;
+  int Count() override;
+  std::optional<std::vector<std::string>> ReviewIdsForDevice(const std::string& deviceId) override;
+  int SchemaVersion() override;
+  bool Ping() override;
+  std::optional<std::vector<Submission>> List(std::optional<SubmissionStatus> status, int limit) override;
+  DecideResult Decide(const std::string& reviewId, SubmissionStatus status, const std::string& reason,
+                      const AuditEntry& audit) override;
+  std::optional<std::vector<Submission>> PaidBetween(int64_t fromSeconds, int64_t toSeconds) override;
+  bool Audit(const AuditEntry& entry) override;
+  std::optional<std::vector<AuditEntry>> AuditLog(int limit) override;
+  bool PutDocument(const std::string& text, const AuditEntry& audit) override;
+  std::optional<std::string> Document() override;
+
+ private:
+  void Migrate();
+
+  std::unique_ptr<PostgresPool> _pool;
+};
+
+}  // namespace redeemserver
