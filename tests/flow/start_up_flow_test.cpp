@@ -7,6 +7,7 @@
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
+#include "app/screens/game_screen.h"
 #include "flow/flow_fixture.h"
 #include "game/board/board_data.h"
 #include "game/flow/game_manager.h"
@@ -135,4 +136,20 @@ TEST_F(StartUpFlowTest, AServerDownAtStartLeavesTheModuleOffAndTheCacheCarriesTh
   ASSERT_TRUE(RunUntil([] { return CashScreen()->node()->ActiveInHierarchy(); }, 2));
   backend->Advance(0.6);
   EXPECT_EQ(ListedItems(), std::vector<std::string>{"5"});
+}
+
+TEST_F(StartUpFlowTest, TheGamesPopupsTakePressesAboveTheCashOutStrip) {
+  StartServer();
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  backend->Advance(0.6);  // the strip has moved into place
+  const GameScreen& game = GameScreen::Current();
+  Press(game.pauseButton);
+  backend->Advance(0.5);
+  ASSERT_TRUE(game.setView->ActiveInHierarchy());
+  // The close button sits where the strip's sign-in button is: the popup's takes the press.
+  Press(game.setCloseButton);
+  EXPECT_TRUE(RunUntil([&game] { return !game.setView->ActiveInHierarchy(); }, 3));
+  EXPECT_TRUE(RunUntil([this] { return GameReady(); }, 3));
+  EXPECT_EQ(Velnora::CashOutManger::FormCount, 0);
 }
