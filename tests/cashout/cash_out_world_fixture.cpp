@@ -18,6 +18,7 @@
 #include "redeem_server.h"
 #include "services/ads/c_ad.h"
 #include "support/redeem/loopback_redeem_server.h"
+#include "support/sample_redeem_document.h"
 #include "submission_db.h"
 #include "util/message_center.h"
 #include "platform/engine/text.h"
@@ -67,7 +68,7 @@ void CashOutWorldTest::TearDown() {
 }
 
 void CashOutWorldTest::StartServer(const std::string& paypalItems) {
-  server = testsupport::StartLoopbackRedeemServer(dataDir->Path(), kKey, paypalItems);
+  server = testsupport::StartLoopbackRedeemServer(dataDir->Path(), kKey, testsupport::SampleRedeemDocument(paypalItems));
   ASSERT_NE(server, nullptr);
 }
 

@@ -5,8 +5,10 @@
 #include "cashout/cash_out_ads.h"
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_manger.h"
+#include "game/board/board_data.h"
 #include "game/board/game_control.h"
 #include "game/flow/game_manager.h"
+#include "game/view/game_view.h"
 #include "game/view/touch_event.h"
 #include "platform/analytics/analytics_service.h"
 #include "platform/core/app_data.h"
@@ -18,11 +20,13 @@
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "redeem/jex_sdk.h"
+#include "rewards/recvie_view.h"
 #include "services/ads/c_ad.h"
 #include "services/analytics/c_data.h"
 #include "services/startup/velnora_sdk.h"
 #include "support/puzzle/puzzle_state.h"
 #include "support/redeem/loopback_redeem_server.h"
+#include "support/sample_redeem_document.h"
 #include "util/localization/language_mgr.h"
 #include "util/localization/language_tool.h"
 #include "util/tips/tips_view.h"
@@ -59,7 +63,11 @@ void FlowTest::TearDown() {
 }
 
 void FlowTest::StartServer(const std::string& paypalItems) {
-  server = testsupport::StartLoopbackRedeemServer(dataDir->Path(), kKey, paypalItems);
+  StartServerWith(testsupport::SampleRedeemDocument(paypalItems));
+}
+
+void FlowTest::StartServerWith(const std::string& document) {
+  server = testsupport::StartLoopbackRedeemServer(dataDir->Path(), kKey, document);
   ASSERT_NE(server, nullptr);
 }
 
@@ -147,6 +155,24 @@ void FlowTest::FinishAdvert() {
   bridge->FinishRewarded(platform::ScriptedAdBridge::RewardedOutcome::Watched);
   bridge->SetRewardedLoaded(true);  // the network loads the next one
   backend->Step();
+}
+
+void FlowTest::PlayFirstMergingTurn() {
+  // A board without two equal neighbours ((c + 2r) mod 4 + 1), but for two 2s beside a 1 in the
+  // bottom row: the tap on the 1 merges three cubes.
+  for (int c = 0; c < 5; ++c)
+    for (int r = 0; r < 5; ++r) BoardData::GameData_CubeList[c][r].CUBE_TYPE = (c + 2 * r) % 4 + 1;
+  BoardData::GameData_CubeList[0][0].CUBE_TYPE = 2;
+  BoardData::GameData_CubeList[1][0].CUBE_TYPE = 2;
+  BoardData::GameData_CubeList[2][0].CUBE_TYPE = 1;
+  GameView::instance->UpdateGameCubeInfo();
+  TapCell(2, 0);
+  ASSERT_TRUE(RunUntil([this] { return !GameReady(); }, 2));
+}
+
+Velnora::RecvieView* FlowTest::Receipt() {
+  platform::Node* node = Find("RecvieView");
+  return node ? node->GetComponent<Velnora::RecvieView>() : nullptr;
 }
 
 bool FlowTest::ToastShown(const std::string& key) {

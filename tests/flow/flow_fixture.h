@@ -17,6 +17,9 @@ namespace platform {
 class Node;
 class Text;
 }  // namespace platform
+namespace Velnora {
+class RecvieView;
+}
 namespace redeemserver {
 class RedeemServer;
 }
@@ -38,6 +41,7 @@ class FlowTest : public testsupport::QuietTest {
   // The server with the sample document; `paypalItems` (a JSON item_configs array) replaces its
   // PayPal items when not empty.
   void StartServer(const std::string& paypalItems = "");
+  void StartServerWith(const std::string& document);
   // Nothing listens at the server's address any more.
   void StopServer();
   // The app starts: services, first scene, game scene; runs until the board takes taps.
@@ -50,6 +54,10 @@ class FlowTest : public testsupport::QuietTest {
   void Press(const platform::Node* node);
   // A press on a board cell (column, row; row 0 at the bottom).
   void TapCell(int column, int row);
+  // The first turn of a player that merges (three cubes in the bottom row); returns once the turn has
+  // taken the board.
+  void PlayFirstMergingTurn();
+  static Velnora::RecvieView* Receipt();
   // The rewarded advert asked for last is watched to the end.
   void FinishAdvert();
 

@@ -21,8 +21,7 @@
 #include "redeem_server.h"
 #include "submission_db.h"
 #include "util/message_center.h"
-#include "game/board/board_data.h"
-#include "game/view/game_view.h"
+#include "rewards/recvie_view.h"
 
 using Velnora::CashOutItemKeys;
 
@@ -81,11 +80,6 @@ class RestartFlowTest : public FlowTest {
     Press(Screen()->_currency1->_closeBtn.Get());
     ASSERT_TRUE(RunUntil([this] { return GameReady(); }, 3));
   }
-  // A board without two equal neighbours: ((c + 2r) mod 4) + 1.
-  static void SetQuietBoard() {
-    for (int c = 0; c < 5; ++c)
-      for (int r = 0; r < 5; ++r) BoardData::GameData_CubeList[c][r].CUBE_TYPE = (c + 2 * r) % 4 + 1;
-  }
   void PlayTurns(int turns) {
     for (int i = 0; i < turns; ++i) {
       TapCell(i % 5, (2 * i) % 5);
@@ -99,16 +93,15 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
   StartServer(kTenDollarItem);
   Launch();
   ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
-  // A turn that merges three cubes (the first ever), then two plain taps.
-  SetQuietBoard();
-  BoardData::GameData_CubeList[0][0].CUBE_TYPE = 2;
-  BoardData::GameData_CubeList[1][0].CUBE_TYPE = 2;
-  BoardData::GameData_CubeList[2][0].CUBE_TYPE = 1;
-  GameView::instance->UpdateGameCubeInfo();
-  TapCell(2, 0);
-  ASSERT_TRUE(RunUntil([this] { return !GameReady(); }, 2));
-  ASSERT_TRUE(RunUntil([this] { return GameReady(); }, 30));
+  // The first merging turn offers "FreePP" (claimed directly in the sample document), then two taps.
+  PlayFirstMergingTurn();
+  ASSERT_TRUE(RunUntil([] { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }, 3));
+  backend->Advance(1.0);  // the panel has popped in
+  Press(Receipt()->_redeemBtn[0].Get());
+  ASSERT_TRUE(RunUntil([this] { return GameReady(); }, 10));
+  ASSERT_GT(JexNS::JexApi::GetCash("PayPal"), 0.0f);
   PlayTurns(2);
+  const float reward = JexNS::JexApi::GetCash("PayPal");
   JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, "PayPal", 15.0f);
   JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, "Amazon", 3.5f);
   Velnora::ToolUtil::MessageCenter::DispatchMessage("RefreshCash");
@@ -138,7 +131,7 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
   ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
   backend->Advance(0.6);
   EXPECT_EQ(Shown(), shownBefore);
-  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), 5.0f);
+  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), reward + 5.0f);
   EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("Amazon"), 3.5f);
   // The first task goes on where it was: the same start, its advert counted, nothing sent again.
   EXPECT_EQ(CashOutItemKeys("PayPal", 0).TaskText(), task);
@@ -164,6 +157,16 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
       EXPECT_GE(it->second, value);
       continue;
     }
+    if (key == "OnlineOftenMinutes" || key == "OnlineOftenSeconds") continue;  // counted below
     EXPECT_EQ(it->second, value) << key;
   }
+  // The online time only grows: the second run was online too.
+  const auto onlineSeconds = [](const std::map<std::string, std::string>& rows) {
+    const auto number = [&rows](const char* key) {
+      auto it = rows.find(key);
+      return it == rows.end() ? 0 : std::stoi(it->second.substr(it->second.find(':') + 1));
+    };
+    return number("OnlineOftenMinutes") * 60 + number("OnlineOftenSeconds");
+  };
+  EXPECT_GE(onlineSeconds(storedAfter), onlineSeconds(storedBefore));
 }

@@ -6,14 +6,13 @@
 
 #include "platform/core/settings.h"
 #include "redeem/jex_sdk.h"
-#include "support/sample_redeem_document.h"
 
 namespace testsupport {
 
 std::unique_ptr<redeemserver::RedeemServer> StartLoopbackRedeemServer(const std::string& folder, const std::string& key,
-                                                                       const std::string& paypalItems) {
+                                                                       const std::string& document) {
   const std::string configPath = folder + "/server_config.json";
-  std::ofstream(configPath) << SampleRedeemDocument(paypalItems);
+  std::ofstream(configPath) << document;
   redeemserver::ServerOptions options;
   options.configPath = configPath;
   options.key = key;

@@ -1,7 +1,6 @@
 #pragma once
-// The reference redeem server on loopback with the sample document (PayPal items replaced when
-// `paypalItems` is not empty), written to `folder`; the deployment settings point the redeem
-// client at it. Null (with a test failure) when it does not start.
+// The reference redeem server on loopback serving `document` (written to `folder`); the deployment
+// settings point the redeem client at it. Null (with a test failure) when it does not start.
 #include <memory>
 #include <string>
 
@@ -10,6 +9,6 @@
 namespace testsupport {
 
 std::unique_ptr<redeemserver::RedeemServer> StartLoopbackRedeemServer(const std::string& folder, const std::string& key,
-                                                                       const std::string& paypalItems = "");
+                                                                       const std::string& document);
 
 }  // namespace testsupport
