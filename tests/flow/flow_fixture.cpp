@@ -13,6 +13,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/core/app_data.h"
 #include "platform/core/settings.h"
+#include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
@@ -21,6 +22,7 @@
 #include "platform/store/sqlite_store.h"
 #include "redeem/jex_sdk.h"
 #include "rewards/recvie_view.h"
+#include "rewards/sign_view.h"
 #include "services/ads/c_ad.h"
 #include "services/analytics/c_data.h"
 #include "services/startup/velnora_sdk.h"
@@ -135,6 +137,19 @@ bool FlowTest::RunUntil(const std::function<bool()>& done, double seconds) {
     backend->Step();
   }
   return done();
+}
+
+bool FlowTest::SignInShown() {
+  const platform::Node* signIn = Find("SignView");
+  return signIn && signIn->ActiveInHierarchy();
+}
+
+bool FlowTest::OpenModule() {
+  if (!RunUntil([this] { return ModuleOn(); }, 10)) return false;
+  if (!RunUntil([] { return SignInShown(); }, 0.5)) return true;
+  backend->Advance(0.5);  // popped in
+  Press(Find("SignView")->GetComponent<Velnora::SignView>()->_colseBtn->node());
+  return RunUntil([this] { return !SignInShown() && GameReady(); }, 3);
 }
 
 void FlowTest::Press(const platform::Node* node) {

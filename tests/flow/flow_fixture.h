@@ -51,6 +51,10 @@ class FlowTest : public testsupport::QuietTest {
   void Quit();
 
   bool RunUntil(const std::function<bool()>& done, double seconds = 60);
+  // Runs until the module is on; the daily sign-in, which opens with it on the first start of a
+  // day, is closed with its close button (as a player would). False when the module did not open.
+  bool OpenModule();
+  static bool SignInShown();
   void Press(const platform::Node* node);
   // A press on a board cell (column, row; row 0 at the bottom).
   void TapCell(int column, int row);

@@ -28,7 +28,7 @@ class RedemptionFlowTest : public FlowTest {
     FlowTest::SetUp();
     StartServer(kTenDollarItem);
     Launch();
-    ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+    ASSERT_TRUE(OpenModule());
   }
   Velnora::CurrencyView* Screen() const {
     return Find("PaypalView")->GetComponent<Velnora::CurrencyView>();

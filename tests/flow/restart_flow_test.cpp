@@ -92,7 +92,7 @@ class RestartFlowTest : public FlowTest {
 TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
   StartServer(kTenDollarItem);
   Launch();
-  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(OpenModule());
   // The first merging turn offers "FreePP" (claimed directly in the sample document), then two taps.
   PlayFirstMergingTurn();
   ASSERT_TRUE(RunUntil([] { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }, 3));
@@ -128,7 +128,7 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
     EXPECT_TRUE(storedBefore.count(key)) << key;
 
   Launch();
-  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(OpenModule());
   backend->Advance(0.6);
   EXPECT_EQ(Shown(), shownBefore);
   EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), reward + 5.0f);

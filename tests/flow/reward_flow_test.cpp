@@ -36,7 +36,7 @@ class RewardFlowTest : public FlowTest {
 TEST_F(RewardFlowTest, TheFirstMergingTurnOffersFreePPBehindAnAdvertAndTheRoundGoesOnCredited) {
   StartServerWith(FreeRewardAfterAdvert());
   Launch();
-  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(OpenModule());
   ASSERT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), 0.0f);
 
   PlayFirstMergingTurn();

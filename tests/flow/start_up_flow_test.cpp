@@ -60,7 +60,7 @@ class StartUpFlowTest : public FlowTest {
 TEST_F(StartUpFlowTest, AFreshInstallOpensTheModuleAndTheCashScreenShowsTheBalanceAndItems) {
   StartServer();
   Launch();
-  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(OpenModule());
   EXPECT_EQ(JexNS::JexSdk::jexStatus, JexNS::JexStatus::JEX_OPEN);
   // The client opened from the server's answer, cached as received, and counted the first day.
   EXPECT_EQ(testsupport::ReadFile(platform::AppData::PathOf("jex_config.dat")), testsupport::ReadFile(dataDir->File("server_config.json")));
@@ -109,7 +109,7 @@ TEST_F(StartUpFlowTest, AServerDownAtStartLeavesTheModuleOffAndTheCacheCarriesTh
   // Back at the next start: the module opens and the answer is cached.
   StartServer();
   Restart();
-  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(OpenModule());
   const std::string firstDocument = testsupport::ReadFile(dataDir->File("server_config.json"));
   EXPECT_EQ(testsupport::ReadFile(platform::AppData::PathOf("jex_config.dat")), firstDocument);
 
@@ -117,7 +117,7 @@ TEST_F(StartUpFlowTest, AServerDownAtStartLeavesTheModuleOffAndTheCacheCarriesTh
   StopServer();
   log->Clear();
   Restart();
-  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(OpenModule());
   EXPECT_TRUE(log->Contains("load from file success"));
   ASSERT_TRUE(JexNS::JexApi::GetJexItemByIndex("PayPal", 0));
   EXPECT_FLOAT_EQ(JexNS::JexApi::GetJexItemByIndex("PayPal", 0)->value, 100.0f);
@@ -126,7 +126,7 @@ TEST_F(StartUpFlowTest, AServerDownAtStartLeavesTheModuleOffAndTheCacheCarriesTh
   StartServer(R"([{"item_name": "PayPal 5", "value": "5", "item_conditions": [
     {"name": "active_day", "param": "1", "op": ">="}]}])");
   Restart();
-  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(OpenModule());
   const std::string cached = testsupport::ReadFile(platform::AppData::PathOf("jex_config.dat"));
   EXPECT_NE(cached, firstDocument);
   EXPECT_EQ(cached, testsupport::ReadFile(dataDir->File("server_config.json")));
@@ -141,7 +141,7 @@ TEST_F(StartUpFlowTest, AServerDownAtStartLeavesTheModuleOffAndTheCacheCarriesTh
 TEST_F(StartUpFlowTest, TheGamesPopupsTakePressesAboveTheCashOutStrip) {
   StartServer();
   Launch();
-  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(OpenModule());
   backend->Advance(0.6);  // the strip has moved into place
   const GameScreen& game = GameScreen::Current();
   Press(game.pauseButton);
@@ -152,4 +152,19 @@ TEST_F(StartUpFlowTest, TheGamesPopupsTakePressesAboveTheCashOutStrip) {
   EXPECT_TRUE(RunUntil([&game] { return !game.setView->ActiveInHierarchy(); }, 3));
   EXPECT_TRUE(RunUntil([this] { return GameReady(); }, 3));
   EXPECT_EQ(Velnora::CashOutManger::FormCount, 0);
+}
+
+TEST_F(StartUpFlowTest, TheDailySignInOpensWithTheModuleOnceADay) {
+  StartServer();
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(RunUntil([] { return SignInShown(); }, 1));
+  ASSERT_TRUE(OpenModule());  // closed by its close button; the round goes on
+  EXPECT_FALSE(SignInShown());
+  // The same day again: the module opens without it.
+  Restart();
+  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  backend->Advance(1.0);
+  EXPECT_FALSE(SignInShown());
+  EXPECT_TRUE(GameReady());
 }
