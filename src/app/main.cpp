@@ -11,6 +11,7 @@
 #include "app/bot/autoplay.h"
 #include "app/demo/demo_scene.h"
 #include "app/scene/game_scene.h"
+#include "app/scene/start_up_timer.h"
 #include "cashout/server_clock.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/cli/command_line.h"
@@ -35,11 +36,12 @@ bool ParsePress(const std::string& text, float& x, float& y, double& at) {
 }
 
 // The game (or the renderer's test scene); the pictures must be registered first.
-void BuildScene(bool demo) {
+void BuildScene(bool demo, std::chrono::steady_clock::time_point started) {
   if (demo) {
     app::DemoScene::Build();
     return;
   }
+  app::StartUpTimer::Watch(started);
   app::InstallServices();
   app::BuildGameScene();
 }
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
   if (headless) {
     platform::render::ProceduralAssets::Register(assets.get());
     platform::HeadlessBackend backend;
-    BuildScene(demo);
+    BuildScene(demo, started);
     for (const platform::ScriptedPress& p : script) {
       backend.Advance(p.at - backend.FramesRun() * backend.StepSeconds());
       backend.PressScreen(p.x, p.y);
@@ -140,7 +142,7 @@ int main(int argc, char** argv) {
     platform::SdlBackend backend(options);
     if (!backend.OpenOffscreen()) return 1;
     platform::render::ProceduralAssets::Register(assets.get());
-    BuildScene(demo);
+    BuildScene(demo, started);
     return backend.Screenshot(screenshot, after, script) ? 0 : 1;
   }
   // With no display the video layer may fall back to an invisible off-screen window, so the
@@ -158,10 +160,9 @@ int main(int argc, char** argv) {
   // In the window the module's clock ticks on its own thread, independent of frames.
   Velnora::ServerClock::SetTicker(Velnora::ServerClock::Ticker::OwnThread);
   platform::render::ProceduralAssets::Register(assets.get());
-  BuildScene(demo);
+  BuildScene(demo, started);
   return backend.Run();
 #else
-  (void)started;
   platform::Log::Error("app: built without a window (MC_WINDOW=OFF); use --headless");
   return 1;
 #endif

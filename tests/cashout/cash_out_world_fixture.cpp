@@ -3,9 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <thread>
 
 #include "app/scene/game_scene.h"
@@ -20,6 +17,8 @@
 #include "redeem/jex_sdk.h"
 #include "redeem_server.h"
 #include "services/ads/c_ad.h"
+#include "support/redeem/loopback_redeem_server.h"
+#include "support/sample_redeem_document.h"
 #include "submission_store.h"
 #include "util/message_center.h"
 #include "platform/engine/text.h"
@@ -31,18 +30,6 @@ namespace {
 
 constexpr const char* kKey = "cash-0ut-16-key!";
 
-std::string SampleDocument(const std::string& paypalItems) {
-  const char* source = std::getenv("MC_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/tools/redeem-server/sample_config.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (paypalItems.empty()) return text.str();
-  auto doc = nlohmann::json::parse(text.str());
-  for (auto& currency : doc["data"]["mulit_currency"])
-    if (currency["currency"] == "PayPal") currency["item_configs"] = nlohmann::json::parse(paypalItems);
-  return doc.dump();
-}
-
 }  // namespace
 
 CashOutWorldTest::CashOutWorldTest() = default;
@@ -50,12 +37,7 @@ CashOutWorldTest::~CashOutWorldTest() = default;
 
 void CashOutWorldTest::SetUp() {
   QuietTest::SetUp();
-  if (const char* tz = std::getenv("TZ")) {
-    _hadTz = true;
-    _oldTz = tz;
-  }
-  setenv("TZ", "UTC", 1);
-  tzset();
+  _utc = std::make_unique<testsupport::UtcZone>();
   platform::Engine::Instance().Reset();
   platform::Settings::Current().Clear();
   Velnora::ToolUtil::MessageCenter::ClearMsgListener();
@@ -81,27 +63,13 @@ void CashOutWorldTest::TearDown() {
   JexNS::JexSdk::jexStatus = JexNS::JexStatus::NOT_INIT;
   Velnora::CashOutManger::CashOutBool = false;
   Velnora::CashOutManger::FormCount = 0;
-  if (_hadTz)
-    setenv("TZ", _oldTz.c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+  _utc.reset();
   QuietTest::TearDown();
 }
 
 void CashOutWorldTest::StartServer(const std::string& paypalItems) {
-  const std::string configPath = dataDir->File("server_config.json");
-  std::ofstream(configPath) << SampleDocument(paypalItems);
-  redeemserver::ServerOptions options;
-  options.configPath = configPath;
-  options.key = kKey;
-  options.submissionsPerDevice = 50;
-  server = std::make_unique<redeemserver::RedeemServer>(options);
-  std::string error;
-  ASSERT_TRUE(server->Start(&error)) << error;
-  server->RunInBackground();
-  platform::Settings::Current().Set(JexNS::JexSdk::SETTING_BASE_URL, server->BaseUrl());
-  platform::Settings::Current().Set(JexNS::JexSdk::SETTING_KEY, kKey);
+  server = testsupport::StartLoopbackRedeemServer(dataDir->Path(), kKey, testsupport::SampleRedeemDocument(paypalItems));
+  ASSERT_NE(server, nullptr);
 }
 
 void CashOutWorldTest::StartModule() {

@@ -10,6 +10,7 @@
 #include "platform/ads/scripted_ad_bridge.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "support/test_env.h"
+#include "support/utc_zone.h"
 
 namespace redeemserver {
 class RedeemServer;
@@ -46,6 +47,5 @@ class CashOutWorldTest : public testsupport::QuietTest {
   platform::Node* sdkNode = nullptr;
 
  private:
-  std::string _oldTz;
-  bool _hadTz = false;
+  std::unique_ptr<testsupport::UtcZone> _utc;
 };

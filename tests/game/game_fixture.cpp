@@ -3,37 +3,21 @@
 #include <algorithm>
 
 #include "cashout/cash_out_instance.h"
-#include "cashout/cash_out_manger.h"
 #include "game/board/board_data.h"
 #include "game/board/game_control.h"
-#include "game/data/player_data_info.h"
-#include "game/flow/event_manager.h"
 #include "game/flow/game_manager.h"
-#include "game/ui/ui_view.h"
 #include "game/view/game_view.h"
 #include "game/view/touch_event.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/assets/data_assets.h"
+#include "support/puzzle/puzzle_state.h"
 #include "util/localization/language_tool.h"
 
 void GameFixture::SetUp() {
   QuietTest::SetUp();
   platform::Engine::Instance().Reset(false);
-  PlayerDataInfo::ResetToInitial();
-  GameManager::GameStart = false;
-  GameManager::CurrGameMode = GameMode::Top;
-  TouchEvent::CanClick = true;
-  UIView::UIPopCount = 0;
-  GameControl::SendFinish = false;
-  GameControl::HammerType = 0;
-  GameControl::AllEmptyDataList.clear();
-  GameControl::AllEmptyGo.clear();
-  GameView::MoneyGoList.clear();
-  BoardData::_Top = BoardData::kStartTop;
-  EventManager::ResetFlow();
-  Velnora::CashOutManger::CashOutBool = false;
-  Velnora::CashOutManger::FormCount = 0;
+  testsupport::ResetPuzzleState();
   if (Velnora::CashOutInstance::Instance().IsRecvieViewPending()) Velnora::CashOutInstance::Instance().RecvieViewFinish(false);
   for (int id = 0; id <= static_cast<int>(ToolUtil::EventEnum::MergeAM); ++id) {
     auto evt = static_cast<ToolUtil::EventEnum>(id);

@@ -68,6 +68,7 @@ TEST_F(ScreenLanguageTest, EveryKeyedLabelOfTheGameScreensHasARowInEveryLanguage
     backend->Advance(0.5);
   }
   auto keyed = KeyedTexts(screen.canvas);
+  for (auto& entry : KeyedTexts(screen.popupCanvas)) keyed.push_back(entry);
   ASSERT_GE(keyed.size(), 10u);  // panel, settings, lose and buy screens
   const auto& table = LanguageManager::Instance()->DicLanguageManager;
   for (const auto& [key, text] : keyed) EXPECT_TRUE(table.count(key)) << "no row for \"" << key << "\"";

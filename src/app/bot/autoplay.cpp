@@ -136,6 +136,8 @@ bool Autoplay::WaitUntilReady(double maxSeconds, TapReport& report) {
 
 TapReport Autoplay::PlayTurn() {
   TapReport report;
+  // A turn that ended in frames run outside the bot is closed before its entry goes.
+  _listener->Close();
   _listener->ended.clear();
   if (WaitUntilReady(kMaxTurnSeconds, report)) {
     CellPos cell = BoardRules::FindTips();

@@ -63,12 +63,6 @@ void TellStoreNotice(Velnora::ToolUtil::TipsView& tips) {
   }
 }
 
-void BuildGameScreen() {
-  GameScreen::Build();
-  // The module's toasts and loading overlay on a canvas of their own, above the cash-out screens.
-  TellStoreNotice(*Velnora::ToolUtil::BuildTipsView(nullptr));
-}
-
 }  // namespace
 
 void BuildGameScene() {
@@ -80,9 +74,14 @@ void BuildGameScene() {
   CashOutScreens cashOut = CashOutScreens::Build();
   RewardScreens rewards = RewardScreens::Build(cashOut);
   BonusScreens::Build(cashOut).ConnectOnlineTime(*rewards.onlineOften);
+  // The toasts and the loading overlay serve the module and the advert facade from the first
+  // frame on: a canvas of their own above every screen, kept across the load.
+  Velnora::ToolUtil::TipsView* tips = Velnora::ToolUtil::BuildTipsView(nullptr);
+  platform::Node::DontDestroyOnLoad(tips->node());
+  TellStoreNotice(*tips);
   // The game scene follows in the first frame, once start-up has started the advert facade and
   // opened the analytics gate: the game screen then shows with its banner asked for and reported.
-  platform::Engine::Instance().After(0, [] { platform::SceneManager::Load(kGameScene, BuildGameScreen); });
+  platform::Engine::Instance().After(0, [] { platform::SceneManager::Load(kGameScene, [] { GameScreen::Build(); }); });
 }
 
 }  // namespace app

@@ -10,9 +10,9 @@ void InstallCashOutAdverts();
 
 inline constexpr const char* kGameScene = "Game";
 
-// The first scene: the long-lived start-up objects (start-up component, redeem client) and the
-// cash-out module; the game scene (the game screen with the toasts and loading overlay) is loaded
-// in the first frame.
+// The first scene: the long-lived objects (redeem client, start-up component, the cash-out module,
+// the toasts and loading overlay); the game scene (the game screen) is loaded in the first frame.
+// Managers (advert facade, delayed actions, audio, localization) are made on first use and kept.
 void BuildGameScene();
 
 }  // namespace app

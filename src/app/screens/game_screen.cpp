@@ -47,6 +47,8 @@ constexpr float kLanguageRowY = 190;
 constexpr float kLanguageBoxHeight = 64;
 constexpr float kLanguageItemHeight = 45;
 constexpr platform::Color kRowText{0.3f, 0.25f, 0.45f, 1};
+// Above the cash-out module's canvas (100), below the module's toasts (1000).
+constexpr int kPopupCanvasOrder = 200;
 
 GameScreen& Last() {
   static GameScreen screen;
@@ -250,9 +252,16 @@ GameScreen GameScreen::Build() {
   assets->RectBg = prototypes.tile;
   root->AddComponent<ComboContronl>();
 
-  Node* canvas = Node::Create("CanvasUI");
+  Node* canvas = Node::Create("CanvasGame");
   canvas->AddComponent<platform::Canvas>();
   screen.canvas = canvas;
+  // The popups and the game's toasts on a canvas above the cash-out module's, whose strip and
+  // entries would otherwise cover a popup's title and close button. No cash-out form is open while
+  // a popup is: each form dims the screen and pauses the game.
+  Node* popups = Node::Create("CanvasUI");
+  popups->AddComponent<platform::Canvas>();
+  popups->sortingOrder = kPopupCanvasOrder;
+  screen.popupCanvas = popups;
   // The game panel's texts follow the language like every popup's.
   Node* gamePanel = Node::Create("GamePanel", canvas);
   gamePanel->AddComponent<Velnora::ToolUtil::LanguageTool>();
@@ -263,8 +272,8 @@ GameScreen GameScreen::Build() {
   BuildWorld(screen, root);
   BuildPanel(screen, gamePanel, root);
   BuildCombo(screen, gamePanel, root);
-  BuildPopups(screen, canvas, root->GetComponent<UIView>());
-  auto* messages = canvas->AddComponent<GameMessageUtil>();
+  BuildPopups(screen, popups, root->GetComponent<UIView>());
+  auto* messages = popups->AddComponent<GameMessageUtil>();
   util::BuildGameMessageTemplates(*messages);
   root->AddComponent<GameControl>();
   Last() = screen;

@@ -7,7 +7,8 @@ class Node;
 
 struct GameScreen {
   platform::Node* board = nullptr;  // the board's frame; cell (c, r) sits at local (c, r)
-  platform::Node* canvas = nullptr;
+  platform::Node* canvas = nullptr;       // the game panel's
+  platform::Node* popupCanvas = nullptr;  // the settings, lose and buy screens' and the game's toasts
   platform::Node* pauseButton = nullptr;
   platform::Node* hammerButton = nullptr;
   platform::Node* dec1Button = nullptr;

@@ -8,7 +8,6 @@
 #include "platform/engine/input.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
-#include "platform/net/http_client.h"
 
 namespace platform {
 namespace {
@@ -24,30 +23,9 @@ void HeadlessBackend::SetStep(double seconds) {
 void HeadlessBackend::SetScreenSize(int width, int height) { Engine::Instance().SetScreenSize(width, height); }
 
 void HeadlessBackend::Step() {
-  KeepPaceWithNetwork();
+  _network.BeforeFrame(_step);
   Engine::Instance().Tick(_step);
   ++_frames;
-}
-
-void HeadlessBackend::KeepPaceWithNetwork() {
-  HttpClient* http = HttpClient::IfMade();
-  if (!http || !http->AnswersInRealTime() || http->Pending() == 0) {
-    _networkSince.reset();
-    return;
-  }
-  if (!_networkSince) {
-    _networkSince = std::chrono::steady_clock::now();
-    _networkVirtual = 0.0;
-  }
-  _networkVirtual += _step;
-  // Answers that arrive while waiting are delivered at once (the frame then runs with them).
-  while (http->Pending() > 0) {
-    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - *_networkSince).count();
-    double ahead = _networkVirtual - waited;
-    if (ahead <= 0) break;
-    http->Wait(static_cast<int>(std::ceil(ahead * 1000.0)));
-    http->Poll();
-  }
 }
 
 int HeadlessBackend::Advance(double seconds) {

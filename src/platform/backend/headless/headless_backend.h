@@ -8,13 +8,12 @@
 //   platform::HeadlessBackend backend;       // Engine::Reset() is not called; the screen is set
 //   backend.Advance(0.5);                    // 30 frames
 //   backend.PressNode(closeButton);          // down, one frame, up, one frame
-#include <chrono>
 #include <cstdint>
-#include <optional>
 
 #include "platform/engine/pointer_event.h"
 #include "platform/engine/vec2.h"
 #include "platform/engine/vec3.h"
+#include "platform/net/network_pace.h"
 
 namespace platform {
 
@@ -64,14 +63,10 @@ class HeadlessBackend {
   static Vec2 NodeScreenCentre(const Node* node);
 
  private:
-  void KeepPaceWithNetwork();
-
   double _step = kDefaultStep;
   double _carry = 0.0;
   int64_t _frames = 0;
-  // Since when requests have been in flight, and the virtual time run since then.
-  std::optional<std::chrono::steady_clock::time_point> _networkSince;
-  double _networkVirtual = 0.0;
+  NetworkPace _network;
 };
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/engine/app_events.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/text_input.h"
+#include "platform/net/network_pace.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/scene_draw_list.h"
 #include "platform/store/preference_store.h"
@@ -268,6 +269,7 @@ class SdlBackend::Impl {
     std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
     size_t next = 0;
     std::vector<ScriptedPress> held;  // pressed last frame, released this frame
+    NetworkPace network;
     for (int frame = 0; frame < frames; ++frame) {
       double now = frame * kStep;
       for (const ScriptedPress& press : held) _input.PressDesign(press.x, press.y, false);
@@ -277,6 +279,8 @@ class SdlBackend::Impl {
         held.push_back(pending[next]);
         ++next;
       }
+      // Frames run faster than real time here: answers come at the moment a window would see them.
+      network.BeforeFrame(kStep);
       Engine::Instance().Tick(kStep);
     }
     DrawFrame(true);

@@ -1,0 +1,75 @@
+// A reward end to end: the first merging turn offers "FreePP", the receipt screen asks for a rewarded
+// advert, the coins fly, the balance is credited and shown, and the round goes on.
+#include <nlohmann/json.hpp>
+
+#include "cashout/cash_out_instance.h"
+#include "cashout/cash_out_manger.h"
+#include "cashout/cash_out_view.h"
+#include "flow/flow_fixture.h"
+#include "game/flow/game_manager.h"
+#include "platform/engine/node.h"
+#include "platform/engine/text.h"
+#include "platform/store/preference_store.h"
+#include "redeem/jex_api.h"
+#include "rewards/recvie_view.h"
+#include "support/sample_redeem_document.h"
+
+namespace {
+
+// The sample document with "FreePP" behind a rewarded advert.
+std::string FreeRewardAfterAdvert() {
+  auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
+  for (auto& currency : doc["data"]["mulit_currency"])
+    for (auto& rule : currency["pop_rules"])
+      if (rule["event"] == "FreePP") rule["pick_condition"] = "ad";
+  return doc.dump();
+}
+
+}  // namespace
+
+class RewardFlowTest : public FlowTest {
+ protected:
+  Velnora::CashOutView* Strip() const { return Find("CashOutView")->GetComponent<Velnora::CashOutView>(); }
+  bool ReceiptShown() const { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }
+};
+
+TEST_F(RewardFlowTest, TheFirstMergingTurnOffersFreePPBehindAnAdvertAndTheRoundGoesOnCredited) {
+  StartServerWith(FreeRewardAfterAdvert());
+  Launch();
+  ASSERT_TRUE(OpenModule());
+  ASSERT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), 0.0f);
+
+  PlayFirstMergingTurn();
+  ASSERT_TRUE(RunUntil([this] { return ReceiptShown(); }, 3));
+  backend->Advance(1.0);  // the panel has popped in
+  // The round waits for the receipt; the offer is the rules' decision, behind an advert.
+  EXPECT_FALSE(GameManager::GameStart);
+  EXPECT_TRUE(Velnora::CashOutInstance::Instance().IsRecvieViewPending());
+  const float offered = Receipt()->_canShowResult.value;
+  ASSERT_GT(offered, 0.0f);
+  EXPECT_FALSE(Receipt()->_redeemBtn[0]->ActiveSelf());
+  ASSERT_TRUE(Receipt()->_redeemBtn[2]->ActiveInHierarchy());
+  EXPECT_EQ(TextOf(Receipt()->_money[0].Get()), "+" + Velnora::CashOutInstance::Instance().ShowCashText(offered, 2));
+
+  // A skipped advert credits nothing and leaves the offer open.
+  Press(Receipt()->_redeemBtn[2].Get());
+  ASSERT_EQ(bridge->RewardedShows().size(), 1u);
+  bridge->FinishRewarded(platform::ScriptedAdBridge::RewardedOutcome::Skipped);
+  bridge->SetRewardedLoaded(true);
+  backend->Advance(1.0);
+  EXPECT_TRUE(ReceiptShown());
+  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), 0.0f);
+
+  // Watched: the coins fly, the amount is credited and shown, the receipt closes, the round resumes.
+  Press(Receipt()->_redeemBtn[2].Get());
+  ASSERT_EQ(bridge->RewardedShows().size(), 2u);
+  FinishAdvert();
+  ASSERT_TRUE(RunUntil([this] { return !ReceiptShown(); }, 10));
+  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), offered);
+  EXPECT_EQ(Amount(Strip()->_usdText.Get()), Velnora::CashOutInstance::Instance().ShowCashText(offered, 2));
+  ASSERT_TRUE(RunUntil([this] { return GameReady(); }, 5));
+  EXPECT_FALSE(Velnora::CashOutInstance::Instance().IsRecvieViewPending());
+  EXPECT_EQ(Velnora::CashOutManger::FormCount, 0);
+  // Only the first merging turn offers it.
+  EXPECT_EQ(platform::Prefs().GetString("DataKey_tabrune11999CanCallFreePP"), "false");
+}

@@ -1,0 +1,27 @@
+#include "support/sample_redeem_document.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace testsupport {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string SampleRedeemDocument(const std::string& paypalItems) {
+  const char* source = std::getenv("MC_SOURCE_DIR");
+  const std::string text = ReadFile(std::string(source ? source : ".") + "/tools/redeem-server/sample_config.json");
+  if (paypalItems.empty()) return text;
+  auto doc = nlohmann::json::parse(text);
+  for (auto& currency : doc["data"]["mulit_currency"])
+    if (currency["currency"] == "PayPal") currency["item_configs"] = nlohmann::json::parse(paypalItems);
+  return doc.dump();
+}
+
+}  // namespace testsupport
