@@ -33,8 +33,8 @@ int main() {
   Vec2 centre = HeadlessBackend::NodeScreenCentre(ok);
   std::printf("button centre on screen: (%.0f, %.0f); over UI: %s\n", centre.x, centre.y,
               UiHitTest::IsPointerOverUI(centre) ? "yes" : "no");
-  backend.PressNode(ok);            // down, a frame, up, a frame
-  backend.PressScreen(360, 200);    // somewhere else: no click
+  backend.PressNode(ok);          // down, a frame, up, a frame
+  backend.PressScreen(360, 200);  // somewhere else: no click
   std::printf("clicks: %d\n", clicks);
   return clicks == 1 ? 0 : 1;
 }

@@ -28,7 +28,7 @@ void PrepareProcess();
 
 }  // namespace fuzz
 
-#define MC_FUZZ_TARGET(name)                                                   \
-  static void name##Run(std::string_view input);                               \
-  static const ::fuzz::Registration name##Registration(#name, name##Run);      \
+#define MC_FUZZ_TARGET(name)                                              \
+  static void name##Run(std::string_view input);                          \
+  static const ::fuzz::Registration name##Registration(#name, name##Run); \
   static void name##Run(std::string_view input)

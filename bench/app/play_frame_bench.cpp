@@ -75,7 +75,8 @@ class Window {
 
  private:
   static bool Resting() {
-    return GameManager::GameStart && TouchEvent::CanClick && GameControl::instance && GameControl::instance->IsIdle();
+    return GameManager::GameStart && TouchEvent::CanClick && GameControl::instance &&
+           GameControl::instance->IsIdle();
   }
 
   std::unique_ptr<platform::HeadlessBackend> _backend;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/engine/ease_inline.h"
 #include "platform/engine/coroutine.h"
+#include "platform/engine/ease_inline.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -46,9 +46,9 @@ void BM_FrameWith10kTweens(benchmark::State& state) {
   Engine::Instance().Tick(kStep);
   for (auto _ : state) Engine::Instance().Tick(kStep);
   state.counters["tweens"] = static_cast<double>(Tweens::ActiveCount());
-  state.counters["ns/tween"] =
-      benchmark::Counter(static_cast<double>(tweens), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["ns/tween"] = benchmark::Counter(
+      static_cast<double>(tweens),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Fresh();
 }
 BENCHMARK(BM_FrameWith10kTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -69,8 +69,11 @@ void BM_PlainLoop10kTweenFloor(benchmark::State& state) {
   std::vector<Plain> plains;
   for (int i = 0; i < 10000; ++i) {
     Node* n = nodes[static_cast<size_t>(i / 4)];
-    float* field = i % 4 == 1 ? &n->localScale.x : i % 4 == 2 ? &n->localRotation.z : &n->localPosition[i % 4 == 0 ? 0 : 1];
-    plains.push_back({field, *field, *field + 2, 0.5f + static_cast<float>(i % 7) * 0.1f, 0, static_cast<Ease>(i % 7)});
+    float* field = i % 4 == 1   ? &n->localScale.x
+                   : i % 4 == 2 ? &n->localRotation.z
+                                : &n->localPosition[i % 4 == 0 ? 0 : 1];
+    plains.push_back(
+        {field, *field, *field + 2, 0.5f + static_cast<float>(i % 7) * 0.1f, 0, static_cast<Ease>(i % 7)});
   }
   double now = 0;
   for (auto _ : state) {
@@ -85,8 +88,8 @@ void BM_PlainLoop10kTweenFloor(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  state.counters["ns/tween"] =
-      benchmark::Counter(10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns/tween"] = benchmark::Counter(
+      10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Fresh();
 }
 BENCHMARK(BM_PlainLoop10kTweenFloor)->Unit(benchmark::kMicrosecond);
@@ -125,7 +128,9 @@ Routine Sleeper(double seconds) { co_await Wait(seconds); }
 void BM_FrameWith10kTimersAnd1kCoroutines(benchmark::State& state) {
   Fresh();
   Engine& e = Engine::Instance();
-  for (int i = 0; i < 10000; ++i) e.After(1e6 + i, [] {}, i % 2 ? Clock::Game : Clock::Real);
+  for (int i = 0; i < 10000; ++i)
+    e.After(
+        1e6 + i, [] {}, i % 2 ? Clock::Game : Clock::Real);
   for (int i = 0; i < 1000; ++i) e.StartCoroutine(Sleeper(1e6 + i));
   e.Tick(kStep);
   for (auto _ : state) e.Tick(kStep);

@@ -46,15 +46,16 @@ void BM_AutoplayTurn(benchmark::State& state) {
     const int64_t before = session.backend->FramesRun();
     const TapReport report = session.bot->PlayTurn();
     if (!report.settled || report.turns.empty()) {
-      fprintf(stderr, "idle=%d fall=%d turns=%zu\n", GameControl::instance->IsIdle(), GameControl::instance->CanCheckFall,
-              report.turns.size());
+      fprintf(stderr, "idle=%d fall=%d turns=%zu\n", GameControl::instance->IsIdle(),
+              GameControl::instance->CanCheckFall, report.turns.size());
       state.SkipWithError("a turn did not settle");
       break;
     }
     benchmark::DoNotOptimize(report.turns.back().groups);
     frames += session.backend->FramesRun() - before;
   }
-  state.counters["turns_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["turns_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
   state.counters["frames_per_turn"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_AutoplayTurn)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

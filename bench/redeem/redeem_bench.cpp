@@ -32,21 +32,27 @@ std::string BigDocument(size_t bytes) {
   const char* currencies[] = {"PayPal", "Amazon", "iPhone12"};
   size_t perCurrency = bytes / 3;
   for (int c = 0; c < 3; ++c) {
-    std::string block = R"({"currency":")" + std::string(currencies[c]) + R"(","is_float":"1","item_configs":[)";
+    std::string block = R"({"currency":")" + std::string(currencies[c]) +
+                        R"(","is_float":"1","item_configs":[)";
     std::string rules;
     int n = 0;
     while (block.size() + rules.size() < perCurrency) {
       if (n) block += ",";
-      block += R"({"item_name":"item )" + std::to_string(n) + R"(","value":")" + std::to_string(10 + n % 500) +
-               R"(.5","item_conditions":[{"name":"active_day","param":")" + std::to_string(n % 30) +
-               R"(","op":">="},{"name":"show_ad_number","param":"20","op":">="}]})";
+      block += R"({"item_name":"item )" + std::to_string(n) + R"(","value":")" +
+               std::to_string(10 + n % 500) + R"(.5","item_conditions":[{"name":"active_day","param":")" +
+               std::to_string(n % 30) + R"(","op":">="},{"name":"show_ad_number","param":"20","op":">="}]})";
       if (n) rules += ",";
-      rules += PopRule("Event" + std::to_string(n), n % 3 == 0 ? "event_with_rate" : n % 3 == 1 ? "event_with_interval" : "event_with_cooldown", 50);
+      rules += PopRule("Event" + std::to_string(n),
+                       n % 3 == 0   ? "event_with_rate"
+                       : n % 3 == 1 ? "event_with_interval"
+                                    : "event_with_cooldown",
+                       50);
       ++n;
     }
     rules += "," + PopRule("FreePP", "event_with_rate", 100);
-    block += R"(],"pop_rules":[)" + rules +
-             R"(],"cash_rule":{"name":"cost_total","params":[{"param":"0,0.1,0.5"},{"param":"5,0.05,0.1"},{"param":"10,0.01,0.02"}]}})";
+    block +=
+        R"(],"pop_rules":[)" + rules +
+        R"(],"cash_rule":{"name":"cost_total","params":[{"param":"0,0.1,0.5"},{"param":"5,0.05,0.1"},{"param":"10,0.01,0.02"}]}})";
     if (c) doc += ",";
     doc += block;
   }

@@ -72,7 +72,8 @@ Node* BuildBusyScreen(int width = 720, int height = 1334) {
     Node* n = Node::Create("Text", ui);
     n->localPosition = {-240.0f + (i % 3) * 240.0f, 620.0f - (i / 3) * 30.0f - (i > 14 ? 700 : 0), 0};
     n->AddComponent<RectSize>(220, 30);
-    auto* t = n->AddComponent<Text>(i % 2 ? "Coins <color=#FFD24A>" + std::to_string(100 + i) + "</color>" : "Level " + std::to_string(i));
+    auto* t = n->AddComponent<Text>(i % 2 ? "Coins <color=#FFD24A>" + std::to_string(100 + i) + "</color>"
+                                          : "Level " + std::to_string(i));
     t->fontSize = 24;
     t->color = Color::White();
   }
@@ -113,15 +114,20 @@ void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, boo
 }
 
 void BM_BusyFrameSoftware(benchmark::State& state) {
-  DrawBusy(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), SDL_PIXELFORMAT_ARGB8888, false);
+  DrawBusy(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+           SDL_PIXELFORMAT_ARGB8888, false);
 }
 BENCHMARK(BM_BusyFrameSoftware)->Args({720, 1334})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
 // The byte order the screenshots used before (RGBA in memory).
-void BM_BusyFrameSoftwareRgba(benchmark::State& state) { DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ABGR8888, false); }
+void BM_BusyFrameSoftwareRgba(benchmark::State& state) {
+  DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ABGR8888, false);
+}
 BENCHMARK(BM_BusyFrameSoftwareRgba)->Unit(benchmark::kMillisecond);
 
-void BM_HintPulseFrame(benchmark::State& state) { DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ARGB8888, true); }
+void BM_HintPulseFrame(benchmark::State& state) {
+  DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ARGB8888, true);
+}
 BENCHMARK(BM_HintPulseFrame)->Unit(benchmark::kMicrosecond);
 
 // What the idle loop pays per frame when nothing changes: the draw list and its digest.

@@ -18,13 +18,15 @@ std::string Digits(int digits, char seed) {
 }
 
 void BM_Add(benchmark::State& state) {
-  const std::string a = Digits(static_cast<int>(state.range(0)), 3), b = Digits(static_cast<int>(state.range(0)), 5);
+  const std::string a = Digits(static_cast<int>(state.range(0)), 3),
+                    b = Digits(static_cast<int>(state.range(0)), 5);
   for (auto _ : state) benchmark::DoNotOptimize(StringOperation::Add(a, b));
 }
 BENCHMARK(BM_Add)->Arg(6)->Arg(18)->Arg(100);
 
 void BM_Mut(benchmark::State& state) {
-  const std::string a = Digits(static_cast<int>(state.range(0)), 3), b = Digits(static_cast<int>(state.range(0)), 5);
+  const std::string a = Digits(static_cast<int>(state.range(0)), 3),
+                    b = Digits(static_cast<int>(state.range(0)), 5);
   for (auto _ : state) benchmark::DoNotOptimize(StringOperation::Mut(a, b));
 }
 BENCHMARK(BM_Mut)->Arg(6)->Arg(18)->Arg(100);

@@ -1,9 +1,9 @@
 // Cost of the store's committed write and of a read, on a file in the temporary folder.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/store/sqlite_store.h"

@@ -15,7 +15,8 @@ struct Counter {
 void BM_EventDispatchTenHandlers(benchmark::State& state) {
   Counter counters[10];
   auto& bus = ToolUtil::EventDispatcher::Global();
-  for (auto& c : counters) bus.AddEventListener(ToolUtil::EventEnum::GameStart, ToolUtil::EventHandler::Of(&c, &Counter::OnEvent));
+  for (auto& c : counters)
+    bus.AddEventListener(ToolUtil::EventEnum::GameStart, ToolUtil::EventHandler::Of(&c, &Counter::OnEvent));
   const ToolUtil::EventArgs none;
   for (auto _ : state) bus.DispatchEvent(ToolUtil::EventEnum::GameStart, none);
   benchmark::DoNotOptimize(counters[9].hits);
@@ -27,7 +28,8 @@ void BM_MessageDispatchTenHandlers(benchmark::State& state) {
   using Velnora::ToolUtil::MessageCenter;
   Counter counters[10];
   for (auto& c : counters)
-    MessageCenter::AddMsgListener("RefreshCash", Velnora::ToolUtil::DelMessageDelivery::Of(&c, &Counter::OnMessage));
+    MessageCenter::AddMsgListener("RefreshCash",
+                                  Velnora::ToolUtil::DelMessageDelivery::Of(&c, &Counter::OnMessage));
   const std::string name = "RefreshCash";
   for (auto _ : state) MessageCenter::DispatchMessage(name);
   benchmark::DoNotOptimize(counters[9].hits);

@@ -3,5 +3,6 @@
 #include "redeem/jex_api.h"
 
 MC_FUZZ_TARGET(clock_answer) {
-  if (auto seconds = JexNS::JexApi::ReadClockAnswer(input)) fuzz::Check(*seconds > 0, "a clock answer is a positive time");
+  if (auto seconds = JexNS::JexApi::ReadClockAnswer(input))
+    fuzz::Check(*seconds > 0, "a clock answer is a positive time");
 }

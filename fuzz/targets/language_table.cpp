@@ -1,6 +1,7 @@
 // The language table with any text: only rows of texts with a key come out.
-#include "fuzz_target.h"
 #include "util/localization/language_table.h"
+
+#include "fuzz_target.h"
 
 MC_FUZZ_TARGET(language_table) {
   for (const auto& row : ToolUtil::LanguageTable::Parse(input, "LanguageConfig"))

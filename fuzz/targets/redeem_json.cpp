@@ -13,7 +13,8 @@ using JexNS::JsonValue;
 bool SameValue(const JsonValue& read, const JsonValue& reread) {
   if (auto a = read.AsNumber()) {
     auto b = reread.AsNumber();
-    const bool kindKept = read.GetKind() == reread.GetKind() || (read.AsDouble() && reread.AsInt() && *a == std::trunc(*a));
+    const bool kindKept = read.GetKind() == reread.GetKind() ||
+                          (read.AsDouble() && reread.AsInt() && *a == std::trunc(*a));
     return b && kindKept && *a == *b && std::signbit(*a) == std::signbit(*b);
   }
   if (read.GetKind() != reread.GetKind()) return false;

@@ -1,6 +1,7 @@
 // The deployment settings file with any text, then read as every kind of value.
-#include "fuzz_target.h"
 #include "platform/core/settings.h"
+
+#include "fuzz_target.h"
 
 MC_FUZZ_TARGET(settings) {
   platform::Settings settings;

@@ -62,14 +62,16 @@ int main(int argc, char** argv) {
   cli.add_option("--autoplay", autoplay, "with --headless: the bot plays this many turns and reports each")
       ->check(platform::CommandLine::Range(1, 10000000));
   cli.add_flag("--demo", demo, "the renderer's test scene instead of the game");
-  cli.add_option("--screenshot", screenshot, "write the frame after --after seconds to this PNG (no display needed)");
+  cli.add_option("--screenshot", screenshot,
+                 "write the frame after --after seconds to this PNG (no display needed)");
   cli.add_option("--after", after, "seconds to run for --screenshot and --headless")
       ->check(platform::CommandLine::Range(0.0, 3600.0));
   cli.add_option("--press", presses, "a press X,Y@T at design pixel X,Y after T seconds (repeatable)");
   cli.add_option("--size", size, "screenshot size in pixels, WxH");
   cli.add_option("--data-dir", dataDir, "folder of the preference store and caches");
   cli.add_option("--settings", settingsFiles,
-                 "deployment settings (JSON; repeatable, a later file overrides an earlier one); default: settings.json "
+                 "deployment settings (JSON; repeatable, a later file overrides an earlier one); default: "
+                 "settings.json "
                  "in the data folder")
       ->expected(1)
       ->multi_option_policy(platform::CommandLine::MultiOptionPolicy::TakeAll);
@@ -147,7 +149,8 @@ int main(int argc, char** argv) {
   }
   // With no display the video layer may fall back to an invisible off-screen window, so the
   // missing display is named before it is tried (SDL_VIDEODRIVER still chooses a driver by hand).
-  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+  const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+                         !std::getenv("SDL_VIDEODRIVER");
   platform::SdlBackend backend(options);
   if (noDisplay || !backend.OpenWindow()) {
     std::fprintf(stderr,

@@ -9,11 +9,12 @@ namespace Velnora {
 class CashOutAds {
  public:
   using Done = std::function<void()>;
-  using Show = std::function<void(const std::string& scenes, const std::string& position, Done success, Done skip,
-                                  Done noAd)>;
+  using Show = std::function<void(const std::string& scenes, const std::string& position, Done success,
+                                  Done skip, Done noAd)>;
   static void Install(Show show);
   // Exactly one of the three actions runs (through the facade's own rules).
-  static void ShowRewardAd(const std::string& scenes, const std::string& position, Done success, Done skip, Done noAd);
+  static void ShowRewardAd(const std::string& scenes, const std::string& position, Done success, Done skip,
+                           Done noAd);
 };
 
 }  // namespace Velnora

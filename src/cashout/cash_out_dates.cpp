@@ -26,7 +26,8 @@ CashOutDates::DateTime CashOutDates::Now() {
 
 std::optional<CashOutDates::DateTime> CashOutDates::Parse(const std::string& key, const std::string& text) {
   auto when = Util::DateTimeUtil::Parse(text);
-  if (!when) LogUtility::instance.Log("<Velnora>  CashOutDates stored time of " + key + " is not a date: " + text);
+  if (!when)
+    LogUtility::instance.Log("<Velnora>  CashOutDates stored time of " + key + " is not a date: " + text);
   return when;
 }
 
@@ -46,7 +47,8 @@ int CashOutDates::CalendarDays(DateTime from, DateTime to) {
 
 std::string CashOutDates::SpanText(std::chrono::milliseconds span) {
   long long total = span.count() > 0 ? span.count() / 1000 : 0;
-  return std::to_string(total / 3600) + "h" + std::to_string(total / 60 % 60) + "m" + std::to_string(total % 60) + "s";
+  return std::to_string(total / 3600) + "h" + std::to_string(total / 60 % 60) + "m" +
+         std::to_string(total % 60) + "s";
 }
 
 }  // namespace Velnora

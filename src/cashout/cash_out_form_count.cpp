@@ -10,7 +10,9 @@ int64_t gNextFormId = 1;
 
 CashOutFormCount::CashOutFormCount() : _formId(gNextFormId++) {}
 
-std::unique_ptr<platform::Component> CashOutFormCount::Clone() const { return std::make_unique<CashOutFormCount>(); }
+std::unique_ptr<platform::Component> CashOutFormCount::Clone() const {
+  return std::make_unique<CashOutFormCount>();
+}
 
 void CashOutFormCount::OnEnable() { Send(true); }
 void CashOutFormCount::OnDisable() { Send(false); }

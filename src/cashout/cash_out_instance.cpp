@@ -68,8 +68,8 @@ std::string ShortFraction(int value, int divisor) {
 CashOutInstance& CashOutInstance::Instance() {
   static platform::WeakRef<CashOutInstance> known;
   if (CashOutInstance* live = known.Get(); live && !live->IsDestroying()) return *live;
-  CashOutInstance* found =
-      platform::Engine::Instance().SceneRoot()->GetComponentInChildren<CashOutInstance>(true);
+  CashOutInstance* found = platform::Engine::Instance().SceneRoot()->GetComponentInChildren<CashOutInstance>(
+      true);
   if (!found) found = platform::Node::Create("CashOutInstance")->AddComponent<CashOutInstance>();
   known = found;
   return *found;
@@ -77,13 +77,15 @@ CashOutInstance& CashOutInstance::Instance() {
 
 CashOutManger* CashOutInstance::CashOutMrg() {
   if (!_cashOutMrg)
-    if (platform::Node* child = node()->FindDeep(kManagerName)) _cashOutMrg = child->GetComponent<CashOutManger>();
+    if (platform::Node* child = node()->FindDeep(kManagerName))
+      _cashOutMrg = child->GetComponent<CashOutManger>();
   return _cashOutMrg.Get();
 }
 
 CashOutView* CashOutInstance::CashOut() {
   if (!_cashOutView)
-    if (platform::Node* child = node()->FindDeep(kCashOutViewName)) _cashOutView = child->GetComponent<CashOutView>();
+    if (platform::Node* child = node()->FindDeep(kCashOutViewName))
+      _cashOutView = child->GetComponent<CashOutView>();
   return _cashOutView.Get();
 }
 
@@ -111,8 +113,8 @@ void CashOutInstance::CloseCashOutView() {
   if (platform::Node* fly = CurrencyFly()) fly->SetActive(false);
 }
 
-void CashOutInstance::OpenRecvieView(const std::string& currency, const std::string& eventName, Action succeCall,
-                                     Action noAdCall) {
+void CashOutInstance::OpenRecvieView(const std::string& currency, const std::string& eventName,
+                                     Action succeCall, Action noAdCall) {
   if (_isRecvieView) {
     Log("OpenRecvieView ignored, a receipt is pending: " + currency + " " + eventName);
     return;

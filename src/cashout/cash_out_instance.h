@@ -63,7 +63,8 @@ class CashOutInstance : public platform::Behaviour {
   // The float as positional text with at most 7 significant digits ("12.5", "99999", "12345680").
   static std::string GeneralFormat(float value);
 
-  static constexpr std::array<const char*, 11> symbol = {"K", "M", "B", "T", "aa", "ab", "ac", "ad", "ae", "af", "ag"};
+  static constexpr std::array<const char*, 11> symbol = {"K",  "M",  "B",  "T",  "aa", "ab",
+                                                         "ac", "ad", "ae", "af", "ag"};
   const std::string& LastCashText() const { return _cash; }
 
   // Objects set in the scene that SetIcon moves.

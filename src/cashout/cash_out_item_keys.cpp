@@ -5,7 +5,8 @@
 
 namespace Velnora {
 
-CashOutItemKeys::CashOutItemKeys(const std::string& currency, int index) : _stamp(currency + std::to_string(index)) {}
+CashOutItemKeys::CashOutItemKeys(const std::string& currency, int index)
+    : _stamp(currency + std::to_string(index)) {}
 
 int CashOutItemKeys::StateValue() const { return platform::Prefs().GetInt(State(), kOpen); }
 void CashOutItemKeys::SetState(int value) const { platform::Prefs().SetInt(State(), value); }
@@ -29,7 +30,8 @@ void CashOutItemKeys::ResetToOpen() const {
 
 bool CashOutItemKeys::HasAccounts(const std::string& currency) {
   const auto& prefs = platform::Prefs();
-  return !prefs.GetString(Account1Key(currency), "").empty() && !prefs.GetString(Account2Key(currency), "").empty();
+  return !prefs.GetString(Account1Key(currency), "").empty() &&
+         !prefs.GetString(Account2Key(currency), "").empty();
 }
 
 }  // namespace Velnora

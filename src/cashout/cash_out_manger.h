@@ -20,11 +20,11 @@ class ServerClock;
 
 class CashOutManger : public platform::Behaviour {
  public:
-  static bool CashOutBool;         // the module is on (the redeem client is open)
-  static bool CashOutMangerBool;   // a manager exists
+  static bool CashOutBool;           // the module is on (the redeem client is open)
+  static bool CashOutMangerBool;     // a manager exists
   static std::string CurrencyType;   // currency of the reward being received
   static std::string CurrencyState;  // event name of the reward being received
-  static int FormCount;            // cash-out forms open now
+  static int FormCount;              // cash-out forms open now
   // The live manager, if any.
   static platform::WeakRef<CashOutManger> instance;
 

@@ -18,7 +18,9 @@ void CashOutPop::Out(platform::Node* content, std::function<void()> then, platfo
     return;
   }
   platform::Tweens::Kill(content, false);
-  platform::Tweens::Scale(content, 0.0f, 0.3f)->SetEase(platform::Ease::InBack)->OnComplete(std::move(then), owner);
+  platform::Tweens::Scale(content, 0.0f, 0.3f)
+      ->SetEase(platform::Ease::InBack)
+      ->OnComplete(std::move(then), owner);
 }
 
 }  // namespace Velnora

@@ -38,10 +38,10 @@ std::string BalanceText(float balance) {
 }  // namespace
 
 void CashOutView::Awake() {
-  ToolUtil::MessageCenter::AddMsgListener(CashOutInfo::RefreshCash,
-                                          ToolUtil::DelMessageDelivery::Of(this, &CashOutView::OnRefreshCash));
-  ToolUtil::MessageCenter::AddMsgListener(kLanguageChanged,
-                                          ToolUtil::DelMessageDelivery::Of(this, &CashOutView::OnRefreshCash));
+  ToolUtil::MessageCenter::AddMsgListener(
+      CashOutInfo::RefreshCash, ToolUtil::DelMessageDelivery::Of(this, &CashOutView::OnRefreshCash));
+  ToolUtil::MessageCenter::AddMsgListener(
+      kLanguageChanged, ToolUtil::DelMessageDelivery::Of(this, &CashOutView::OnRefreshCash));
   _registered = true;
 }
 
@@ -60,10 +60,10 @@ void CashOutView::OnEnable() { InitCash(); }
 
 void CashOutView::OnDestroy() {
   if (!_registered) return;
-  ToolUtil::MessageCenter::RemoveMsgListener(CashOutInfo::RefreshCash,
-                                             ToolUtil::DelMessageDelivery::Of(this, &CashOutView::OnRefreshCash));
-  ToolUtil::MessageCenter::RemoveMsgListener(kLanguageChanged,
-                                             ToolUtil::DelMessageDelivery::Of(this, &CashOutView::OnRefreshCash));
+  ToolUtil::MessageCenter::RemoveMsgListener(
+      CashOutInfo::RefreshCash, ToolUtil::DelMessageDelivery::Of(this, &CashOutView::OnRefreshCash));
+  ToolUtil::MessageCenter::RemoveMsgListener(
+      kLanguageChanged, ToolUtil::DelMessageDelivery::Of(this, &CashOutView::OnRefreshCash));
 }
 
 void CashOutView::OnRefreshCash(const ToolUtil::MessageEntity*) { InitCash(); }

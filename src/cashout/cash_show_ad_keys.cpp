@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cashout/cash_out_item_keys.h"
-#include "redeem/jex_api.h"
 #include "platform/store/preference_store.h"
+#include "redeem/jex_api.h"
 #include "redeem/jex_store.h"
 #include "util/tool.h"
 

@@ -87,8 +87,8 @@ void CurrencyBtn::OnIsCurrencyBtnOnClick(const ToolUtil::MessageEntity*) {
 
 void CurrencyBtn::OnLanguage(const ToolUtil::MessageEntity*) {
   auto* image = node()->GetComponent<platform::Image>();
-  const auto* picture =
-      ToolUtil::LanguageMgr::Instance()->GetImg(_currencyType == "Amazon" ? "P2/Bg_001" : "P1/Bg_001");
+  const auto* picture = ToolUtil::LanguageMgr::Instance()->GetImg(_currencyType == "Amazon" ? "P2/Bg_001"
+                                                                                            : "P1/Bg_001");
   if (image && picture) image->sprite = picture;
 }
 

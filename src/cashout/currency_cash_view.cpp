@@ -21,7 +21,9 @@ using ToolUtil::MessageCenter;
 constexpr platform::Color kMissing{1.0f, 0.78f, 0.78f, 1};
 constexpr const char* kPhone = "iPhone12";
 
-void Log(const std::string& text) { LogUtility::instance.Log(std::string(CurrencyCashView::TAG) + " " + text); }
+void Log(const std::string& text) {
+  LogUtility::instance.Log(std::string(CurrencyCashView::TAG) + " " + text);
+}
 
 void Tint(const platform::WeakRef<platform::Image>& background, platform::Color color) {
   if (auto* image = background.Get()) image->color = color;
@@ -29,14 +31,17 @@ void Tint(const platform::WeakRef<platform::Image>& background, platform::Color 
 
 void Bind(const platform::NodeRef& button, std::function<void()> click, platform::Lifetime owner) {
   if (platform::Node* node = button.Get())
-    if (auto* clickable = node->GetComponent<platform::Button>()) clickable->AddListener(std::move(click), owner);
+    if (auto* clickable = node->GetComponent<platform::Button>())
+      clickable->AddListener(std::move(click), owner);
 }
 
 }  // namespace
 
 void CurrencyCashView::Start() {
-  Bind(_redeemBtn, [this] { OnClickRedeemBtn(); }, Life());
-  Bind(_closeBtn, [this] { OnClickCloseBtn(); }, Life());
+  Bind(
+      _redeemBtn, [this] { OnClickRedeemBtn(); }, Life());
+  Bind(
+      _closeBtn, [this] { OnClickCloseBtn(); }, Life());
 }
 
 void CurrencyCashView::OnEnable() {
@@ -149,7 +154,8 @@ void CurrencyCashView::OnClickRedeemBtn3() {
 
 void CurrencyCashView::OnClickCloseBtn() {
   CashOutSounds::Click();
-  CashOutPop::Out(_all.Get(), [this] { Hide(); }, Life());
+  CashOutPop::Out(
+      _all.Get(), [this] { Hide(); }, Life());
 }
 
 }  // namespace Velnora

@@ -27,7 +27,8 @@ namespace {
 using ToolUtil::MessageCenter;
 constexpr const char* kAdvertCondition = "show_ad_number";
 constexpr const char* kSkipped = "Skip\u00a0ads,\u00a0lose\u00a0rewards.";
-constexpr const char* kNoAdvert = "Ad\u00a0is\u00a0not\u00a0ready,\u00a0please\u00a0try\u00a0again\u00a0later.";
+constexpr const char* kNoAdvert =
+    "Ad\u00a0is\u00a0not\u00a0ready,\u00a0please\u00a0try\u00a0again\u00a0later.";
 constexpr const char* kAdLabel = "Watch * videos to apply directly without waiting";
 
 void Log(const std::string& text) { LogUtility::instance.Log(CurrencyConditionView::TAG + text); }
@@ -35,15 +36,19 @@ void Toast(const char* key) { ToolUtil::TipsView::Instance()->OpenTipsView(key);
 
 void Bind(const platform::NodeRef& button, std::function<void()> click, platform::Lifetime owner) {
   if (platform::Node* node = button.Get())
-    if (auto* clickable = node->GetComponent<platform::Button>()) clickable->AddListener(std::move(click), owner);
+    if (auto* clickable = node->GetComponent<platform::Button>())
+      clickable->AddListener(std::move(click), owner);
 }
 
 }  // namespace
 
 void CurrencyConditionView::Start() {
-  Bind(_redeemBtn, [this] { OnClickRedeemBtn(); }, Life());
-  Bind(_closeBtn, [this] { OnClickCloseBtn(); }, Life());
-  Bind(_adBtn, [this] { OnClickAdBtn(); }, Life());
+  Bind(
+      _redeemBtn, [this] { OnClickRedeemBtn(); }, Life());
+  Bind(
+      _closeBtn, [this] { OnClickCloseBtn(); }, Life());
+  Bind(
+      _adBtn, [this] { OnClickAdBtn(); }, Life());
   if (auto* label = _lookADText.Get())
     label->text = ToolUtil::LanguageMgr::Instance()->GetValueToKey(
         kAdLabel, "<color=#F0A53D>" + std::to_string(CurrencyOrderRequest::kAdTarget) + "</color>");
@@ -72,7 +77,8 @@ void CurrencyConditionView::ShowBar(bool visible) {
 void CurrencyConditionView::InitCurrencyCountDown() { ShowCountDown(false); }
 
 void CurrencyConditionView::ShowPrice(const JexNS::JexItem& item) {
-  if (auto* price = _currencyMoney.Get()) price->text = "$" + CashOutInstance::Instance().ShowCashText(item.value, 0);
+  if (auto* price = _currencyMoney.Get())
+    price->text = "$" + CashOutInstance::Instance().ShowCashText(item.value, 0);
 }
 
 void CurrencyConditionView::DesProgressbar() {
@@ -143,7 +149,8 @@ bool CurrencyConditionView::ShowFirstTask(const std::string& T, int i, const Jex
   return true;
 }
 
-bool CurrencyConditionView::AdvertTargetMet(const JexNS::JexItem& item, const std::string& stamp, bool showBars) {
+bool CurrencyConditionView::AdvertTargetMet(const JexNS::JexItem& item, const std::string& stamp,
+                                            bool showBars) {
   const int count = CashShowADKeys::Count(stamp);
   std::optional<bool> lastMet;
   for (const auto& condition : item.conditions) {
@@ -172,12 +179,14 @@ void CurrencyConditionView::OnCurrencyMoney(const std::string& T, int i, const J
   }
   const auto& prefs = platform::Prefs();
   JexNS::JexApi::SendReviewByItem(
-      prefs.GetString(CashOutItemKeys::Account1Key(T)), prefs.GetString(CashOutItemKeys::Account2Key(T)), item,
+      prefs.GetString(CashOutItemKeys::Account1Key(T)), prefs.GetString(CashOutItemKeys::Account2Key(T)),
+      item,
       [this, T, i, item, stamp](const std::string&, int) {
         _requesting.erase(stamp);
         MessageCenter::DispatchMessage(CashOutInfo::RefreshCash);
         _myCash = JexNS::JexApi::GetCash(T);
-        if (auto* label = _myCashText.Get()) label->text = CashOutInstance::Instance().ShowCashText(_myCash, 2);
+        if (auto* label = _myCashText.Get())
+          label->text = CashOutInstance::Instance().ShowCashText(_myCash, 2);
         const CashOutItemKeys keys(T, i);
         keys.SetState(CashOutItemKeys::kRequested);
         if (Shows(T, i))
@@ -259,7 +268,8 @@ void CurrencyConditionView::SetCurrencyMoney1(const std::string& T, int i) {
     ++k;
     platform::Node* copy = platform::Node::Instantiate(templ, templ->Parent());
     copy->SetActive(true);
-    copy->localPosition = {templ->localPosition.x, templ->localPosition.y - kBarSpacing * k, templ->localPosition.z};
+    copy->localPosition = {templ->localPosition.x, templ->localPosition.y - kBarSpacing * k,
+                           templ->localPosition.z};
     auto* row = copy->GetComponent<CurrencyProgressbar>();
     bool met = true;
     if (condition.name == "active_day")
@@ -283,14 +293,16 @@ void CurrencyConditionView::OnClickRedeemBtn() {
 void CurrencyConditionView::OnClickCloseBtn() {
   CashOutSounds::Click();
   platform::Node* target = _IPhoneBool && node()->Parent() ? node()->Parent() : node();
-  CashOutPop::Out(_viewbox.Get(), [target] { target->SetActive(false); }, Life());
+  CashOutPop::Out(
+      _viewbox.Get(), [target] { target->SetActive(false); }, Life());
 }
 
 void CurrencyConditionView::OnClickAdBtn() {
   CashOutSounds::Click();
   // What a watched advert counts is done by the advert facade's bookkeeping.
-  CashOutAds::ShowRewardAd("CurrencyConditionView", "RefreshAdvertising", [] {}, [] { Toast(kSkipped); },
-                           [] { Toast(kNoAdvert); });
+  CashOutAds::ShowRewardAd(
+      "CurrencyConditionView", "RefreshAdvertising", [] {}, [] { Toast(kSkipped); },
+      [] { Toast(kNoAdvert); });
 }
 
 }  // namespace Velnora

@@ -56,7 +56,8 @@ void CurrencyOrderRequest::AddOrderAD(const std::string& T, int i) {
   const int count = prefs.GetInt(keys.OrderAdCount(), 0) + 1;
   prefs.SetInt(keys.OrderAdCount(), count);
   if (Shows(T, i)) ShowCount(count);
-  if (count >= kAdTarget && keys.TaskText() == CashOutItemKeys::kOrderRunning) keys.SetTask(CashOutItemKeys::kOrderDone);
+  if (count >= kAdTarget && keys.TaskText() == CashOutItemKeys::kOrderRunning)
+    keys.SetTask(CashOutItemKeys::kOrderDone);
 }
 
 void CurrencyOrderRequest::ShowCount(int count) {

@@ -41,7 +41,8 @@ void CurrencyProgressbar::SetAllText() {
 }
 
 bool CurrencyProgressbar::Show(int group, platform::Text* caption, const std::string& captionText,
-                               const std::string& nowText, const std::string& targetText, float now, float target) {
+                               const std::string& nowText, const std::string& targetText, float now,
+                               float target) {
   SetAllText();
   if (platform::Node* node = _textType[group].Get()) node->SetActive(true);
   // Group 0 holds both the money and the level caption; only the one in use shows.
@@ -65,7 +66,8 @@ bool CurrencyProgressbar::SetCurrencyMoney(const std::string& T, float value) {
   const float balance = JexNS::JexApi::GetCash(T);
   auto& state = CashOutInstance::Instance();
   const std::string price = state.ShowCashText(value, 0);
-  return Show(0, _currencyMoneyText.Get(), "$" + price, state.ShowCashText(balance, 2), price, balance, value);
+  return Show(0, _currencyMoneyText.Get(), "$" + price, state.ShowCashText(balance, 2), price, balance,
+              value);
 }
 
 bool CurrencyProgressbar::SetActiveDay(int value) {
@@ -74,7 +76,9 @@ bool CurrencyProgressbar::SetActiveDay(int value) {
   return Count(1, _activeDayText.Get(), now, value);
 }
 
-bool CurrencyProgressbar::SetShowAdNumber(int value) { return SetShowAdNumber(JexNS::JexApi::GetShowAdNumber(), value); }
+bool CurrencyProgressbar::SetShowAdNumber(int value) {
+  return SetShowAdNumber(JexNS::JexApi::GetShowAdNumber(), value);
+}
 
 bool CurrencyProgressbar::SetShowAdNumber(int showAd, int value) {
   Bind();

@@ -30,7 +30,9 @@ class CurrencyProgressbar : public platform::Behaviour {
   // Fill 0 and every caption group hidden.
   void SetAllText();
 
-  std::unique_ptr<platform::Component> Clone() const override { return std::make_unique<CurrencyProgressbar>(); }
+  std::unique_ptr<platform::Component> Clone() const override {
+    return std::make_unique<CurrencyProgressbar>();
+  }
 
  private:
   void Bind();

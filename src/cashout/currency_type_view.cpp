@@ -41,7 +41,8 @@ void CurrencyTypeView::OnDestroy() { Handlers(false); }
 
 void CurrencyTypeView::Start() {
   if (platform::Node* close = _closeBtn.Get())
-    if (auto* button = close->GetComponent<platform::Button>()) button->AddListener([this] { OnClickCloseBtn(); }, Life());
+    if (auto* button = close->GetComponent<platform::Button>())
+      button->AddListener([this] { OnClickCloseBtn(); }, Life());
 }
 
 void CurrencyTypeView::OnEnable() { CashOutPop::In(_viewbox.Get(), 0.5f, 0.5f); }
@@ -130,14 +131,16 @@ void CurrencyTypeView::OnIsTimeType(const ToolUtil::MessageEntity*) {
   const int count = static_cast<int>(Items().size());
   for (int i = 0; i < count; ++i) {
     const CashOutItemKeys keys(_currencyType, i);
-    if (CashOutItemKeys::IsDate(keys.TaskText()) && CurrencyCountDown::SetTime(keys.Stamp())) keys.ResetToOpen();
+    if (CashOutItemKeys::IsDate(keys.TaskText()) && CurrencyCountDown::SetTime(keys.Stamp()))
+      keys.ResetToOpen();
   }
 }
 
 void CurrencyTypeView::OnClickCloseBtn() {
   CashOutSounds::Click();
   platform::Node* screen = node()->Parent() ? node()->Parent() : node();
-  CashOutPop::Out(_viewbox.Get(), [screen] { screen->SetActive(false); }, Life());
+  CashOutPop::Out(
+      _viewbox.Get(), [screen] { screen->SetActive(false); }, Life());
 }
 
 }  // namespace Velnora

@@ -18,8 +18,10 @@ namespace {
 
 std::optional<int> IndexOf(const ToolUtil::MessageEntity* entity) {
   auto text = CashOutPayload::Text(entity, 0);
-  if (!text || text->empty() || text->size() > 9 || text->find_first_not_of("0123456789") != std::string::npos) {
-    LogUtility::instance.Log(std::string(CurrencyView::TAG) + " not an item index: " + text.value_or("(none)"));
+  if (!text || text->empty() || text->size() > 9 ||
+      text->find_first_not_of("0123456789") != std::string::npos) {
+    LogUtility::instance.Log(std::string(CurrencyView::TAG) +
+                             " not an item index: " + text.value_or("(none)"));
     return std::nullopt;
   }
   return std::stoi(*text);

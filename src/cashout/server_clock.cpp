@@ -54,8 +54,10 @@ void ServerClock::RunThread() {
   const auto begin = std::chrono::steady_clock::now();
   std::unique_lock<std::mutex> lock(_stopMutex);
   for (int64_t tick = 1;; ++tick) {
-    if (_stopSignal.wait_until(lock, begin + std::chrono::seconds(tick), [this] { return _stopping; })) return;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - begin);
+    if (_stopSignal.wait_until(lock, begin + std::chrono::seconds(tick), [this] { return _stopping; }))
+      return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
+                                                                          begin);
     _now.store(_fetched + elapsed.count() * kSecondMs, std::memory_order_release);
   }
 }

@@ -25,7 +25,8 @@ BaseCostTotalCashRule::BaseCostTotalCashRule(std::string currency, const CashRul
     size_t start = 0;
     while (parts.size() < 3) {
       size_t comma = entry.find(',', start);
-      parts.push_back(std::string_view(entry).substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+      parts.push_back(std::string_view(entry).substr(
+          start, comma == std::string::npos ? std::string::npos : comma - start));
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
@@ -64,9 +65,9 @@ const CostTotalParam* BaseCostTotalCashRule::PickParam(float nowValue) const {
 std::optional<ValueLimit> BaseCostTotalCashRule::GetNextValueLimit() const {
   const CostTotalParam* p = PickParam(GetJudgeValue());
   if (!p) return std::nullopt;
-  JexBase::Log(std::string("pick ") + TypeName(GetCashRuleManagerType()) + " params amount:" +
-               JexBase::FloatToStirng(p->minAmount) + "[" + JexBase::FloatToStirng(p->randMin) + "," +
-               JexBase::FloatToStirng(p->randMax) + "]");
+  JexBase::Log(std::string("pick ") + TypeName(GetCashRuleManagerType()) +
+               " params amount:" + JexBase::FloatToStirng(p->minAmount) + "[" +
+               JexBase::FloatToStirng(p->randMin) + "," + JexBase::FloatToStirng(p->randMax) + "]");
   return ValueLimit{GetCashRuleManagerType(), p->randMin, p->randMax};
 }
 

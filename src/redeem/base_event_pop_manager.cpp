@@ -15,7 +15,8 @@ CanShowResult BaseEventPopManager::CanShowAndCount(const std::string& currency, 
   } else {
     CoinRuleType t = coinRule->GetCoinRuleType();
     float v = coinRule->GetValue(valueLimit);
-    result = v > 0 ? AddPickCondition(currency, isFloat, t, v) : CanShowResult::Fail("block by value " + JexBase::FloatToStirng(v));
+    result = v > 0 ? AddPickCondition(currency, isFloat, t, v)
+                   : CanShowResult::Fail("block by value " + JexBase::FloatToStirng(v));
   }
   Count(result);
   return result;

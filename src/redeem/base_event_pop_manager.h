@@ -14,7 +14,8 @@ class BaseEventPopManager : public EventPopManager {
   BaseEventPopManager(PopRule popRule, std::unique_ptr<CoinRule> coinRule);
 
   const std::string& GetEventName() const override { return popRule.eventName; }
-  CanShowResult CanShowAndCount(const std::string& currency, bool isFloat, const ValueLimit& valueLimit) override;
+  CanShowResult CanShowAndCount(const std::string& currency, bool isFloat,
+                                const ValueLimit& valueLimit) override;
   virtual std::string ToString() const = 0;
 
  protected:

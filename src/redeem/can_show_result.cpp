@@ -6,8 +6,8 @@
 
 namespace JexNS {
 
-CanShowResult CanShowResult::Success(std::string currency, bool isFloat, PickCondition pc, CoinRuleType coinRuleType,
-                                     float value) {
+CanShowResult CanShowResult::Success(std::string currency, bool isFloat, PickCondition pc,
+                                     CoinRuleType coinRuleType, float value) {
   CanShowResult result;
   result.currency = std::move(currency);
   result.isFloat = isFloat;
@@ -25,9 +25,11 @@ CanShowResult CanShowResult::Fail(std::string reason) {
 }
 
 std::string CanShowResult::ToString() const {
-  return "currency:" + currency + " isFloat:" + (isFloat ? "True" : "False") + " canShow:" + (canShow ? "True" : "False") +
-         " reason:" + reason + " pickCondition:" + std::to_string(static_cast<int>(pickCondition)) +
-         " coinRuleType:" + std::to_string(static_cast<int>(coinRuleType)) + " value:" + JexBase::FloatToStirng(value);
+  return "currency:" + currency + " isFloat:" + (isFloat ? "True" : "False") +
+         " canShow:" + (canShow ? "True" : "False") + " reason:" + reason +
+         " pickCondition:" + std::to_string(static_cast<int>(pickCondition)) +
+         " coinRuleType:" + std::to_string(static_cast<int>(coinRuleType)) +
+         " value:" + JexBase::FloatToStirng(value);
 }
 
 }  // namespace JexNS

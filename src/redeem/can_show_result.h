@@ -18,8 +18,8 @@ class CanShowResult {
   float value = 0.0f;
 
   // Offered; a whole-number currency's value is rounded down.
-  static CanShowResult Success(std::string currency, bool isFloat, PickCondition pc, CoinRuleType coinRuleType,
-                               float value);
+  static CanShowResult Success(std::string currency, bool isFloat, PickCondition pc,
+                               CoinRuleType coinRuleType, float value);
   static CanShowResult Fail(std::string reason);
 
   std::string ToString() const;

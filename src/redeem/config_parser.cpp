@@ -11,7 +11,8 @@
 
 namespace JexNS {
 
-std::unique_ptr<CashRuleManager> ConfigParser::ParseCashRule(const std::string& currency, const CashRule& cashRule) {
+std::unique_ptr<CashRuleManager> ConfigParser::ParseCashRule(const std::string& currency,
+                                                             const CashRule& cashRule) {
   std::unique_ptr<BaseCostTotalCashRule> rule;
   if (cashRule.name == "cost_total")
     rule = std::make_unique<CostTotalCashRule>(currency, cashRule);
@@ -49,8 +50,10 @@ std::unique_ptr<EventPopManager> ConfigParser::ParsePopRule(const PopRule& popRu
     JexBase::Log("drop pop rule " + popRule.eventName + ": coin_num is not a number: " + popRule.coinNum);
     return nullptr;
   }
-  if (popRule.name == "event_with_interval") return std::make_unique<EventWithInterval>(popRule, std::move(coinRule), *param);
-  if (popRule.name == "event_with_cooldown") return std::make_unique<EventWithCoolDown>(popRule, std::move(coinRule), *param);
+  if (popRule.name == "event_with_interval")
+    return std::make_unique<EventWithInterval>(popRule, std::move(coinRule), *param);
+  if (popRule.name == "event_with_cooldown")
+    return std::make_unique<EventWithCoolDown>(popRule, std::move(coinRule), *param);
   return std::make_unique<EventWithRate>(popRule, std::move(coinRule), *param);
 }
 

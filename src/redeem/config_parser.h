@@ -14,7 +14,8 @@ namespace JexNS {
 class ConfigParser {
  public:
   // Null for an unknown rule name or a rule without a single usable tier.
-  static std::unique_ptr<CashRuleManager> ParseCashRule(const std::string& currency, const CashRule& cashRule);
+  static std::unique_ptr<CashRuleManager> ParseCashRule(const std::string& currency,
+                                                        const CashRule& cashRule);
   // Null for an unknown rule name, a `param` that is not an integer or a fixed coin that is not a number.
   static std::unique_ptr<EventPopManager> ParsePopRule(const PopRule& popRule);
   // Null only for a fixed coin whose amount is not a finite number.

@@ -7,7 +7,9 @@ namespace JexNS {
 class CostTotalCashRule : public BaseCostTotalCashRule {
  public:
   using BaseCostTotalCashRule::BaseCostTotalCashRule;
-  CashRuleManagerType GetCashRuleManagerType() const override { return CashRuleManagerType::CostTotalCashRule; }
+  CashRuleManagerType GetCashRuleManagerType() const override {
+    return CashRuleManagerType::CostTotalCashRule;
+  }
   float GetJudgeValue() const override;
 };
 

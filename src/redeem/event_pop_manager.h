@@ -11,7 +11,8 @@ class EventPopManager {
  public:
   virtual ~EventPopManager() = default;
   virtual const std::string& GetEventName() const = 0;
-  virtual CanShowResult CanShowAndCount(const std::string& currency, bool isFloat, const ValueLimit& valueLimit) = 0;
+  virtual CanShowResult CanShowAndCount(const std::string& currency, bool isFloat,
+                                        const ValueLimit& valueLimit) = 0;
 };
 
 }  // namespace JexNS

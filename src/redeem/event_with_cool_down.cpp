@@ -15,7 +15,8 @@ std::string EventWithCoolDown::ToString() const {
 std::optional<std::string> EventWithCoolDown::Judge() {
   int64_t now = JexClock::NowSeconds();
   if (lastTs + interval < now) return std::nullopt;
-  return "block by time " + std::to_string(lastTs) + " " + std::to_string(interval) + " " + std::to_string(now);
+  return "block by time " + std::to_string(lastTs) + " " + std::to_string(interval) + " " +
+         std::to_string(now);
 }
 
 void EventWithCoolDown::Count(const CanShowResult& result) {

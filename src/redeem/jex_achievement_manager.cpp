@@ -10,7 +10,9 @@
 namespace JexNS {
 namespace {
 
-std::string CashKey(const char* name, const std::string& currency) { return std::string(name) + "_" + currency; }
+std::string CashKey(const char* name, const std::string& currency) {
+  return std::string(name) + "_" + currency;
+}
 
 }  // namespace
 

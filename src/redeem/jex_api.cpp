@@ -63,7 +63,8 @@ std::optional<int> JexApi::ReadClockAnswer(std::string_view answer) {
   return static_cast<int>(seconds);
 }
 
-void JexApi::GetTimestampFromNetwork(TimestampSuccess success, TimestampFail fail, platform::Lifetime caller) {
+void JexApi::GetTimestampFromNetwork(TimestampSuccess success, TimestampFail fail,
+                                     platform::Lifetime caller) {
   if (!JexSdk::instance) {
     JexBase::Log("the client object does not exist");
     if (fail) fail(JexBase::CODE_NOT_OPEN, "the client object does not exist");
@@ -129,12 +130,13 @@ void JexApi::SendReviewByItem(const std::string& email, const std::string& accou
     if (fail) fail(JexBase::CODE_NOT_OPEN, NOT_INIT_TEXT);
     return;
   }
-  JexSdk::instance->jexCallbackManager->SendReviewByItem(email, account, item, std::move(success), std::move(fail),
-                                                         caller);
+  JexSdk::instance->jexCallbackManager->SendReviewByItem(email, account, item, std::move(success),
+                                                         std::move(fail), caller);
 }
 
-void JexApi::SendReviewWithAllAmount(const std::string& email, const std::string& account, const std::string& currency,
-                                     ReviewSuccess success, ReviewFail fail, platform::Lifetime caller) {
+void JexApi::SendReviewWithAllAmount(const std::string& email, const std::string& account,
+                                     const std::string& currency, ReviewSuccess success, ReviewFail fail,
+                                     platform::Lifetime caller) {
   JexItem item;
   item.currency = currency;
   item.name = "AllAmount";

@@ -32,7 +32,8 @@ class JexApi {
   static void GetTimestampFromNetwork(JexHost& host, TimestampSuccess success, TimestampFail fail,
                                       platform::Lifetime caller = {});
   // The same through the client object's host (fails with CODE_NOT_OPEN without a client object).
-  static void GetTimestampFromNetwork(TimestampSuccess success, TimestampFail fail, platform::Lifetime caller = {});
+  static void GetTimestampFromNetwork(TimestampSuccess success, TimestampFail fail,
+                                      platform::Lifetime caller = {});
   // The seconds of a clock answer: an object whose "timestamp" is an integer of milliseconds that
   // gives a positive 32-bit number of seconds; none for any other answer.
   static std::optional<int> ReadClockAnswer(std::string_view answer);

@@ -18,12 +18,14 @@ bool ReportFailure(long status, const std::string& error, const JexFailCallback&
 
 void JexBase::HttpGET(JexHost& host, const std::string& url, JexTextCallback success, JexFailCallback fail,
                       platform::Lifetime caller) {
-  host.Get(url, GET_TIMEOUT_SECONDS,
-           [success = std::move(success), fail = std::move(fail)](long status, std::string body, std::string error) {
-             if (ReportFailure(status, error, fail)) return;
-             if (success) success(std::move(body));
-           },
-           caller);
+  host.Get(
+      url, GET_TIMEOUT_SECONDS,
+      [success = std::move(success), fail = std::move(fail)](long status, std::string body,
+                                                             std::string error) {
+        if (ReportFailure(status, error, fail)) return;
+        if (success) success(std::move(body));
+      },
+      caller);
 }
 
 void JexBase::HttpPostJson(JexHost& host, const std::string& url, const std::string& jsonBody,
@@ -37,13 +39,14 @@ void JexBase::HttpPostJson(JexHost& host, const std::string& url, const std::str
     });
     return;
   }
-  host.Post(url, {{"Content-Type", "text/plain"}}, *body, POST_TIMEOUT_SECONDS,
-            [aesSecret, success = std::move(success), fail = std::move(fail)](long status, std::string answer,
-                                                                            std::string error) {
-              if (ReportFailure(status, error, fail)) return;
-              if (success) success(AesDecryptorBase64(answer, aesSecret));
-            },
-            caller);
+  host.Post(
+      url, {{"Content-Type", "text/plain"}}, *body, POST_TIMEOUT_SECONDS,
+      [aesSecret, success = std::move(success), fail = std::move(fail)](long status, std::string answer,
+                                                                        std::string error) {
+        if (ReportFailure(status, error, fail)) return;
+        if (success) success(AesDecryptorBase64(answer, aesSecret));
+      },
+      caller);
 }
 
 }  // namespace JexNS

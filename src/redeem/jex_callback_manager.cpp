@@ -12,8 +12,8 @@
 #include "redeem/json.h"
 
 namespace JexNS {
-JsonValue JexCallbackManager::BuildRequest(const InitInfo& initInfo, const std::string& email, const std::string& account,
-                       const JexItem& item) {
+JsonValue JexCallbackManager::BuildRequest(const InitInfo& initInfo, const std::string& email,
+                                           const std::string& account, const JexItem& item) {
   JsonMap cashInfo;
   cashInfo.Set("amount", JexAchievementManager::GetCash(item.currency));
   cashInfo.Set("paypalAccount", account);
@@ -40,8 +40,9 @@ std::optional<std::string> JexCallbackManager::CheckAmounts(float balance, const
   return std::nullopt;
 }
 
-void JexCallbackManager::SendReviewByItem(const std::string& email, const std::string& account, const JexItem& item,
-                                          ReviewSuccess success, ReviewFail fail, platform::Lifetime caller) {
+void JexCallbackManager::SendReviewByItem(const std::string& email, const std::string& account,
+                                          const JexItem& item, ReviewSuccess success, ReviewFail fail,
+                                          platform::Lifetime caller) {
   if (auto why = CheckAmounts(JexAchievementManager::GetCash(item.currency), item)) {
     JexBase::Log("review not sent: " + *why);
     // Answered on the next frame, as every answer is.
@@ -54,7 +55,9 @@ void JexCallbackManager::SendReviewByItem(const std::string& email, const std::s
   JexBase::Log(JexSdk::CASH_URL + " : " + JexBase::MaskForLog(request));
   JexBase::HttpPostJson(
       jexSdk.Host(), JexSdk::CASH_URL, Json::Serialize(request), JexSdk::AES_SECRET,
-      [this, item, success, fail](std::optional<std::string> answer) { OnAnswer(answer, item, success, fail); },
+      [this, item, success, fail](std::optional<std::string> answer) {
+        OnAnswer(answer, item, success, fail);
+      },
       [fail](int64_t code, std::string message) {
         if (fail) fail(code, message);
       },

@@ -36,8 +36,8 @@ class JexCallbackManager {
   };
 
   // The submission body, keys in the server's order; `achievement` is every value of the store.
-  static JsonValue BuildRequest(const InitInfo& initInfo, const std::string& email, const std::string& account,
-                                const JexItem& item);
+  static JsonValue BuildRequest(const InitInfo& initInfo, const std::string& email,
+                                const std::string& account, const JexItem& item);
   // Why a submission with this balance may not be sent (an amount that is not finite), else none.
   static std::optional<std::string> CheckAmounts(float balance, const JexItem& item);
   static ReviewAnswer ReadAnswer(const std::optional<std::string>& answer);

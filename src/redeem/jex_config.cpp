@@ -160,7 +160,8 @@ std::optional<JexConfig> JexConfig::Read(const std::string& text, std::string& e
     config.isSuccess = *isSuccess;
     if (!config.isSuccess) return config;
     const JsonValue& data = RequiredObject(root, "data");
-    for (const JsonValue& entry : RequiredList(data, "mulit_currency")) Store(config, ReadCurrency(AsObject(entry, "currency")));
+    for (const JsonValue& entry : RequiredList(data, "mulit_currency"))
+      Store(config, ReadCurrency(AsObject(entry, "currency")));
     return config;
   } catch (const ShapeError& shape) {
     error = shape.what;
@@ -238,9 +239,10 @@ std::string JexConfig::ToString() const { return Json::Serialize(ToJson()); }
 std::string JexConfig::Summary() const {
   std::string text = std::string("isSuccess:") + (isSuccess ? "True" : "False");
   for (const auto& [id, currency] : currencyMap)
-    text += " " + id + "(" + (currency.isFloat ? "float" : "whole") + ", " + std::to_string(currency.items.size()) +
-            " items, " + std::to_string(currency.popRules.size()) + " pop rules, " + currency.cashRule.name + " " +
-            std::to_string(currency.cashRule.rules.size()) + " tiers)";
+    text += " " + id + "(" + (currency.isFloat ? "float" : "whole") + ", " +
+            std::to_string(currency.items.size()) + " items, " + std::to_string(currency.popRules.size()) +
+            " pop rules, " + currency.cashRule.name + " " + std::to_string(currency.cashRule.rules.size()) +
+            " tiers)";
   return text;
 }
 

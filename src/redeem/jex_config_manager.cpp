@@ -33,7 +33,8 @@ void JexConfigManager::LoadConfig() {
   std::string body = BuildRequest(initInfo);
   JexBase::Log("read to send " + JexSdk::RULE_URL + " " + JexBase::MaskForLog(Json::Deserialize(body)));
   JexBase::HttpPostJson(
-      host, JexSdk::RULE_URL, body, JexSdk::AES_SECRET, [this](std::optional<std::string> text) { OnAnswer(text); },
+      host, JexSdk::RULE_URL, body, JexSdk::AES_SECRET,
+      [this](std::optional<std::string> text) { OnAnswer(text); },
       [this](int64_t code, std::string message) {
         JexBase::Log("load http config error" + std::to_string(code) + " " + message);
         LoadFromFile();
@@ -88,7 +89,8 @@ void JexConfigManager::LoadFromFile() {
     platform::Log::Warn("cached configuration unreadable: " + why + ", " + std::to_string(size) + " bytes");
     Retry();
   };
-  if (size > Json::kMaxInputBytes) return unreadable("larger than " + std::to_string(Json::kMaxInputBytes) + " bytes");
+  if (size > Json::kMaxInputBytes)
+    return unreadable("larger than " + std::to_string(Json::kMaxInputBytes) + " bytes");
   std::ifstream in(path, std::ios::binary);
   if (!in) return unreadable("cannot be opened");
   std::stringstream text;
@@ -102,7 +104,8 @@ void JexConfigManager::LoadFromFile() {
 
 void JexConfigManager::Retry() {
   --tryTimes;
-  JexBase::Log("wait " + std::to_string(waitSeconds) + " seconds and try again. try times " + std::to_string(tryTimes));
+  JexBase::Log("wait " + std::to_string(waitSeconds) + " seconds and try again. try times " +
+               std::to_string(tryTimes));
   if (tryTimes >= 1) {
     host.After(waitSeconds, [this]() { LoadConfig(); });
     return;

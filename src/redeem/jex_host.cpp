@@ -6,8 +6,7 @@
 
 namespace JexNS {
 
-JexHost::JexHost(platform::Lifetime owner)
-    : _owner(owner), _alive(std::make_shared<JexHost*>(this)) {
+JexHost::JexHost(platform::Lifetime owner) : _owner(owner), _alive(std::make_shared<JexHost*>(this)) {
   // Answers are delivered by the HTTP client's poll, once a frame on the main loop.
   _pollerId = platform::Engine::Instance().AddPoller([]() { platform::HttpClient::Current().Poll(); }, owner);
 }
@@ -20,14 +19,15 @@ JexHost::~JexHost() {
 platform::HttpCallback JexHost::Guard(platform::HttpCallback callback, platform::Lifetime caller,
                                       std::shared_ptr<platform::HttpClient::RequestId> id) {
   std::weak_ptr<JexHost*> alive = _alive;
-  return [alive, caller, callback = std::move(callback), id](long status, std::string body, std::string error) {
-    auto host = alive.lock();
-    if (!host) return;
-    auto& requests = (*host)->_requests;
-    requests.erase(std::remove(requests.begin(), requests.end(), *id), requests.end());
-    if (caller.Expired() || (*host)->_owner.Expired()) return;
-    callback(status, std::move(body), std::move(error));
-  };
+  return
+      [alive, caller, callback = std::move(callback), id](long status, std::string body, std::string error) {
+        auto host = alive.lock();
+        if (!host) return;
+        auto& requests = (*host)->_requests;
+        requests.erase(std::remove(requests.begin(), requests.end(), *id), requests.end());
+        if (caller.Expired() || (*host)->_owner.Expired()) return;
+        callback(status, std::move(body), std::move(error));
+      };
 }
 
 void JexHost::Get(const std::string& url, double timeoutSeconds, platform::HttpCallback callback,
@@ -40,7 +40,8 @@ void JexHost::Get(const std::string& url, double timeoutSeconds, platform::HttpC
 void JexHost::Post(const std::string& url, const platform::HttpHeaders& headers, const std::string& body,
                    double timeoutSeconds, platform::HttpCallback callback, platform::Lifetime caller) {
   auto id = std::make_shared<platform::HttpClient::RequestId>(0);
-  *id = platform::HttpClient::Current().Post(url, headers, body, timeoutSeconds, Guard(std::move(callback), caller, id));
+  *id = platform::HttpClient::Current().Post(url, headers, body, timeoutSeconds,
+                                             Guard(std::move(callback), caller, id));
   _requests.push_back(*id);
 }
 

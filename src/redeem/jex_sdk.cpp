@@ -103,9 +103,10 @@ void JexSdk::LoadConfigFinish(std::optional<JexConfig> config) {
     return;
   }
   jexConfig = std::move(config);
-  UploadLog("jex_open", {{"jex_sdk_version", JEX_SDK_VERSION},
-                         {"is_open", jexConfig->isSuccess ? "True" : "False"},
-                         {"open_times", std::to_string(JexStore::GetInt(JexAchievementManager::OPEN_TIMES, 0))}});
+  UploadLog("jex_open",
+            {{"jex_sdk_version", JEX_SDK_VERSION},
+             {"is_open", jexConfig->isSuccess ? "True" : "False"},
+             {"open_times", std::to_string(JexStore::GetInt(JexAchievementManager::OPEN_TIMES, 0))}});
   if (!jexConfig->isSuccess) {
     jexStatus = JexStatus::JEX_CLOSE;
     if (openJexFail) openJexFail("did not pass the rule");

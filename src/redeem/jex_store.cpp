@@ -10,7 +10,9 @@ std::string Full(const std::string& name) { return JexStore::PREFIX + name; }
 
 }  // namespace
 
-int JexStore::GetInt(const std::string& name, int fallback) { return platform::Prefs().GetInt(Full(name), fallback); }
+int JexStore::GetInt(const std::string& name, int fallback) {
+  return platform::Prefs().GetInt(Full(name), fallback);
+}
 
 std::string JexStore::GetString(const std::string& name, const std::string& fallback) {
   return platform::Prefs().GetString(Full(name), fallback);
@@ -37,7 +39,9 @@ void JexStore::SetFloat(const std::string& name, float value) {
 
 void JexStore::AddInt(const std::string& name, int value) { SetInt(name, GetInt(name, 0) + value); }
 
-void JexStore::AddFloat(const std::string& name, float value) { SetFloat(name, GetFloat(name, 0.0f) + value); }
+void JexStore::AddFloat(const std::string& name, float value) {
+  SetFloat(name, GetFloat(name, 0.0f) + value);
+}
 
 void JexStore::Save() { platform::Prefs().Save(); }
 

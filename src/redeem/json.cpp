@@ -239,7 +239,8 @@ class Reader {
     if (_pos < _text.size() && (_text[_pos] == 'e' || _text[_pos] == 'E')) {
       integral = false;
       ++_pos;
-      if (_pos < _text.size() && (_text[_pos] == '+' || _text[_pos] == '-')) negativeExponent = _text[_pos++] == '-';
+      if (_pos < _text.size() && (_text[_pos] == '+' || _text[_pos] == '-'))
+        negativeExponent = _text[_pos++] == '-';
       if (_pos >= _text.size() || !IsDigit(_text[_pos])) return Fail("digit expected in exponent");
       while (_pos < _text.size() && IsDigit(_text[_pos])) ++_pos;
     }
@@ -279,7 +280,8 @@ class Writer {
   void WriteString(std::string_view s);
   void WriteEscape(unsigned unit) {
     static const char* hex = "0123456789abcdef";
-    char buf[6] = {'\\', 'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF], hex[unit & 0xF]};
+    char buf[6] = {
+        '\\', 'u', hex[(unit >> 12) & 0xF], hex[(unit >> 8) & 0xF], hex[(unit >> 4) & 0xF], hex[unit & 0xF]};
     _out.append(buf, 6);
   }
   template <typename T>
@@ -350,13 +352,34 @@ void Writer::WriteString(std::string_view s) {
       continue;
     }
     switch (c) {
-      case '"': _out += "\\\""; ++i; continue;
-      case '\\': _out += "\\\\"; ++i; continue;
-      case '\b': _out += "\\b"; ++i; continue;
-      case '\f': _out += "\\f"; ++i; continue;
-      case '\n': _out += "\\n"; ++i; continue;
-      case '\r': _out += "\\r"; ++i; continue;
-      case '\t': _out += "\\t"; ++i; continue;
+      case '"':
+        _out += "\\\"";
+        ++i;
+        continue;
+      case '\\':
+        _out += "\\\\";
+        ++i;
+        continue;
+      case '\b':
+        _out += "\\b";
+        ++i;
+        continue;
+      case '\f':
+        _out += "\\f";
+        ++i;
+        continue;
+      case '\n':
+        _out += "\\n";
+        ++i;
+        continue;
+      case '\r':
+        _out += "\\r";
+        ++i;
+        continue;
+      case '\t':
+        _out += "\\t";
+        ++i;
+        continue;
       default: break;
     }
     char32_t cp = 0;

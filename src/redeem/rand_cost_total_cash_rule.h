@@ -7,7 +7,9 @@ namespace JexNS {
 class RandCostTotalCashRule : public BaseCostTotalCashRule {
  public:
   using BaseCostTotalCashRule::BaseCostTotalCashRule;
-  CashRuleManagerType GetCashRuleManagerType() const override { return CashRuleManagerType::RandCostTotalCashRule; }
+  CashRuleManagerType GetCashRuleManagerType() const override {
+    return CashRuleManagerType::RandCostTotalCashRule;
+  }
   float GetJudgeValue() const override;
 };
 

@@ -20,7 +20,8 @@ void CurrencyFlyCash::Start() {
   _startPos = node()->localPosition;
   _startSpeed = _speed;
   if (platform::Node* note = _flyCashBtn.Get())
-    if (auto* button = note->GetComponent<platform::Button>()) button->AddListener([this] { OnClick(); }, Life());
+    if (auto* button = note->GetComponent<platform::Button>())
+      button->AddListener([this] { OnClick(); }, Life());
 }
 
 void CurrencyFlyCash::MoveAfterRest() {
@@ -65,7 +66,8 @@ void CurrencyFlyCash::OnClick() {
   RewardAds::ShowRewardAd(
       CashOutCurrency::Currency_PayPal, CashOutCurrency::Currency_PP_FlyPP,
       [this] {
-        CashOutInstance::Instance().OpenRecvieView(CashOutCurrency::Currency_PayPal, CashOutCurrency::Currency_PP_FlyPP);
+        CashOutInstance::Instance().OpenRecvieView(CashOutCurrency::Currency_PayPal,
+                                                   CashOutCurrency::Currency_PP_FlyPP);
         OnFlyCashBtn();
       },
       [this] {

@@ -16,7 +16,7 @@ class CurrencyLight : public platform::Behaviour {
   static constexpr float kSweepFrom = -750.0f;
   static constexpr float kSweepWidth = 1500.0f;
 
-  float Time = 1.5f;     // sweep duration
+  float Time = 1.5f;      // sweep duration
   bool _isScale = false;  // scene value: pulse instead of sweep
   platform::Vec3 _startPos{};
   platform::WeakRef<platform::Image> _light;

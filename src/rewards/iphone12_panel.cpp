@@ -87,10 +87,13 @@ platform::Text* TextUnder(const platform::Node* node) {
 // "H:M:S" of a span, hours counting whole days, nothing zero-padded.
 std::string ClockText(Iphone12Panel::Span left) {
   const long long total = left.count() > 0 ? left.count() / 1000 : 0;
-  return std::to_string(total / 3600) + ":" + std::to_string(total / 60 % 60) + ":" + std::to_string(total % 60);
+  return std::to_string(total / 3600) + ":" + std::to_string(total / 60 % 60) + ":" +
+         std::to_string(total % 60);
 }
 
-std::string Localized(const std::string& key) { return ToolUtil::LanguageMgr::Instance()->GetValueToKey(key); }
+std::string Localized(const std::string& key) {
+  return ToolUtil::LanguageMgr::Instance()->GetValueToKey(key);
+}
 
 }  // namespace
 
@@ -118,7 +121,8 @@ void Iphone12Panel::Start() {
   bind(noADBtn, [this] { OnClickNoAD(); });
   bind(watchAdBtn, [this] { OnClickWatchAd(); });
   bind(closeBtn, [this] { OnClickClose(); });
-  for (int i = 0; i < kTasks; ++i) bind(iphoneTasksBtns[static_cast<size_t>(i)], [this, i] { OnClickTask(i); });
+  for (int i = 0; i < kTasks; ++i)
+    bind(iphoneTasksBtns[static_cast<size_t>(i)], [this, i] { OnClickTask(i); });
 }
 
 void Iphone12Panel::OnEnable() {
@@ -409,7 +413,8 @@ void Iphone12Panel::AwardSegment(int segment) {
         SetVisible(panel->_cashOutView, false);
     });
   };
-  CashOutInstance::Instance().OpenRecvieView("PayPal", "Puzzle" + std::to_string(segment + 1), hideAgain, hideAgain);
+  CashOutInstance::Instance().OpenRecvieView("PayPal", "Puzzle" + std::to_string(segment + 1), hideAgain,
+                                             hideAgain);
 }
 
 void Iphone12Panel::TaskSetUp() {
@@ -425,7 +430,8 @@ void Iphone12Panel::TaskSetUp() {
     platform::Button* button = iphoneTasksBtns[index].Get();
     if (!button) continue;
     if (platform::Text* text = TextUnder(button->node()))
-      text->text = ToolUtil::LanguageMgr::Instance()->GetValueToKey("Reach Level *", CashOutInstance::GeneralFormat(target));
+      text->text = ToolUtil::LanguageMgr::Instance()->GetValueToKey("Reach Level *",
+                                                                    CashOutInstance::GeneralFormat(target));
     button->interactable = prefs.GetInt(kTaskKey + std::to_string(i), 0) != 1 && target <= level;
   }
 }

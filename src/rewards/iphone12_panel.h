@@ -35,7 +35,8 @@ class Iphone12Panel : public platform::Behaviour {
   static constexpr float kBarHeight = 62;
   static constexpr int kSignSteps = 7;
   static constexpr int kTasks = 5;
-  static constexpr const char* kDone = "Congratulation！The iPhone 12 Pro will deliver after 30 working days.";
+  static constexpr const char* kDone =
+      "Congratulation！The iPhone 12 Pro will deliver after 30 working days.";
 
   // The player's game level, set by the player data at load and at each level-up.
   static int TestLevel;

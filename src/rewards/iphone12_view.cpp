@@ -79,7 +79,8 @@ void Iphone12View::OpenShoppingView(const ToolUtil::MessageEntity*) {
 }
 
 void Iphone12View::OnClickRedeemBtn(const ToolUtil::MessageEntity* entity) {
-  if (Iphone12Panel* panel = _iphoneView.Get(); panel && panel->node()->ActiveInHierarchy()) OpenShoppingView(entity);
+  if (Iphone12Panel* panel = _iphoneView.Get(); panel && panel->node()->ActiveInHierarchy())
+    OpenShoppingView(entity);
 }
 
 void Iphone12View::AddOrderDeliveryShowAD(const ToolUtil::MessageEntity*) {

@@ -17,7 +17,8 @@ void JumpingNumberTextComponent::Awake() {
   Instance = this;
   if (_numbers.empty() || _unactiveNumbers.empty()) return;
   if (platform::Text* first = _numbers.front().Get())
-    if (auto* rect = first->node()->GetComponent<platform::RectSize>()) _numberSize = {rect->width, rect->height};
+    if (auto* rect = first->node()->GetComponent<platform::RectSize>())
+      _numberSize = {rect->width, rect->height};
 }
 
 void JumpingNumberTextComponent::Change(int from, int to) {
@@ -40,7 +41,8 @@ void JumpingNumberTextComponent::Change(int from, int to) {
 
 platform::Routine JumpingNumberTextComponent::Jump() {
   while (true) {
-    _curNumber = _speed > 0 ? std::min(_curNumber + _speed, _toNumber) : std::max(_curNumber + _speed, _toNumber);
+    _curNumber = _speed > 0 ? std::min(_curNumber + _speed, _toNumber)
+                            : std::max(_curNumber + _speed, _toNumber);
     SetNumber(_curNumber, true);
     if (_curNumber == _toNumber) {
       _isJumping = false;
@@ -58,14 +60,17 @@ void JumpingNumberTextComponent::number(int value) {
 void JumpingNumberTextComponent::SetNumber(int value, bool tween) {
   std::string digits = std::to_string(value);
   std::reverse(digits.begin(), digits.end());
-  auto digitAt = [&digits](size_t i) { return i < digits.size() ? std::string(1, digits[i]) : std::string("0"); };
+  auto digitAt = [&digits](size_t i) {
+    return i < digits.size() ? std::string(1, digits[i]) : std::string("0");
+  };
   if (!tween) {
     for (size_t i = 0; i < _numbers.size(); ++i)
       if (platform::Text* label = _numbers[i].Get()) label->text = digitAt(i);
     return;
   }
   // The digits still moving land first (and swap), in order.
-  for (const platform::TweenHandle& running : std::exchange(_tweens, {})) platform::Tweens::Kill(running, true);
+  for (const platform::TweenHandle& running : std::exchange(_tweens, {}))
+    platform::Tweens::Kill(running, true);
   const float away = _speed > 0 ? 1.0f : -1.0f;
   for (size_t i = 0; i < _numbers.size() && i < _unactiveNumbers.size(); ++i) {
     platform::Text* shown = _numbers[i].Get();
@@ -78,7 +83,8 @@ void JumpingNumberTextComponent::SetNumber(int value, bool tween) {
     if (shown->text == twin->text) continue;
     const float delay = _delay * static_cast<float>(i);
     const float length = std::max(0.0f, _rollingDuration - delay);
-    platform::Tween* outgoing = platform::Tweens::LocalMoveY(shown->node(), away * _numberSize.y, length)->SetDelay(delay);
+    platform::Tween* outgoing =
+        platform::Tweens::LocalMoveY(shown->node(), away * _numberSize.y, length)->SetDelay(delay);
     platform::Tween* incoming = platform::Tweens::LocalMoveY(twin->node(), 0, length)->SetDelay(delay);
     incoming->OnComplete([this, i] { std::swap(_numbers[i], _unactiveNumbers[i]); }, Life());
     _tweens.push_back(outgoing->Handle());

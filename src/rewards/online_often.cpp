@@ -9,13 +9,16 @@
 namespace Velnora {
 namespace {
 
-int64_t Seconds(OnlineOften::Span span) { return std::chrono::duration_cast<std::chrono::seconds>(span).count(); }
+int64_t Seconds(OnlineOften::Span span) {
+  return std::chrono::duration_cast<std::chrono::seconds>(span).count();
+}
 
 }  // namespace
 
 void OnlineOften::Awake() {
   // On the real clock: the game's pause does not stop it.
-  platform::Engine::Instance().Every(1.0, [this] { Tick(); }, platform::Clock::Real, Life());
+  platform::Engine::Instance().Every(
+      1.0, [this] { Tick(); }, platform::Clock::Real, Life());
   platform::AppEvents::WillEnterBackground().AddListener(
       [this] {
         if (_counting) Store();
@@ -50,7 +53,8 @@ void OnlineOften::Tick() {
   _dateTime = CashOutDates::Now();
   _orderTime = std::chrono::duration_cast<Span>(_dateTime - _lastTime) + _onlineOftenTime;
   const int minutes = static_cast<int>(Seconds(_orderTime) / 60 % 60);
-  if (platform::Node* tips = _signTips.Get()) tips->SetActive(platform::Prefs().GetInt(kSignDayIndexKey, 0) < minutes / 5);
+  if (platform::Node* tips = _signTips.Get())
+    tips->SetActive(platform::Prefs().GetInt(kSignDayIndexKey, 0) < minutes / 5);
   _isOnlineOften = true;
   if (_dateTime - _storedAt >= std::chrono::minutes(1)) Store();
 }

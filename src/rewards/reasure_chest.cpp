@@ -91,7 +91,8 @@ void ReasureChest::Reveal() {
   const int slot = _currencyType == "PayPal" ? 0 : _currencyType == "Amazon" ? 1 : -1;
   if (slot >= 0) {
     const JexNS::CanShowResult shown = _canShowResult;
-    platform::Node* parent = node()->Parent() && node()->Parent()->Parent() ? node()->Parent()->Parent() : node();
+    platform::Node* parent = node()->Parent() && node()->Parent()->Parent() ? node()->Parent()->Parent()
+                                                                            : node();
     ToolUtil::CATool::CreatorGoldEffect(
         parent, Coin[static_cast<size_t>(slot)],
         [shown] {

@@ -24,7 +24,7 @@ class ReasureChestMrg;
 
 class ReasureChest : public platform::Behaviour {
  public:
-  std::array<platform::NodeRef, 2> MovePos;  // coin targets: [0] cash balance, [1] gift-card balance
+  std::array<platform::NodeRef, 2> MovePos;       // coin targets: [0] cash balance, [1] gift-card balance
   std::array<const platform::Sprite*, 2> Coin{};  // coin pictures: [0] cash, [1] gift card
   static constexpr const char* TAG = "<Velnora>  ReasureChest";
   CurrencyType _type = CurrencyType::USD;

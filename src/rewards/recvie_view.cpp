@@ -91,21 +91,29 @@ int RecvieView::CurrencyIndex(const std::string& currency) {
 }
 
 void RecvieView::Awake() {
-  MessageCenter::AddMsgListener(kLanguageChanged, ToolUtil::DelMessageDelivery::Of(this, &RecvieView::AmendInitLanguageTool));
+  MessageCenter::AddMsgListener(kLanguageChanged,
+                                ToolUtil::DelMessageDelivery::Of(this, &RecvieView::AmendInitLanguageTool));
   _registered = true;
-  for (const auto& button : _redeemBtn) Bind(button, [this] { OnClickRedeemBtn(); }, Life());
-  for (const auto& button : _colseBtn) Bind(button, [this] { OnClickColseBtn(); }, Life());
-  for (size_t i = 0; i < _allBtn.size(); ++i) Bind(_allBtn[i], [this, i] { OnClickAllBtn(i); }, Life());
+  for (const auto& button : _redeemBtn)
+    Bind(
+        button, [this] { OnClickRedeemBtn(); }, Life());
+  for (const auto& button : _colseBtn)
+    Bind(
+        button, [this] { OnClickColseBtn(); }, Life());
+  for (size_t i = 0; i < _allBtn.size(); ++i)
+    Bind(
+        _allBtn[i], [this, i] { OnClickAllBtn(i); }, Life());
   for (size_t i = 0; i < _allRedeemBtn.size(); ++i)
-    Bind(_allRedeemBtn[i], [this, i] { OnClickAllRedeemBtn(i); }, Life());
+    Bind(
+        _allRedeemBtn[i], [this, i] { OnClickAllRedeemBtn(i); }, Life());
   AmendInitLanguageTool();
   PunchRotation();
 }
 
 void RecvieView::OnDestroy() {
   if (!_registered) return;
-  MessageCenter::RemoveMsgListener(kLanguageChanged,
-                                   ToolUtil::DelMessageDelivery::Of(this, &RecvieView::AmendInitLanguageTool));
+  MessageCenter::RemoveMsgListener(
+      kLanguageChanged, ToolUtil::DelMessageDelivery::Of(this, &RecvieView::AmendInitLanguageTool));
 }
 
 void RecvieView::AmendInitLanguageTool(const MessageEntity*) {
@@ -185,7 +193,8 @@ void RecvieView::SetMoneyText(float money, int multiple) {
 
 void RecvieView::ActiveCurreny() {
   if (!_isEnable) return;
-  ToolUtil::CATool::CreateRibbonEffect(node(), Ribbons, [] {}, nullptr);
+  ToolUtil::CATool::CreateRibbonEffect(
+      node(), Ribbons, [] {}, nullptr);
   _isOnClickRedeem = false;
   platform::Node* panel = (_index == 0 ? _payPalRecvie : _AmazonRecvie).Get();
   if (panel) {
@@ -228,8 +237,9 @@ void RecvieView::WithAdvert(bool advert, std::function<void()> then, std::functi
       if (action) action();
     };
   };
-  RewardAds::ShowRewardAd(CashOutManger::CurrencyType, CashOutManger::CurrencyState, outcome(std::move(then), nullptr),
-                          outcome(again, &RewardAds::ToastSkipped), outcome(again, &RewardAds::ToastNoAdvert), Life());
+  RewardAds::ShowRewardAd(CashOutManger::CurrencyType, CashOutManger::CurrencyState,
+                          outcome(std::move(then), nullptr), outcome(again, &RewardAds::ToastSkipped),
+                          outcome(again, &RewardAds::ToastNoAdvert), Life());
 }
 
 void RecvieView::OnClickRedeemBtn() {
@@ -335,7 +345,8 @@ void RecvieView::AllPPCard() {
   SetAmount(_allPPText[_index == 0 ? 1 : 0], Fixed2(_allPPcanShowResult.value), _allMultiple);
   // The main reward, paid with it, on its own card.
   SetAmount(_allPPText[_index], CashOutInstance::Instance().ShowCashText(_canShowResult.value, 2), _multiple);
-  ToolUtil::CATool::CreateRibbonEffect(node(), Ribbons, [] {}, nullptr);
+  ToolUtil::CATool::CreateRibbonEffect(
+      node(), Ribbons, [] {}, nullptr);
 }
 
 void RecvieView::ReturnToMainOffer() {
@@ -393,7 +404,8 @@ void RecvieView::Finish(bool credited) {
 
 void RecvieView::PunchRotation() {
   for (const auto& label : _money)
-    if (platform::Node* badge = Badge(label)) platform::Tweens::PunchRotation(badge, {0, 0, -10}, 0.8f, 10, 1.0f);
+    if (platform::Node* badge = Badge(label))
+      platform::Tweens::PunchRotation(badge, {0, 0, -10}, 0.8f, 10, 1.0f);
   ToolUtil::WaitToDoSomething::Instance()->WaitForTimeToDo(
       static_cast<float>(platform::Random::Range(2, 4)), [this] { PunchRotation(); }, Life());
 }

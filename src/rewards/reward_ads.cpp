@@ -32,7 +32,8 @@ void RewardAds::ShowRewardAd(const std::string& scenes, const std::string& posit
 void RewardAds::ShowInterstitialAd(const std::string& scenes, const std::string& position) {
   auto& facade = Ad::CAd::instance();
   if (!facade.ad) {
-    LogUtility::instance.Log("<Velnora>  RewardAds no advert policy for the interstitial " + scenes + " " + position);
+    LogUtility::instance.Log("<Velnora>  RewardAds no advert policy for the interstitial " + scenes + " " +
+                             position);
     return;
   }
   facade.ad->ShowInterstitialAd(scenes, position, [] {});

@@ -14,8 +14,8 @@ class RewardAds {
   using Done = std::function<void()>;
 
   // Exactly one of the three runs, and none once `owner` has gone.
-  static void ShowRewardAd(const std::string& scenes, const std::string& position, Done success, Done skip, Done noAd,
-                           platform::Lifetime owner);
+  static void ShowRewardAd(const std::string& scenes, const std::string& position, Done success, Done skip,
+                           Done noAd, platform::Lifetime owner);
   static void ShowInterstitialAd(const std::string& scenes, const std::string& position);
   // The localized toasts of a skipped and of a missing advert.
   static void ToastSkipped();

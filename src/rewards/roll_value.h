@@ -15,8 +15,8 @@ namespace Velnora {
 class RollValue : public platform::Behaviour {
  public:
   static platform::WeakRef<RollValue> instance;  // the last created
-  static tagDate tagDate0;  // of lab_value
-  static tagDate tagDate1;  // of lab_value2
+  static tagDate tagDate0;                       // of lab_value
+  static tagDate tagDate1;                       // of lab_value2
 
   platform::WeakRef<platform::Text> lab_value;
   platform::WeakRef<platform::Text> lab_value2;

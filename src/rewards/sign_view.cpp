@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cashout/cash_out_ads.h"
 #include "cashout/cash_out_dates.h"
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_sounds.h"
@@ -12,7 +13,6 @@
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
 #include "platform/store/preference_store.h"
-#include "cashout/cash_out_ads.h"
 #include "rewards/reward_tips.h"
 #include "util/log_utility.h"
 #include "util/wait_to_do_something.h"
@@ -56,7 +56,8 @@ std::function<void()> Bound(SignView* view, F f) {
 }  // namespace
 
 void SignView::Start() {
-  _tick = platform::Engine::Instance().Every(kTickSeconds, [this] { OnlineStep(); }, platform::Clock::Game, Life());
+  _tick = platform::Engine::Instance().Every(
+      kTickSeconds, [this] { OnlineStep(); }, platform::Clock::Game, Life());
   OnlineStep();
   _amIndex = platform::Prefs().GetInt(kAMClaimIndexKey, 0) * 5 + 6;
   UITemplate::Start();
@@ -187,9 +188,11 @@ void SignView::OnlineStep() {
   _orderTime = _targetTime - online;
   if (_orderTime > Span{0}) {
     const long long left = std::chrono::duration_cast<seconds>(_orderTime).count();
-    if (auto* text = _orderText.Get()) text->text = std::to_string(left / 60 % 60) + "m" + std::to_string(left % 60) + "s";
+    if (auto* text = _orderText.Get())
+      text->text = std::to_string(left / 60 % 60) + "m" + std::to_string(left % 60) + "s";
     if (auto* bar = _barImg.Get())
-      bar->fillAmount = static_cast<float>(online.count()) / static_cast<float>(_maxTime.count() > 0 ? _maxTime.count() : 1);
+      bar->fillAmount = static_cast<float>(online.count()) /
+                        static_cast<float>(_maxTime.count() > 0 ? _maxTime.count() : 1);
     return;
   }
   _isOrderTime = false;
@@ -211,7 +214,8 @@ void SignView::Pulse(int icon) {
   if (icon < 0 || icon >= kOnlineRewards) return;
   platform::Node* node = _amImg[static_cast<size_t>(icon)].Get();
   if (!node) return;
-  for (auto* image : node->GetComponentsInChildren<platform::Image>(true)) image->color = platform::Color::White();
+  for (auto* image : node->GetComponentsInChildren<platform::Image>(true))
+    image->color = platform::Color::White();
   platform::Tweens::Kill(node);
   node->localScale = {1, 1, 1};
   platform::Tweens::Scale(node, 1.1f, 0.3f)->SetLoops(-1, platform::LoopType::Yoyo);
@@ -219,7 +223,8 @@ void SignView::Pulse(int icon) {
 
 void SignView::OnClickAMClaim() {
   if (_targetMins < _amIndex) return;
-  CashOutInstance::Instance().OpenRecvieView("Amazon", "OnlineAM", Bound(this, [](SignView* v) { v->OnOnlineClaimed(); }));
+  CashOutInstance::Instance().OpenRecvieView("Amazon", "OnlineAM",
+                                             Bound(this, [](SignView* v) { v->OnOnlineClaimed(); }));
 }
 
 void SignView::OnOnlineClaimed() {
@@ -243,7 +248,8 @@ void SignView::OnOnlineClaimed() {
   _targetTime = minutes(5);
   if (_desInfo) _desInfo();
   SetVisible(_onlineOften, true);
-  ToolUtil::WaitToDoSomething::Instance()->WaitForTimeToDo(1.0f, [this] { _isOrderTime = true; }, Life());
+  ToolUtil::WaitToDoSomething::Instance()->WaitForTimeToDo(
+      1.0f, [this] { _isOrderTime = true; }, Life());
 }
 
 }  // namespace Velnora

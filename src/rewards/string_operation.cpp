@@ -21,8 +21,8 @@ std::optional<std::pair<std::string, std::string>> Operands(const char* operatio
                                                             std::string_view b) {
   if (IsNumber(a) && IsNumber(b))
     return std::make_pair(OrZero(StringOperation::RemoveZero(a)), OrZero(StringOperation::RemoveZero(b)));
-  LogUtility::instance.Log(std::string("StringOperation ") + operation + ": not a whole number: \"" + std::string(a) +
-                           "\", \"" + std::string(b) + "\"");
+  LogUtility::instance.Log(std::string("StringOperation ") + operation + ": not a whole number: \"" +
+                           std::string(a) + "\", \"" + std::string(b) + "\"");
   return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ struct tagDate {
   float startValue = 0;
   bool isRolling = false;
   float tempValue = 0;
-  int64_t startTime = 0;  // milliseconds
+  int64_t startTime = 0;                // milliseconds
   std::function<void()> timerFunction;  // run once per frame while rolling
 };
 

@@ -67,7 +67,8 @@ bool TimeleftView::GetIsTime() const {
 }
 
 bool TimeleftView::Load() {
-  _jexitemList = JexNS::JexApi::GetAllItems(CashOutCurrency::Currency_PayPal).value_or(std::vector<JexNS::JexItem>{});
+  _jexitemList =
+      JexNS::JexApi::GetAllItems(CashOutCurrency::Currency_PayPal).value_or(std::vector<JexNS::JexItem>{});
   if (_jexitemList.empty()) {
     Log("no cash item in the redeem configuration: no first tier to wait for");
     return false;
@@ -82,8 +83,10 @@ bool TimeleftView::Load() {
 }
 
 void TimeleftView::Awake() {
-  Bind(_exchangeBtn, [this] { OnClickExchange(); }, Life());
-  Bind(_closeBtn, [this] { OnClickClose(); }, Life());
+  Bind(
+      _exchangeBtn, [this] { OnClickExchange(); }, Life());
+  Bind(
+      _closeBtn, [this] { OnClickClose(); }, Life());
 }
 
 void TimeleftView::OnEnable() {

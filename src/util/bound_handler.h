@@ -43,7 +43,8 @@ class BoundHandler {
   }
 
   // Any callable under a caller-chosen identity (for example the object that keeps the handler).
-  static BoundHandler Of(std::function<void(Args...)> call, const void* identity, platform::Lifetime owner = {}) {
+  static BoundHandler Of(std::function<void(Args...)> call, const void* identity,
+                         platform::Lifetime owner = {}) {
     BoundHandler handler;
     if (!call) return handler;
     handler._call = std::move(call);
@@ -63,7 +64,8 @@ class BoundHandler {
   }
 
   bool operator==(const BoundHandler& other) const {
-    return _receiver == other._receiver && _method == other._method && static_cast<bool>(_call) == static_cast<bool>(other._call);
+    return _receiver == other._receiver && _method == other._method &&
+           static_cast<bool>(_call) == static_cast<bool>(other._call);
   }
 
  private:

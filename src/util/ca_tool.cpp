@@ -32,8 +32,9 @@ void CATool::PopUpAction(bool active, platform::Node* go, float scale) {
   });
 }
 
-void CATool::CreatItemAction(const platform::Sprite* sprite, platform::Node* parent, const platform::Node* currTran,
-                             const platform::Node* targetTran, std::function<void()> action, float Scale) {
+void CATool::CreatItemAction(const platform::Sprite* sprite, platform::Node* parent,
+                             const platform::Node* currTran, const platform::Node* targetTran,
+                             std::function<void()> action, float Scale) {
   if (!currTran || !targetTran) {
     platform::Log::Warn("CreatItemAction: no start or target");
     if (action) action();
@@ -44,10 +45,11 @@ void CATool::CreatItemAction(const platform::Sprite* sprite, platform::Node* par
   gold->SetWorldPosition(currTran->WorldPosition());
   gold->localScale = {Scale, Scale, 1.0f};
   platform::NodeRef flying(gold);
-  platform::Tweens::Move(gold, targetTran->WorldPosition(), 0.5f)->OnComplete([flying, action = std::move(action)] {
-    if (action) action();
-    platform::Node::Destroy(flying.Get());
-  });
+  platform::Tweens::Move(gold, targetTran->WorldPosition(), 0.5f)
+      ->OnComplete([flying, action = std::move(action)] {
+        if (action) action();
+        platform::Node::Destroy(flying.Get());
+      });
 }
 
 std::vector<int> CATool::delRepeat(const std::vector<int>& list) {

@@ -19,8 +19,9 @@ class CATool {
   static void PopUpAction(bool active, platform::Node* go, float scale = 1.0f);
   // An object "Gold" showing `sprite` flies from `currTran` to `targetTran` (world positions) in 0.5 s,
   // then `action` runs and the object goes.
-  static void CreatItemAction(const platform::Sprite* sprite, platform::Node* parent, const platform::Node* currTran,
-                              const platform::Node* targetTran, std::function<void()> action, float Scale = 1.0f);
+  static void CreatItemAction(const platform::Sprite* sprite, platform::Node* parent,
+                              const platform::Node* currTran, const platform::Node* targetTran,
+                              std::function<void()> action, float Scale = 1.0f);
   // The distinct values in order of first occurrence.
   static std::vector<int> delRepeat(const std::vector<int>& list);
 };

@@ -17,7 +17,8 @@ DateTime DateTimeUtil::Now() {
 }
 
 DateTime DateTimeUtil::GetTime(int64_t timeStamp) {
-  return std::to_string(timeStamp).size() < 11 ? TimeStampToDateTime(timeStamp) : LongTimeStampToDateTime(timeStamp);
+  return std::to_string(timeStamp).size() < 11 ? TimeStampToDateTime(timeStamp)
+                                               : LongTimeStampToDateTime(timeStamp);
 }
 
 DateTime DateTimeUtil::TimeStampToDateTime(int64_t s) { return timeStampStartTime + seconds(s); }
@@ -58,8 +59,8 @@ std::optional<DateTime> DateTimeUtil::Parse(const std::string& text) {
                   &local.tm_hour, &local.tm_min, &local.tm_sec, &consumed) != 6 ||
       static_cast<size_t>(consumed) != text.size())
     return std::nullopt;
-  if (local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 || local.tm_mday > 31 || local.tm_hour > 23 ||
-      local.tm_min > 59 || local.tm_sec > 60)
+  if (local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 || local.tm_mday > 31 ||
+      local.tm_hour > 23 || local.tm_min > 59 || local.tm_sec > 60)
     return std::nullopt;
   local.tm_year -= 1900;
   local.tm_mon -= 1;

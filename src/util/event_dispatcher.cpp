@@ -32,7 +32,8 @@ void EventDispatcher::AddEventListener(EventEnum evt, const EventHandler& handle
     return;
   }
   HandlerList& list = _listeners[evt];
-  auto next = list ? std::make_shared<std::vector<EventHandler>>(*list) : std::make_shared<std::vector<EventHandler>>();
+  auto next = list ? std::make_shared<std::vector<EventHandler>>(*list)
+                   : std::make_shared<std::vector<EventHandler>>();
   next->push_back(handler);
   list = std::move(next);
 }
@@ -44,7 +45,8 @@ void EventDispatcher::RemoveEventListener(EventEnum evt, const EventHandler& han
   }
   auto entry = _listeners.find(evt);
   if (entry == _listeners.end()) {
-    platform::Log::Warn(Format("There is no handler {0} bind with event {1}", {handler.TypeName(), EventName(evt)}));
+    platform::Log::Warn(
+        Format("There is no handler {0} bind with event {1}", {handler.TypeName(), EventName(evt)}));
     return;
   }
   const auto& current = *entry->second;

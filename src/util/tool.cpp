@@ -15,7 +15,8 @@ std::vector<int> Tool::RandomTheNum(int length) {
   return order;
 }
 
-bool Tool::SetStringArray(const std::string& key, const std::string& separator, const std::vector<std::string>& list) {
+bool Tool::SetStringArray(const std::string& key, const std::string& separator,
+                          const std::vector<std::string>& list) {
   if (list.empty()) return false;
   std::string joined = list.front();
   for (size_t i = 1; i < list.size(); ++i) joined += separator + list[i];
@@ -36,7 +37,8 @@ std::vector<std::string> Tool::GetStringArray(const std::string& key, const std:
 
 std::vector<std::string> Tool::GetStringArray(const std::string& key, const std::string& separator,
                                               const std::string& defaultValue, int defaultSize) {
-  if (!platform::Prefs().HasKey(key)) return std::vector<std::string>(defaultSize > 0 ? defaultSize : 0, defaultValue);
+  if (!platform::Prefs().HasKey(key))
+    return std::vector<std::string>(defaultSize > 0 ? defaultSize : 0, defaultValue);
   return GetStringArray(key, separator);
 }
 

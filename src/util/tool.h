@@ -11,7 +11,8 @@ class Tool {
   static std::vector<int> RandomTheNum(int length);
 
   // An empty list stores nothing and answers false.
-  static bool SetStringArray(const std::string& key, const std::string& separator, const std::vector<std::string>& list);
+  static bool SetStringArray(const std::string& key, const std::string& separator,
+                             const std::vector<std::string>& list);
   static bool SetStringArray(const std::string& key, const std::vector<std::string>& list) {
     return SetStringArray(key, "\n", list);
   }

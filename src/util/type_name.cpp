@@ -10,8 +10,8 @@ namespace util {
 
 std::string FullTypeName(const std::type_info& type) {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                   std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
   std::string_view raw = status == 0 && demangled ? demangled.get() : type.name();
   std::string name;
   for (size_t i = 0; i < raw.size(); ++i) {

@@ -27,8 +27,8 @@ platform::Vec3 BurstPoint(float width, float height) {
 
 }  // namespace
 
-void CATool::CreatorGoldEffect(platform::Node* parent, const platform::Sprite* tex, std::function<void()> call,
-                               const platform::Node* target) {
+void CATool::CreatorGoldEffect(platform::Node* parent, const platform::Sprite* tex,
+                               std::function<void()> call, const platform::Node* target) {
   platform::Node* holder = platform::Node::Create("mask", parent);
   holder->AddComponent<platform::RectSize>(5000.0f, 5000.0f)->raycastTarget = true;
   holder->AddComponent<platform::Button>()->transition = false;

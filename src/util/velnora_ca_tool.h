@@ -17,8 +17,8 @@ class CATool {
 
   // 22 coins burst out, then fly to `target`; `call` runs once when the last one lands (1.83 s).
   // A 5000 x 5000 press-swallowing holder covers the screen meanwhile.
-  static void CreatorGoldEffect(platform::Node* parent, const platform::Sprite* tex, std::function<void()> call,
-                                const platform::Node* target);
+  static void CreatorGoldEffect(platform::Node* parent, const platform::Sprite* tex,
+                                std::function<void()> call, const platform::Node* target);
   // 62 ribbon pieces scatter and shrink away; nothing waits for them and `call` is not run.
   static void CreateRibbonEffect(platform::Node* parent, const std::vector<const platform::Sprite*>& tex,
                                  const std::function<void()>& call, const platform::Node* target);

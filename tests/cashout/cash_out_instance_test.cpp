@@ -22,14 +22,28 @@ struct MoneyCase {
 
 TEST_F(CashOutMoneyText, ShowCashTextTable) {
   const MoneyCase cases[] = {
-      {0.0f, 2, "0"},          {-3.0f, 2, "0"},         {12.5f, 2, "12.50"},     {12.5f, 0, "13"},
-      {99999.0f, 0, "99999"},  {123456.0f, 0, "123K"},  {1234567.0f, 0, "1.23M"}, {12345678.0f, 0, "12.3M"},
-      {123456789.0f, 0, "123M"}, {1234567890.0f, 0, "1.23B"}, {1200000.0f, 0, "1.2M"}, {1000000.0f, 0, "1M"},
-      {0.125f, 2, "0.13"},     {2.5f, 0, "3"},          {0.05f, 1, "0.1"},       {9.995f, 2, "10.00"},
-      {3.0f, 2, "3.00"},       {100000.0f, 0, "100K"},
+      {0.0f, 2, "0"},
+      {-3.0f, 2, "0"},
+      {12.5f, 2, "12.50"},
+      {12.5f, 0, "13"},
+      {99999.0f, 0, "99999"},
+      {123456.0f, 0, "123K"},
+      {1234567.0f, 0, "1.23M"},
+      {12345678.0f, 0, "12.3M"},
+      {123456789.0f, 0, "123M"},
+      {1234567890.0f, 0, "1.23B"},
+      {1200000.0f, 0, "1.2M"},
+      {1000000.0f, 0, "1M"},
+      {0.125f, 2, "0.13"},
+      {2.5f, 0, "3"},
+      {0.05f, 1, "0.1"},
+      {9.995f, 2, "10.00"},
+      {3.0f, 2, "3.00"},
+      {100000.0f, 0, "100K"},
   };
   auto& cash = CashOutInstance::Instance();
-  for (const auto& c : cases) EXPECT_EQ(cash.ShowCashText(c.cash, c.decimals), c.text) << c.cash << " " << c.decimals;
+  for (const auto& c : cases)
+    EXPECT_EQ(cash.ShowCashText(c.cash, c.decimals), c.text) << c.cash << " " << c.decimals;
 }
 
 TEST_F(CashOutMoneyText, NumFormatOfTextAndGeneralFormat) {
@@ -83,7 +97,8 @@ class ReceiptGuardTest : public testsupport::QuietTest {
 TEST_F(ReceiptGuardTest, OneReceiptAtATimeAndOnlyItsActionsRun) {
   auto& cash = CashOutInstance::Instance();
   int first = 0, second = 0, firstNoAd = 0;
-  cash.OpenRecvieView("PayPal", "FreePP", [&] { ++first; }, [&] { ++firstNoAd; });
+  cash.OpenRecvieView(
+      "PayPal", "FreePP", [&] { ++first; }, [&] { ++firstNoAd; });
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(lastCurrency, "PayPal");
   EXPECT_EQ(lastEvent, "FreePP");

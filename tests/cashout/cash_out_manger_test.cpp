@@ -1,5 +1,7 @@
 // The cash-out manager: the module switch, the receipt routing, the daily sign-in opening, the form
 // counter and the module's clock.
+#include "cashout/cash_out_manger.h"
+
 #include <chrono>
 #include <thread>
 
@@ -7,19 +9,18 @@
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_instance.h"
-#include "cashout/cash_out_manger.h"
 #include "cashout/cash_out_scene_fixture.h"
 #include "cashout/server_clock.h"
 #include "platform/engine/engine.h"
 #include "platform/store/preference_store.h"
 #include "util/message_center.h"
 
+using JexNS::JexStatus;
 using Velnora::CashOutInfo;
 using Velnora::CashOutInstance;
 using Velnora::CashOutManger;
 using Velnora::ToolUtil::MessageCenter;
 using Velnora::ToolUtil::MessageEntity;
-using JexNS::JexStatus;
 
 namespace {
 
@@ -28,8 +29,9 @@ void Finish(bool credited) {
 }
 
 void FlyingCashReceipt() {
-  MessageCenter::DispatchMessage(CashOutInfo::OpenRecvieView,
-                                 MessageEntity(std::nullopt, std::string("PayPal"), std::string("FlyPP"), false));
+  MessageCenter::DispatchMessage(
+      CashOutInfo::OpenRecvieView,
+      MessageEntity(std::nullopt, std::string("PayPal"), std::string("FlyPP"), false));
 }
 
 }  // namespace
@@ -41,7 +43,9 @@ TEST_F(CashOutMangerTest, ModuleSwitchFollowsEachStatus) {
     JexStatus status;
     bool on;
   };
-  const Case cases[] = {{JexStatus::NOT_INIT, false}, {JexStatus::INITING, false}, {JexStatus::JEX_OPEN, true},
+  const Case cases[] = {{JexStatus::NOT_INIT, false},
+                        {JexStatus::INITING, false},
+                        {JexStatus::JEX_OPEN, true},
                         {JexStatus::JEX_CLOSE, false}};
   BuildManager(JexStatus::JEX_OPEN);
   for (const Case& c : cases) {
@@ -49,7 +53,8 @@ TEST_F(CashOutMangerTest, ModuleSwitchFollowsEachStatus) {
     Send(CashOutInfo::OpenCashOutView);
     SCOPED_TRACE(static_cast<int>(c.status));
     EXPECT_EQ(CashOutManger::CashOutBool, c.on);
-    for (platform::Node* screen : {cashOutView, phoneView, onlineView, flyView}) EXPECT_EQ(screen->ActiveSelf(), c.on);
+    for (platform::Node* screen : {cashOutView, phoneView, onlineView, flyView})
+      EXPECT_EQ(screen->ActiveSelf(), c.on);
     // Screens and receipts only while the module is on.
     paypalView->SetActive(false);
     amazonView->SetActive(false);
@@ -86,7 +91,8 @@ TEST_F(CashOutMangerTest, TwoReceiptsInARowEachFinishOnce) {
   EXPECT_EQ(firstDone, 1);
   EXPECT_FALSE(state.IsRecvieViewPending());
 
-  state.OpenRecvieView("Amazon", "FreeAM", [&] { ++secondDone; }, [&] { ++secondNoAd; });
+  state.OpenRecvieView(
+      "Amazon", "FreeAM", [&] { ++secondDone; }, [&] { ++secondNoAd; });
   EXPECT_TRUE(receiptView->ActiveSelf());
   EXPECT_EQ(CashOutManger::CurrencyState, "FreeAM");
   Finish(false);
@@ -102,7 +108,8 @@ TEST_F(CashOutMangerTest, AReceiptThatCannotShowAnswersItsCallerAndFinishesAreNe
   // The flying cash shows a receipt of its own; the game's request meanwhile is answered at once.
   FlyingCashReceipt();
   int done = 0, noAd = 0;
-  state.OpenRecvieView("PayPal", "MergePP", [&] { ++done; }, [&] { ++noAd; });
+  state.OpenRecvieView(
+      "PayPal", "MergePP", [&] { ++done; }, [&] { ++noAd; });
   EXPECT_EQ(noAd, 1);
   EXPECT_FALSE(state.IsRecvieViewPending());
   // The flying cash's finish runs nothing of the game's.
@@ -129,7 +136,8 @@ TEST_F(CashOutMangerTest, WithoutAReceiptScreenTheRequestIsAnsweredAtOnce) {
   manager->_RecvieView = nullptr;
   auto& state = CashOutInstance::Instance();
   int done = 0, noAd = 0;
-  state.OpenRecvieView("PayPal", "FreePP", [&] { ++done; }, [&] { ++noAd; });
+  state.OpenRecvieView(
+      "PayPal", "FreePP", [&] { ++done; }, [&] { ++noAd; });
   EXPECT_EQ(noAd, 1);
   EXPECT_EQ(done, 0);
   EXPECT_FALSE(state.IsRecvieViewPending());

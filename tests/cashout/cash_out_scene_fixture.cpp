@@ -14,7 +14,8 @@ namespace {
 
 void WatchEvent(std::vector<std::string>* out, ToolUtil::EventEnum evt, const char* name) {
   ToolUtil::EventDispatcher::Global().AddEventListener(
-      evt, ToolUtil::EventHandler::Of([out, name](const ToolUtil::EventArgs&) { out->push_back(name); }, out));
+      evt,
+      ToolUtil::EventHandler::Of([out, name](const ToolUtil::EventArgs&) { out->push_back(name); }, out));
 }
 
 platform::Node* Screen(const char* name, platform::Node* parent) {
@@ -90,4 +91,6 @@ int64_t CashOutSceneTest::Utc(const std::string& text) {
   return when ? Velnora::Util::DateTimeUtil::DateTimeToTimeStamp(*when) : -1;
 }
 
-void CashOutSceneTest::Send(const char* message) { Velnora::ToolUtil::MessageCenter::DispatchMessage(message); }
+void CashOutSceneTest::Send(const char* message) {
+  Velnora::ToolUtil::MessageCenter::DispatchMessage(message);
+}

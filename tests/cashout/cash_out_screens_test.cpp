@@ -23,8 +23,8 @@ class CashOutScreensTest : public CashOutWorldTest {
     for (auto [evt, name] : {std::pair{ToolUtil::EventEnum::GamePause, "GamePause"},
                              std::pair{ToolUtil::EventEnum::GameStart, "GameStart"}})
       ToolUtil::EventDispatcher::Global().AddEventListener(
-          evt, ToolUtil::EventHandler::Of([this, name = name](const ToolUtil::EventArgs&) { gameEvents.push_back(name); },
-                                          this));
+          evt, ToolUtil::EventHandler::Of(
+                   [this, name = name](const ToolUtil::EventArgs&) { gameEvents.push_back(name); }, this));
     StartServer();
     StartModule();
     backend->Advance(0.6);  // the strip's buttons are in place

@@ -12,17 +12,17 @@
 #include "platform/core/settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/engine/text.h"
 #include "platform/net/http_client.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_sdk.h"
 #include "redeem_server.h"
 #include "services/ads/c_ad.h"
+#include "submission_store.h"
 #include "support/redeem/loopback_redeem_server.h"
 #include "support/sample_redeem_document.h"
-#include "submission_store.h"
-#include "util/message_center.h"
-#include "platform/engine/text.h"
 #include "util/localization/language_mgr.h"
+#include "util/message_center.h"
 #include "util/tips/tips_view.h"
 #include "util/tips/tips_view_layout.h"
 
@@ -68,7 +68,8 @@ void CashOutWorldTest::TearDown() {
 }
 
 void CashOutWorldTest::StartServer(const std::string& paypalItems) {
-  server = testsupport::StartLoopbackRedeemServer(dataDir->Path(), kKey, testsupport::SampleRedeemDocument(paypalItems));
+  server = testsupport::StartLoopbackRedeemServer(dataDir->Path(), kKey,
+                                                  testsupport::SampleRedeemDocument(paypalItems));
   ASSERT_NE(server, nullptr);
 }
 
@@ -87,13 +88,13 @@ void CashOutWorldTest::StartModule() {
   info.channel = "organic";
   info.packageName = "com.velnora.mergecubes";
   JexNS::JexApi::Init(
-      info, [](const JexNS::JexConfig&) {
+      info,
+      [](const JexNS::JexConfig&) {
         Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::OpenCashOutView);
       },
       [](const std::string& message) { ADD_FAILURE() << "redeem client closed: " << message; });
-  ASSERT_TRUE(RunUntil([this] {
-    return Velnora::CashOutManger::CashOutBool && screens.manager->getTimestampNetwork() > 0;
-  }));
+  ASSERT_TRUE(RunUntil(
+      [this] { return Velnora::CashOutManger::CashOutBool && screens.manager->getTimestampNetwork() > 0; }));
 }
 
 bool CashOutWorldTest::RunUntil(const std::function<bool()>& done, double seconds) {
@@ -108,14 +109,16 @@ bool CashOutWorldTest::RunUntil(const std::function<bool()>& done, double second
 void CashOutWorldTest::WatchAdvert() {
   bridge->SetRewardedLoaded(true);
   bool watched = false;
-  Velnora::CashOutAds::ShowRewardAd("Test", "Watch", [&watched] { watched = true; }, [] {}, [] {});
+  Velnora::CashOutAds::ShowRewardAd(
+      "Test", "Watch", [&watched] { watched = true; }, [] {}, [] {});
   bridge->FinishRewarded(platform::ScriptedAdBridge::RewardedOutcome::Watched);
   backend->Step();
   ASSERT_TRUE(watched);
 }
 
 void CashOutWorldTest::SetBalance(const std::string& currency, float amount) {
-  JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, currency, amount - JexNS::JexApi::GetCash(currency));
+  JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, currency,
+                                 amount - JexNS::JexApi::GetCash(currency));
 }
 
 void CashOutWorldTest::Tap(const platform::Node* node) {
@@ -139,7 +142,8 @@ int CashOutWorldTest::ToastsShown(const std::string& key) const {
   int shown = 0;
   for (platform::Node* child : panel->Children()) {
     if (!child->ActiveSelf() || child->IsDestroying() || child->Name() != "TipsUI") continue;
-    if (auto* label = child->GetComponentInChildren<platform::Text>(true); label && label->text == text) ++shown;
+    if (auto* label = child->GetComponentInChildren<platform::Text>(true); label && label->text == text)
+      ++shown;
   }
   return shown;
 }

@@ -83,7 +83,8 @@ class ItemLifecycleTest : public CashOutWorldTest {
   void RequestItem(int index) {
     const int before = Submissions();
     TapItem(index);
-    ASSERT_TRUE(RunUntil([&] { return Submissions() > before && CashOutItemKeys("PayPal", index).HasTask(); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return Submissions() > before && CashOutItemKeys("PayPal", index).HasTask(); }));
   }
   std::string Task(int index) const { return CashOutItemKeys("PayPal", index).TaskText(); }
   int State(int index) const { return CashOutItemKeys("PayPal", index).StateValue(); }
@@ -139,11 +140,13 @@ TEST_F(ItemLifecycleTest, BalanceTooLowThenAccountsThenOneRequestAndTheTwelveHou
   const auto end = *Velnora::Util::DateTimeUtil::Parse(started) + std::chrono::hours(12);
   Skip(12 * 3600 - 5);
   std::string lastShown;
-  ASSERT_TRUE(RunUntil([&] {
-    if (!CashOutItemKeys("PayPal", 0).HasTask()) return true;
-    lastShown = Shown(CountDown()->_nowTime);
-    return false;
-  }, 10));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (!CashOutItemKeys("PayPal", 0).HasTask()) return true;
+        lastShown = Shown(CountDown()->_nowTime);
+        return false;
+      },
+      10));
   EXPECT_EQ(lastShown, "0h0m1s");
   EXPECT_EQ(Velnora::CashOutDates::Now(), end);
   EXPECT_FALSE(CashOutItemKeys("PayPal", 0).HasTask());
@@ -172,7 +175,8 @@ TEST_F(ItemLifecycleTest, AdvertTargetThenTheOrderQueueToFiftyThenPaidOutThenArc
   EXPECT_EQ(Shown(Queue()->_adText), "0/50");
   EXPECT_TRUE(Velnora::ToolUtil::Tool::GetStringArray("CashShowADKeys").empty());
   backend->Step();
-  EXPECT_NE(Shown(Queue()->_orderText).find("reset in <color=#B2842F>7"), std::string::npos) << Shown(Queue()->_orderText);
+  EXPECT_NE(Shown(Queue()->_orderText).find("reset in <color=#B2842F>7"), std::string::npos)
+      << Shown(Queue()->_orderText);
   for (int i = 0; i < 49; ++i) WatchAdvert();
   EXPECT_EQ(Shown(Queue()->_adText), "49/50");
   EXPECT_EQ(Task(0), CashOutItemKeys::kOrderRunning);
@@ -258,7 +262,8 @@ TEST_F(ItemLifecycleTest, TwoItemsCountOnlyTheirOwnAdvertsAndTheShownCountdownSt
   EXPECT_EQ(CountDown()->_stampIndex, "PayPal1");
   backend->Step();
   const auto secondEnd = *Velnora::Util::DateTimeUtil::Parse(secondTask) + std::chrono::hours(12);
-  EXPECT_EQ(Shown(CountDown()->_nowTime), Velnora::CashOutDates::SpanText(secondEnd - Velnora::CashOutDates::Now()));
+  EXPECT_EQ(Shown(CountDown()->_nowTime),
+            Velnora::CashOutDates::SpanText(secondEnd - Velnora::CashOutDates::Now()));
   EXPECT_EQ(Velnora::ToolUtil::Tool::GetStringArray("CashShowADKeys"),
             std::vector<std::string>{CashShowADKeys::Tag(secondTask)});
   WatchAdvert();
@@ -320,7 +325,8 @@ TEST_F(ItemLifecycleTest, TheQueueRunsOutAfterThreeDaysAndUnreadableDatesCountAs
   EXPECT_TRUE(Queue()->node()->ActiveSelf());
   EXPECT_EQ(Shown(Queue()->_adText), "3/50");
   backend->Step();
-  EXPECT_NE(Shown(Queue()->_orderText).find("reset in <color=#B2842F>7"), std::string::npos) << Shown(Queue()->_orderText);
+  EXPECT_NE(Shown(Queue()->_orderText).find("reset in <color=#B2842F>7"), std::string::npos)
+      << Shown(Queue()->_orderText);
   Skip(3 * 24 * 3600.0 + 2, 30);
   EXPECT_EQ(State(0), CashOutItemKeys::kOpen);
   EXPECT_FALSE(keys.HasTask());

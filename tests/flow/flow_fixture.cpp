@@ -1,6 +1,5 @@
 #include "flow/flow_fixture.h"
 
-
 #include "app/scene/game_scene.h"
 #include "cashout/cash_out_ads.h"
 #include "cashout/cash_out_instance.h"
@@ -31,13 +30,14 @@
 #include "support/sample_redeem_document.h"
 #include "util/localization/language_mgr.h"
 #include "util/localization/language_tool.h"
-#include "util/tips/tips_view.h"
 #include "util/message_center.h"
+#include "util/tips/tips_view.h"
 
 namespace {
 
 constexpr const char* kKey = "fl0w-test-16-key";
-constexpr const char* kDeviceInfo = R"({"gameName":"mergecubes","pn":"com.velnora.mergecubes","appVersion":"1.0.0",
+constexpr const char* kDeviceInfo =
+    R"({"gameName":"mergecubes","pn":"com.velnora.mergecubes","appVersion":"1.0.0",
   "deviceid":"flow-device-1","platform":"android","idfa":"flow-idfa-1","uid":"flow-uid"})";
 
 }  // namespace
@@ -195,13 +195,15 @@ bool FlowTest::ToastShown(const std::string& key) {
   platform::Node* panel = Velnora::ToolUtil::TipsView::Instance()->node();
   for (platform::Node* child : panel->Children()) {
     if (!child->ActiveSelf() || child->IsDestroying() || child->Name() != "TipsUI") continue;
-    if (auto* label = child->GetComponentInChildren<platform::Text>(true); label && label->text == text) return true;
+    if (auto* label = child->GetComponentInChildren<platform::Text>(true); label && label->text == text)
+      return true;
   }
   return false;
 }
 
 bool FlowTest::GameReady() const {
-  return TouchEvent::CanClick && GameManager::GameStart && GameControl::instance && GameControl::instance->IsIdle();
+  return TouchEvent::CanClick && GameManager::GameStart && GameControl::instance &&
+         GameControl::instance->IsIdle();
 }
 
 bool FlowTest::ModuleOn() const {

@@ -30,13 +30,13 @@ class RedemptionFlowTest : public FlowTest {
     Launch();
     ASSERT_TRUE(OpenModule());
   }
-  Velnora::CurrencyView* Screen() const {
-    return Find("PaypalView")->GetComponent<Velnora::CurrencyView>();
-  }
+  Velnora::CurrencyView* Screen() const { return Find("PaypalView")->GetComponent<Velnora::CurrencyView>(); }
   Velnora::CashOutView* Strip() const { return Find("CashOutView")->GetComponent<Velnora::CashOutView>(); }
   Velnora::CurrencyConditionView* Panel() const { return Screen()->_currency2.Get(); }
   Velnora::CurrencyCashView* Entry() const { return Screen()->_currencyLogin.Get(); }
-  platform::Node* Card(int index) const { return Screen()->_currency1->_list->FindChild(std::to_string(index)); }
+  platform::Node* Card(int index) const {
+    return Screen()->_currency1->_list->FindChild(std::to_string(index));
+  }
   void Type(platform::TextInput* field, const char* text) {
     ASSERT_NE(field, nullptr);
     Press(field->node());

@@ -7,26 +7,25 @@
 
 #include "cashout/cash_out_item_keys.h"
 #include "cashout/cash_out_view.h"
+#include "cashout/cash_show_ad_keys.h"
 #include "cashout/currency_cash_view.h"
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_count_down.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
-#include "cashout/cash_show_ad_keys.h"
 #include "flow/flow_fixture.h"
 #include "platform/core/app_data.h"
 #include "platform/engine/node.h"
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "redeem_server.h"
+#include "rewards/recvie_view.h"
 #include "submission_store.h"
 #include "util/message_center.h"
-#include "rewards/recvie_view.h"
 
 using Velnora::CashOutItemKeys;
 
 namespace {
-
 
 // Every row of the store's file, key -> "kind:value", read past the app.
 std::map<std::string, std::string> StoredRows(const std::string& path) {
@@ -60,8 +59,8 @@ class RestartFlowTest : public FlowTest {
   // What the player reads on the game screen and the strip.
   std::map<std::string, std::string> Shown() const {
     std::map<std::string, std::string> shown;
-    for (const char* path : {"TopBar/text_Coin", "LevelBar/CurrLevel", "LevelBar/NextLevel", "PropBar/HammerBtn/count",
-                             "PropBar/Dec1Btn/count", "PropBar/Add2Btn/count"})
+    for (const char* path : {"TopBar/text_Coin", "LevelBar/CurrLevel", "LevelBar/NextLevel",
+                             "PropBar/HammerBtn/count", "PropBar/Dec1Btn/count", "PropBar/Add2Btn/count"})
       shown[path] = TextOf(Find("GamePanel", path));
     shown["cash"] = TextOf(Strip()->_usdText.Get());
     shown["gift card"] = TextOf(Strip()->_amazonText.Get());
@@ -110,7 +109,8 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
   platform::Prefs().SetString("PayPalCashOutEMail2", "player-paypal");
   OpenCashScreen();
   Press(Screen()->_currency1->_list->FindChild("0"));
-  ASSERT_TRUE(RunUntil([this] { return server->Database().Count() == 1 && CashOutItemKeys("PayPal", 0).HasTask(); }, 5));
+  ASSERT_TRUE(RunUntil(
+      [this] { return server->Database().Count() == 1 && CashOutItemKeys("PayPal", 0).HasTask(); }, 5));
   backend->Advance(0.5);
   const std::string task = CashOutItemKeys("PayPal", 0).TaskText();
   Press(Panel()->_adBtn.Get());
@@ -122,9 +122,10 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
   Quit();
   const auto storedBefore = StoredRows(platform::AppData::PathOf("prefs.db"));
   // The puzzle's, the redeem client's and the cash-out module's keys are all on disk.
-  for (const char* key : {"DataKey_tabrune11999Exp", "DataKey_tabrune11999CanCallFreePP", "JEX_cash_amount_PayPal",
-                          "JEX_cash_amount_Amazon", "JEX_show_ad_number", "JEX_all_keys", "CashOutPayPal0",
-                          "CurrencyCountDownTimeleftPayPal0", "PayPalCashOutEMail1"})
+  for (const char* key :
+       {"DataKey_tabrune11999Exp", "DataKey_tabrune11999CanCallFreePP", "JEX_cash_amount_PayPal",
+        "JEX_cash_amount_Amazon", "JEX_show_ad_number", "JEX_all_keys", "CashOutPayPal0",
+        "CurrencyCountDownTimeleftPayPal0", "PayPalCashOutEMail1"})
     EXPECT_TRUE(storedBefore.count(key)) << key;
 
   Launch();

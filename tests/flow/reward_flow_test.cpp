@@ -49,7 +49,8 @@ TEST_F(RewardFlowTest, TheFirstMergingTurnOffersFreePPBehindAnAdvertAndTheRoundG
   ASSERT_GT(offered, 0.0f);
   EXPECT_FALSE(Receipt()->_redeemBtn[0]->ActiveSelf());
   ASSERT_TRUE(Receipt()->_redeemBtn[2]->ActiveInHierarchy());
-  EXPECT_EQ(TextOf(Receipt()->_money[0].Get()), "+" + Velnora::CashOutInstance::Instance().ShowCashText(offered, 2));
+  EXPECT_EQ(TextOf(Receipt()->_money[0].Get()),
+            "+" + Velnora::CashOutInstance::Instance().ShowCashText(offered, 2));
 
   // A skipped advert credits nothing and leaves the offer open.
   Press(Receipt()->_redeemBtn[2].Get());

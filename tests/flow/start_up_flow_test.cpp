@@ -2,12 +2,12 @@
 // cash screen, and a server that is down at one start and back at the next.
 #include <filesystem>
 
+#include "app/screens/game_screen.h"
 #include "cashout/cash_out_manger.h"
 #include "cashout/cash_out_view.h"
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
-#include "app/screens/game_screen.h"
 #include "flow/flow_fixture.h"
 #include "game/board/board_data.h"
 #include "game/flow/game_manager.h"
@@ -19,7 +19,6 @@
 #include "support/sample_redeem_document.h"
 
 namespace {
-
 
 Velnora::CurrencyView* CashScreen() {
   platform::Node* node = platform::Node::FindInScene("PaypalView", true);
@@ -63,7 +62,8 @@ TEST_F(StartUpFlowTest, AFreshInstallOpensTheModuleAndTheCashScreenShowsTheBalan
   ASSERT_TRUE(OpenModule());
   EXPECT_EQ(JexNS::JexSdk::jexStatus, JexNS::JexStatus::JEX_OPEN);
   // The client opened from the server's answer, cached as received, and counted the first day.
-  EXPECT_EQ(testsupport::ReadFile(platform::AppData::PathOf("jex_config.dat")), testsupport::ReadFile(dataDir->File("server_config.json")));
+  EXPECT_EQ(testsupport::ReadFile(platform::AppData::PathOf("jex_config.dat")),
+            testsupport::ReadFile(dataDir->File("server_config.json")));
   EXPECT_EQ(platform::Prefs().GetInt("JEX_open_times", 0), 1);
   ASSERT_TRUE(RunUntil([] { return platform::Prefs().GetInt("JEX_active_day", 0) == 1; }, 5));
   // The strip shows both balances of a new player; the puzzle goes on beneath it.

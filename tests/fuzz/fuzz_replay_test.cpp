@@ -32,7 +32,8 @@ TEST_F(FuzzReplayTest, EveryTargetSurvivesItsSeedsAndFoundInputs) {
   size_t replayed = 0;
   for (const auto& [name, target] : fuzz::Targets()) {
     size_t inputs = 0;
-    for (const fs::path& folder : {fs::path(SourceDir()) / "fuzz/seeds" / name, fs::path(SourceDir()) / "tests/fuzz" / name}) {
+    for (const fs::path& folder :
+         {fs::path(SourceDir()) / "fuzz/seeds" / name, fs::path(SourceDir()) / "tests/fuzz" / name}) {
       std::error_code error;
       if (!fs::is_directory(folder, error)) continue;
       for (const auto& entry : fs::directory_iterator(folder)) {

@@ -26,7 +26,8 @@ class BoardRulesTest : public testsupport::QuietTest {
     int largest = 0;
     for (int c = 0; c < 5; ++c)
       for (int r = 0; r < 5; ++r)
-        largest = std::max(largest, BoardRules::SearchGroup({c, r}, BoardData::GameData_CubeList[c][r].CUBE_TYPE).Count());
+        largest = std::max(
+            largest, BoardRules::SearchGroup({c, r}, BoardData::GameData_CubeList[c][r].CUBE_TYPE).Count());
     return largest;
   }
 };
@@ -85,7 +86,8 @@ TEST_F(BoardRulesTest, TheHintAlwaysPointsAtACellWhosePlusOneMakesAGroup) {
     if (hint == kNoTips) {
       for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 5; ++r)
-          ASSERT_LE(BoardRules::SearchGroup({c, r}, BoardData::GameData_CubeList[c][r].CUBE_TYPE + 1).Count(), 2);
+          ASSERT_LE(BoardRules::SearchGroup({c, r}, BoardData::GameData_CubeList[c][r].CUBE_TYPE + 1).Count(),
+                    2);
       continue;
     }
     ++found;

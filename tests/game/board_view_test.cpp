@@ -66,8 +66,12 @@ class BoardViewTest : public GameFixture {
         }
     const platform::Vec2 scale = node->LossyScale();
     const platform::Vec3 at = node->WorldPosition();
-    auto worldX = [&](int px) { return at.x + (px - sprite->width * 0.5f) / sprite->pixelsPerUnit * scale.x; };
-    auto worldY = [&](int py) { return at.y + (sprite->height * 0.5f - py) / sprite->pixelsPerUnit * scale.y; };
+    auto worldX = [&](int px) {
+      return at.x + (px - sprite->width * 0.5f) / sprite->pixelsPerUnit * scale.x;
+    };
+    auto worldY = [&](int py) {
+      return at.y + (sprite->height * 0.5f - py) / sprite->pixelsPerUnit * scale.y;
+    };
     return {worldX(left), worldY(bottom), worldX(right), worldY(top)};
   }
   // A marker sits on its own cube's lower right corner: within the cube's cell (reaching into no
@@ -158,7 +162,8 @@ TEST_F(BoardViewTest, PropMarkersSitOnTheirOwnCubesLowerRightCorner) {
         if (!marker->ActiveInHierarchy()) continue;
         ++shown;
         // The hammer's picture is a child of the marker (the designer's object).
-        const platform::Node* picture = marker->GetComponent<platform::SpriteRenderer>() ? marker : marker->Child(0);
+        const platform::Node* picture = marker->GetComponent<platform::SpriteRenderer>() ? marker
+                                                                                         : marker->Child(0);
         ExpectOnLowerRightCorner(picture, {col, row}, c.name);
       }
     EXPECT_GT(shown, 0) << c.name;

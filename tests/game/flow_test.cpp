@@ -65,12 +65,14 @@ TEST_F(FlowTest, ComboBonusOfSixOrMoreRemovesTheThreeLowestCubes) {
   for (auto& column : BoardData::GameData_CubeList)
     for (auto& record : column) lows += record.CUBE_TYPE == 2 ? 1 : 0;
   EXPECT_LE(lows, 2);  // refills may bring small numbers back, never three removed ones
-  EXPECT_EQ(HPControl::instance->CurrHp, GameControl::instance->ClearCombo == 0 ? 4 : HPControl::instance->CurrHp);
+  EXPECT_EQ(HPControl::instance->CurrHp,
+            GameControl::instance->ClearCombo == 0 ? 4 : HPControl::instance->CurrHp);
 }
 
 TEST_F(FlowTest, LevelThresholdsAndTheLevelUpInterstitialOnce) {
   const float needs[] = {100, 120, 144, 172.8f, 207.36f};
-  for (int level = 1; level <= 5; ++level) EXPECT_NEAR(ExpContronl::NeedExp(level), needs[level - 1], 1e-3) << level;
+  for (int level = 1; level <= 5; ++level)
+    EXPECT_NEAR(ExpContronl::NeedExp(level), needs[level - 1], 1e-3) << level;
   StartGame();
   for (int i = 0; i < 10; ++i) ExpContronl::instance->AddExp(10);
   backend->Advance(0.5);
@@ -249,13 +251,15 @@ TEST_F(FlowTest, LongAutoplayKeepsTheBoardWhole) {
     ASSERT_FALSE(tap.turns.empty()) << "tap " << turn;
     const TurnReport& r = tap.turns.back();
     if (!tap.settled)
-      for (size_t i = 0; i < std::min<size_t>(30, log->Lines().size()); ++i) std::cout << log->Lines()[i].text << "\n";
-    ASSERT_TRUE(tap.settled && r.ended) << "turn " << r.turn << " canClick " << TouchEvent::CanClick << " start "
-                           << GameManager::GameStart << " idle " << GameControl::instance->IsIdle() << " fall "
-                           << GameControl::instance->CanCheckFall << " pop " << UIView::UIPopCount << " exp "
-                           << ComboContronl::instance->ExpCount << " wait " << ComboContronl::instance->waitEffect
-                           << " bonus " << ComboContronl::instance->BonusRunning() << " outcome " << r.outcome
-                           << " cell " << r.cell.ToString() << " decEmpty " << GameControl::instance->DecEmpty;
+      for (size_t i = 0; i < std::min<size_t>(30, log->Lines().size()); ++i)
+        std::cout << log->Lines()[i].text << "\n";
+    ASSERT_TRUE(tap.settled && r.ended)
+        << "turn " << r.turn << " canClick " << TouchEvent::CanClick << " start " << GameManager::GameStart
+        << " idle " << GameControl::instance->IsIdle() << " fall " << GameControl::instance->CanCheckFall
+        << " pop " << UIView::UIPopCount << " exp " << ComboContronl::instance->ExpCount << " wait "
+        << ComboContronl::instance->waitEffect << " bonus " << ComboContronl::instance->BonusRunning()
+        << " outcome " << r.outcome << " cell " << r.cell.ToString() << " decEmpty "
+        << GameControl::instance->DecEmpty;
     highest = std::max(highest, r.highest);
     for (int c = 0; c < 5; ++c) {
       auto& records = BoardData::GameData_CubeList[c];

@@ -8,9 +8,9 @@
 #include "game/flow/game_manager.h"
 #include "game/view/game_view.h"
 #include "game/view/touch_event.h"
+#include "platform/assets/data_assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
-#include "platform/assets/data_assets.h"
 #include "support/puzzle/puzzle_state.h"
 #include "util/localization/language_tool.h"
 
@@ -18,12 +18,14 @@ void GameFixture::SetUp() {
   QuietTest::SetUp();
   platform::Engine::Instance().Reset(false);
   testsupport::ResetPuzzleState();
-  if (Velnora::CashOutInstance::Instance().IsRecvieViewPending()) Velnora::CashOutInstance::Instance().RecvieViewFinish(false);
+  if (Velnora::CashOutInstance::Instance().IsRecvieViewPending())
+    Velnora::CashOutInstance::Instance().RecvieViewFinish(false);
   for (int id = 0; id <= static_cast<int>(ToolUtil::EventEnum::MergeAM); ++id) {
     auto evt = static_cast<ToolUtil::EventEnum>(id);
     ToolUtil::EventDispatcher::Global().AddEventListener(
-        evt, ToolUtil::EventHandler::Of([this, evt](const ToolUtil::EventArgs&) { events.push_back(ToolUtil::EventName(evt)); },
-                                        this));
+        evt,
+        ToolUtil::EventHandler::Of(
+            [this, evt](const ToolUtil::EventArgs&) { events.push_back(ToolUtil::EventName(evt)); }, this));
     _watched.push_back(evt);
   }
   backend = std::make_unique<platform::HeadlessBackend>();
@@ -31,7 +33,8 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
   for (auto evt : _watched)
-    ToolUtil::EventDispatcher::Global().RemoveEventListener(evt, ToolUtil::EventHandler::Of([](const ToolUtil::EventArgs&) {}, this));
+    ToolUtil::EventDispatcher::Global().RemoveEventListener(
+        evt, ToolUtil::EventHandler::Of([](const ToolUtil::EventArgs&) {}, this));
   platform::Engine::Instance().Reset(false);
   QuietTest::TearDown();
 }
@@ -43,7 +46,8 @@ void GameFixture::StartGame() {
 }
 
 bool GameFixture::Ready() const {
-  return TouchEvent::CanClick && GameManager::GameStart && GameControl::instance && GameControl::instance->IsIdle();
+  return TouchEvent::CanClick && GameManager::GameStart && GameControl::instance &&
+         GameControl::instance->IsIdle();
 }
 
 void GameFixture::SetBoard(const std::vector<std::vector<int>>& topRowFirst) {
@@ -69,7 +73,8 @@ bool GameFixture::SettleTurn(double maxSeconds) {
   const int ends = Count("CubeClearFinish");
   for (double t = 0; t < maxSeconds; t += backend->StepSeconds()) {
     backend->Step();
-    if (Count("CubeClearFinish") > ends && GameControl::instance && GameControl::instance->IsIdle()) return true;
+    if (Count("CubeClearFinish") > ends && GameControl::instance && GameControl::instance->IsIdle())
+      return true;
   }
   return false;
 }

@@ -1,11 +1,12 @@
 // The window's scene on the headless backend: start-up first, then the game screen with its banner.
+#include "app/scene/game_scene.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 
 #include "app/bot/autoplay.h"
-#include "app/scene/game_scene.h"
 #include "game_fixture.h"
 #include "platform/ads/scripted_ad_bridge.h"
 #include "platform/analytics/recording_analytics_service.h"
@@ -49,7 +50,8 @@ class GameSceneTest : public GameFixture {
     for (const auto& event : analytics->Events()) {
       if (event.name != name) continue;
       std::string placement;
-      for (const auto& p : event.parameters) placement += (placement.empty() ? "" : "/") + std::get<std::string>(p.value);
+      for (const auto& p : event.parameters)
+        placement += (placement.empty() ? "" : "/") + std::get<std::string>(p.value);
       out.push_back(placement);
     }
     return out;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/data/color_config.h"
-#include "platform/render/merge_palette.h"
 #include "game/data/local_data_model.h"
 #include "game/data/player_data_info.h"
 #include "game/data/widget_fit.h"
+#include "platform/render/merge_palette.h"
 #include "platform/store/preference_store.h"
 #include "support/test_env.h"
 
@@ -16,7 +16,9 @@ class PlayerDataTest : public testsupport::QuietTest {
     QuietTest::SetUp();
     PlayerDataInfo::ResetToInitial();
   }
-  static std::string Stored(const char* name) { return platform::Prefs().GetString(std::string("DataKey_tabrune11999") + name); }
+  static std::string Stored(const char* name) {
+    return platform::Prefs().GetString(std::string("DataKey_tabrune11999") + name);
+  }
   static void Store(const char* name, const std::string& text) {
     platform::Prefs().SetString(std::string("DataKey_tabrune11999") + name, text);
   }
@@ -69,7 +71,11 @@ TEST_F(PlayerDataTest, UnreadableTextReadsAsMissingWithOneLogLine) {
   const struct {
     const char* key;
     const char* text;
-  } bad[] = {{"Coin", "12abc"}, {"Level", "2.5"}, {"Exp", "\"ten\""}, {"CanCallFreePP", "1"}, {"HammerCount", "99999999999"},
+  } bad[] = {{"Coin", "12abc"},
+             {"Level", "2.5"},
+             {"Exp", "\"ten\""},
+             {"CanCallFreePP", "1"},
+             {"HammerCount", "99999999999"},
              {"Dec1Count", "{"}};
   for (auto& b : bad) Store(b.key, b.text);
   Store("Add2Count", "5");

@@ -33,12 +33,15 @@ class ScreenLanguageTest : public LocalizedGameFixture {
     for (size_t i = 0; i < nodes.size(); ++i) {
       for (Node* child : nodes[i]->Children()) nodes.push_back(child);
       auto name = Velnora::ToolUtil::LocalizedName::Parse(nodes[i]->Name());
-      if (auto* text = nodes[i]->GetComponent<platform::Text>(); text && name.Localized()) found.emplace_back(name.textKey, text);
+      if (auto* text = nodes[i]->GetComponent<platform::Text>(); text && name.Localized())
+        found.emplace_back(name.textKey, text);
     }
     return found;
   }
 
-  std::string Title(Node* popup) { return popup->FindChild("viewbox")->GetComponentInChildren<platform::Text>(true)->text; }
+  std::string Title(Node* popup) {
+    return popup->FindChild("viewbox")->GetComponentInChildren<platform::Text>(true)->text;
+  }
 
   platform::Dropdown* OpenLanguageList() {
     backend->PressNode(screen.pauseButton);

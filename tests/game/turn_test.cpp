@@ -17,7 +17,8 @@ namespace {
 
 class TurnTest : public GameFixture {
  protected:
-  // The quiet board with a vertical pair of `n` above (c, r): tapping (c, r), which shows n - 1, merges three.
+  // The quiet board with a vertical pair of `n` above (c, r): tapping (c, r), which shows n - 1, merges
+  // three.
   static void PrepareTriple(CellPos tap, int n) {
     SetQuietBoard();
     BoardData::GameData_CubeList[tap.x][tap.y].CUBE_TYPE = n - 1;
@@ -27,7 +28,8 @@ class TurnTest : public GameFixture {
   // The outcome event of the last turn.
   std::string Outcome() const {
     for (auto it = events.rbegin(); it != events.rend(); ++it)
-      if (*it == "FreePP" || *it == "FreeAM" || *it == "MergePP" || *it == "MergeAM" || *it == "SubHp") return *it;
+      if (*it == "FreePP" || *it == "FreeAM" || *it == "MergePP" || *it == "MergeAM" || *it == "SubHp")
+        return *it;
     return "GameStart";
   }
 };
@@ -151,11 +153,7 @@ TEST_F(TurnTest, ACascadeMergesIntoItsLowestColumnLowestRowCube) {
   StartGame();
   // Tap (2,0): 3 → 4 with 4,4 above merges into (2,0) which becomes 5; the 5s at (1,0) and (0,0)
   // then form a cascade group with it whose origin is (0,0).
-  SetBoard({{1, 2, 3, 4, 1},
-            {3, 4, 1, 2, 3},
-            {1, 2, 4, 3, 1},
-            {3, 1, 4, 2, 3},
-            {5, 5, 3, 2, 1}});
+  SetBoard({{1, 2, 3, 4, 1}, {3, 4, 1, 2, 3}, {1, 2, 4, 3, 1}, {3, 1, 4, 2, 3}, {5, 5, 3, 2, 1}});
   ClearEvents();
   Tap({2, 0});
   ASSERT_TRUE(SettleTurn());

@@ -29,11 +29,16 @@ struct GameKey {
 
 // Keys of each subsystem, in the kinds they are stored with.
 constexpr GameKey kKeys[] = {
-    {"DataKey_tabrune11999Coin", Kind::String}, {"DataKey_tabrune11999Level", Kind::String},
-    {"JEX_all_keys", Kind::String},             {"JEX_cash_amount_PayPal", Kind::Float},
-    {"JEX_show_ad_number", Kind::Int},          {"CashOutPayPal0", Kind::String},
-    {"SignInDay", Kind::Int},                   {"MusicInfo", Kind::String},
-    {"LanguageType", Kind::Int},                {"AdIntervalTime", Kind::Float},
+    {"DataKey_tabrune11999Coin", Kind::String},
+    {"DataKey_tabrune11999Level", Kind::String},
+    {"JEX_all_keys", Kind::String},
+    {"JEX_cash_amount_PayPal", Kind::Float},
+    {"JEX_show_ad_number", Kind::Int},
+    {"CashOutPayPal0", Kind::String},
+    {"SignInDay", Kind::Int},
+    {"MusicInfo", Kind::String},
+    {"LanguageType", Kind::Int},
+    {"AdIntervalTime", Kind::Float},
 };
 constexpr uint32_t kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
 
@@ -91,8 +96,9 @@ std::string IntegrityCheck(const std::string& path) {
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_stmt* check = nullptr;
   sqlite3_prepare_v2(db, "PRAGMA integrity_check;", -1, &check, nullptr);
-  std::string result = sqlite3_step(check) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
-                                                         : sqlite3_errmsg(db);
+  std::string result = sqlite3_step(check) == SQLITE_ROW
+                           ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                           : sqlite3_errmsg(db);
   sqlite3_finalize(check);
   sqlite3_close(db);
   return result;
@@ -124,7 +130,8 @@ TEST_F(CrashSafetyTest, EveryAcknowledgedWriteSurvivesSigkill) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the writer stopped by itself, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status)) << "trial " << trial << ": the writer stopped by itself, status "
+                                     << status;
 
     uint32_t seq = 0;
     while (read(pipeEnds[0], &seq, sizeof seq) == sizeof seq) {

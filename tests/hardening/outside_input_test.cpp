@@ -51,7 +51,9 @@ TEST_F(OutsideInputTest, RemoteConfigurationKeepsItsDefaults) {
     std::ofstream(dataDir->File("remote.json"), std::ios::trunc) << text;
     log->Clear();
     bool failed = false;
-    service.FetchAsync(std::chrono::seconds(0), [&](const platform::TaskResult& result) { failed = result.state == platform::TaskState::Faulted; });
+    service.FetchAsync(std::chrono::seconds(0), [&](const platform::TaskResult& result) {
+      failed = result.state == platform::TaskState::Faulted;
+    });
     EXPECT_TRUE(failed) << name;
     EXPECT_EQ(log->Count("is refused"), 1u) << name;
     service.ActivateAsync(nullptr);

@@ -29,7 +29,8 @@ bool ReadRequest(int fd) {
       bodyStart = end + 4;
       size_t header = text.find("Content-Length: ");
       if (header == std::string::npos) header = text.find("content-length: ");
-      if (header != std::string::npos && header < end) length = std::strtoul(text.c_str() + header + 16, nullptr, 10);
+      if (header != std::string::npos && header < end)
+        length = std::strtoul(text.c_str() + header + 16, nullptr, 10);
     }
     if (text.size() >= bodyStart + length) return true;
   }
@@ -65,7 +66,8 @@ void DroppingServer::Serve() {
     if (ReadRequest(fd)) {
       ++_requests;
       if (_drop == Drop::MidAnswer) {
-        const std::string half = "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nContent-Type: text/plain\r\n\r\nFCwEeYSoLp5l";
+        const std::string half =
+            "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nContent-Type: text/plain\r\n\r\nFCwEeYSoLp5l";
         (void)!write(fd, half.data(), half.size());
       }
     }

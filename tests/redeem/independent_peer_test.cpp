@@ -24,14 +24,17 @@ std::string PeerCipher(const std::string& input, bool encrypt) {
   if (!encrypt) {
     std::string decoded(input.size(), '\0');
     int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
-                            reinterpret_cast<const unsigned char*>(input.data()), static_cast<int>(input.size()));
+                            reinterpret_cast<const unsigned char*>(input.data()),
+                            static_cast<int>(input.size()));
     if (n < 0) return "";
-    size_t pad = input.size() >= 2 && input[input.size() - 2] == '=' ? 2 : (!input.empty() && input.back() == '=');
+    size_t pad = input.size() >= 2 && input[input.size() - 2] == '='
+                     ? 2
+                     : (!input.empty() && input.back() == '=');
     bytes = decoded.substr(0, static_cast<size_t>(n) - pad);
   }
   EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-  EVP_CipherInit_ex(ctx, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(redeemtest::kKey), nullptr,
-                    encrypt);
+  EVP_CipherInit_ex(ctx, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(redeemtest::kKey),
+                    nullptr, encrypt);
   std::string out(bytes.size() + 32, '\0');
   int a = 0, b = 0;
   EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &a,
@@ -42,8 +45,8 @@ std::string PeerCipher(const std::string& input, bool encrypt) {
   out.resize(static_cast<size_t>(a + b));
   if (!encrypt) return out;
   std::string text(4 * ((out.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(out.data()),
-                          static_cast<int>(out.size()));
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
+                          reinterpret_cast<const unsigned char*>(out.data()), static_cast<int>(out.size()));
   text.resize(static_cast<size_t>(n));
   return text;
 }
@@ -82,8 +85,9 @@ class IndependentPeerTest : public redeemtest::RedeemClientTest {
       note(req);
       std::lock_guard lock(seen.mutex);
       seen.submitRequest = ordered::parse(PeerCipher(req.body, false), nullptr, false);
-      res.set_content(PeerCipher(R"({"isSuccess":true,"data":{"reviewId":"peer-1","timestamp":1700000001}})", true),
-                      "text/plain");
+      res.set_content(
+          PeerCipher(R"({"isSuccess":true,"data":{"reviewId":"peer-1","timestamp":1700000001}})", true),
+          "text/plain");
     });
     peer.Get("/timestamp", [this, note](const httplib::Request& req, httplib::Response& res) {
       note(req);
@@ -113,34 +117,37 @@ class IndependentPeerTest : public redeemtest::RedeemClientTest {
 TEST_F(IndependentPeerTest, SpeaksTheWireExactly) {
   CreateSdk();
   bool opened = false;
-  JexApi::Init(Info(), [&](const JexConfig&) { opened = true; }, nullptr);
+  JexApi::Init(
+      Info(), [&](const JexConfig&) { opened = true; }, nullptr);
   ASSERT_TRUE(RunUntil([&] { return opened && JexApi::GetDayActive() == 1; }, 60));
 
   JexStore::SetFloat("cash_amount_PayPal", 120.25f);
   std::optional<std::string> reviewId;
-  JexApi::SendReviewByItem("player@example.com", "pp-account", *JexApi::GetJexItemByIndex("PayPal", 0),
-                           [&](const std::string& id, int) { reviewId = id; }, nullptr);
+  JexApi::SendReviewByItem(
+      "player@example.com", "pp-account", *JexApi::GetJexItemByIndex("PayPal", 0),
+      [&](const std::string& id, int) { reviewId = id; }, nullptr);
   ASSERT_TRUE(RunUntil([&] { return reviewId.has_value(); }, 60));
   EXPECT_EQ(reviewId, "peer-1");
 
   std::lock_guard lock(seen.mutex);
-  EXPECT_NE(std::find(seen.lines.begin(), seen.lines.end(), "POST /mulitConfigV2_1 text/plain"), seen.lines.end());
+  EXPECT_NE(std::find(seen.lines.begin(), seen.lines.end(), "POST /mulitConfigV2_1 text/plain"),
+            seen.lines.end());
   EXPECT_NE(std::find(seen.lines.begin(), seen.lines.end(), "POST /submitV2_1 text/plain"), seen.lines.end());
   EXPECT_NE(std::find(seen.lines.begin(), seen.lines.end(), "GET /timestamp "), seen.lines.end());
   EXPECT_TRUE(seen.timestampBody.empty());
 
   ASSERT_TRUE(seen.configRequest.is_object());
-  EXPECT_EQ(Keys(seen.configRequest),
-            (std::vector<std::string>{"gameId", "system", "packageName", "deviceId", "idfa", "channel", "appVersion"}));
+  EXPECT_EQ(Keys(seen.configRequest), (std::vector<std::string>{"gameId", "system", "packageName", "deviceId",
+                                                                "idfa", "channel", "appVersion"}));
   for (auto& value : seen.configRequest) EXPECT_TRUE(value.is_string());
   EXPECT_EQ(seen.configRequest["system"], "android");
 
   const ordered& s = seen.submitRequest;
   ASSERT_TRUE(s.is_object());
-  EXPECT_EQ(Keys(s), (std::vector<std::string>{"gameId", "packageName", "system", "deviceId", "idfa", "cashInfo",
-                                               "achievement"}));
-  EXPECT_EQ(Keys(s["cashInfo"]),
-            (std::vector<std::string>{"amount", "paypalAccount", "email", "itemName", "itemValue", "itemCurrency"}));
+  EXPECT_EQ(Keys(s), (std::vector<std::string>{"gameId", "packageName", "system", "deviceId", "idfa",
+                                               "cashInfo", "achievement"}));
+  EXPECT_EQ(Keys(s["cashInfo"]), (std::vector<std::string>{"amount", "paypalAccount", "email", "itemName",
+                                                           "itemValue", "itemCurrency"}));
   EXPECT_TRUE(s["cashInfo"]["amount"].is_number());
   EXPECT_EQ(s["cashInfo"]["amount"].get<double>(), 120.25);
   EXPECT_TRUE(s["cashInfo"]["itemValue"].is_number());

@@ -26,7 +26,9 @@ using platform::FakeHttpClient;
 namespace {
 
 std::string Encrypt(const std::string& text) { return *JexBase::AesEncryptorBase64(text, redeemtest::kKey); }
-std::string Decrypt(const std::string& text) { return JexBase::AesDecryptorBase64(text, redeemtest::kKey).value_or("<none>"); }
+std::string Decrypt(const std::string& text) {
+  return JexBase::AesDecryptorBase64(text, redeemtest::kKey).value_or("<none>");
+}
 
 std::string ReadCache() {
   std::ifstream in(platform::AppData::PathOf("jex_config.dat"), std::ios::binary);
@@ -52,7 +54,9 @@ class JexClientTest : public redeemtest::RedeemClientTest {
     auto request = http->OpenEndingWith(path);
     return request && http->Answer(request->id, status, body, error);
   }
-  bool AnswerClock(int64_t millis) { return Answer("/timestamp", 200, "{\"timestamp\":" + std::to_string(millis) + "}"); }
+  bool AnswerClock(int64_t millis) {
+    return Answer("/timestamp", 200, "{\"timestamp\":" + std::to_string(millis) + "}");
+  }
   size_t CountRequests(const std::string& path) const {
     size_t n = 0;
     for (const auto& r : http->Requests()) n += r.url.ends_with(path);
@@ -62,7 +66,8 @@ class JexClientTest : public redeemtest::RedeemClientTest {
   // Starts the client and opens it with `document`.
   void Open(const std::string& document = redeemtest::SampleConfigText()) {
     CreateSdk();
-    JexApi::Init(Info(), [this](const JexConfig&) { opened = true; }, [this](const std::string& m) { failed = m; });
+    JexApi::Init(
+        Info(), [this](const JexConfig&) { opened = true; }, [this](const std::string& m) { failed = m; });
     ASSERT_TRUE(Answer("/mulitConfigV2_1", 200, Encrypt(document)));
     backend->Step();
   }
@@ -131,18 +136,21 @@ TEST_F(JexClientTest, UnusableAnswersFallBackToTheCache) {
       {500, "", "HTTP 500"},
       {200, "%%% not base64", ""},
       {200, Encrypt("{\"isSuccess\":tru"), ""},
-      {200, Encrypt(R"({"isSuccess":true,"data":{"mulit_currency":[{"currency":"PayPal","is_float":"1",)"
-                    R"("item_configs":[{"item_name":"x","value":10,"item_conditions":[]}],"pop_rules":[],)"
-                    R"("cash_rule":{"name":"cost_total","params":[]}}]}})"),
+      {200,
+       Encrypt(R"({"isSuccess":true,"data":{"mulit_currency":[{"currency":"PayPal","is_float":"1",)"
+               R"("item_configs":[{"item_name":"x","value":10,"item_conditions":[]}],"pop_rules":[],)"
+               R"("cash_rule":{"name":"cost_total","params":[]}}]}})"),
        ""},
       {200, Encrypt(std::string(3 * 1024 * 1024, '[')), ""},
-      {200, Encrypt("{\"isSuccess\":true,\"data\":{\"mulit_currency\":[]},\"note\":\"\xfe\xff\"}"), ""},  // not UTF-8
+      {200, Encrypt("{\"isSuccess\":true,\"data\":{\"mulit_currency\":[]},\"note\":\"\xfe\xff\"}"),
+       ""},  // not UTF-8
   };
   for (const auto& c : cases) {
     std::ofstream(platform::AppData::PathOf("jex_config.dat")) << redeemtest::SampleConfigText();
     CreateSdk();
     bool done = false;
-    JexApi::Init(Info(), [&](const JexConfig&) { done = true; }, nullptr);
+    JexApi::Init(
+        Info(), [&](const JexConfig&) { done = true; }, nullptr);
     ASSERT_TRUE(Answer("/mulitConfigV2_1", c.status, c.body, c.error));
     backend->Step();
     EXPECT_TRUE(done) << c.body.substr(0, 40);
@@ -158,10 +166,12 @@ TEST_F(JexClientTest, UnusableAnswersFallBackToTheCache) {
 TEST_F(JexClientTest, ThreeAttemptsTenSecondsApartThenNone) {
   CreateSdk();
   int finished = 0;
-  JexApi::Init(Info(), [&](const JexConfig&) { ++finished; }, [&](const std::string& m) {
-    ++finished;
-    failed = m;
-  });
+  JexApi::Init(
+      Info(), [&](const JexConfig&) { ++finished; },
+      [&](const std::string& m) {
+        ++finished;
+        failed = m;
+      });
   std::vector<int64_t> frames;
   for (int attempt = 0; attempt < 3; ++attempt) {
     ASSERT_TRUE(RunUntil([&] { return http->OpenEndingWith("/mulitConfigV2_1").has_value(); }, 30));
@@ -182,15 +192,18 @@ TEST_F(JexClientTest, ThreeAttemptsTenSecondsApartThenNone) {
 }
 
 TEST_F(JexClientTest, ServerRecoveringOnTheSecondAttemptOpens) {
-  std::ofstream(platform::AppData::PathOf("jex_config.dat"), std::ios::binary) << std::string("garbage\0\xff\x01", 10);
+  std::ofstream(platform::AppData::PathOf("jex_config.dat"), std::ios::binary)
+      << std::string("garbage\0\xff\x01", 10);
   CreateSdk();
-  JexApi::Init(Info(), [&](const JexConfig&) { opened = true; }, nullptr);
+  JexApi::Init(
+      Info(), [&](const JexConfig&) { opened = true; }, nullptr);
   ASSERT_TRUE(Answer("/mulitConfigV2_1", 500, "", "HTTP 500"));
   backend->Step();
   // One warning naming the reason and the size; the damaged bytes never reach the log.
   size_t warnings = 0;
   for (const auto& line : log->Lines())
-    warnings += line.level == platform::LogLevel::Warn && line.text.find("cached configuration unreadable: ") == 0 &&
+    warnings += line.level == platform::LogLevel::Warn &&
+                line.text.find("cached configuration unreadable: ") == 0 &&
                 line.text.find(", 10 bytes") != std::string::npos;
   EXPECT_EQ(warnings, 1u);
   EXPECT_FALSE(log->Contains("garbage"));
@@ -213,7 +226,8 @@ TEST_F(JexClientTest, MissingOrUnsafeSettingsCloseTheClient) {
     UseServer(url, key);
     CreateSdk();
     std::optional<std::string> why;
-    JexApi::Init(Info(), [&](const JexConfig&) { opened = true; }, [&](const std::string& m) { why = m; });
+    JexApi::Init(
+        Info(), [&](const JexConfig&) { opened = true; }, [&](const std::string& m) { why = m; });
     EXPECT_EQ(JexApi::GetJexStatus(), JexStatus::JEX_CLOSE) << url;
     ASSERT_TRUE(why) << url;
     EXPECT_NE(why->find("redeem settings unusable"), std::string::npos);
@@ -256,7 +270,8 @@ TEST_F(JexClientTest, ClockAnswers) {
   for (const auto& c : cases) {
     std::optional<int> got;
     std::optional<int64_t> code;
-    JexApi::GetTimestampFromNetwork([&](int s) { got = s; }, [&](int64_t k, const std::string&) { code = k; });
+    JexApi::GetTimestampFromNetwork([&](int s) { got = s; },
+                                    [&](int64_t k, const std::string&) { code = k; });
     ASSERT_TRUE(Answer("/timestamp", 200, c.body));
     backend->Step();
     EXPECT_EQ(got, c.seconds) << c.body;
@@ -297,7 +312,8 @@ TEST_F(JexClientTest, DaysActiveAcrossDates) {
   struct Run {
     int64_t millis;
     int activeDays;
-  } runs[] = {{start, 1}, {start + 3600000, 1}, {start + day, 2}, {start + day, 2}, {start + 5 * day, 3}, {start, 4}};
+  } runs[] = {{start, 1},       {start + 3600000, 1}, {start + day, 2},
+              {start + day, 2}, {start + 5 * day, 3}, {start, 4}};
   for (const auto& run : runs) {
     CreateSdk();
     ASSERT_TRUE(AnswerClock(run.millis));
@@ -384,11 +400,13 @@ TEST_F(JexSubmissionTest, RequestCarriesTheItemAndTheStoreInServerOrder) {
   JsonValue body = Json::Deserialize(Decrypt(request->body));
   std::vector<std::string> keys;
   for (const auto& [key, value] : *body.AsMap()) keys.push_back(key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"gameId", "packageName", "system", "deviceId", "idfa", "cashInfo", "achievement"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"gameId", "packageName", "system", "deviceId", "idfa", "cashInfo",
+                                            "achievement"}));
   EXPECT_EQ(*body.Find("packageName")->AsString(), "com.velnora.mergecubes");
-  EXPECT_EQ(Json::Serialize(*body.Find("cashInfo")),
-            R"({"amount":12.5,"paypalAccount":"pp-account-9","email":"player@example.com","itemName":"PayPal 100",)"
-            R"("itemValue":10,"itemCurrency":"PayPal"})");
+  EXPECT_EQ(
+      Json::Serialize(*body.Find("cashInfo")),
+      R"({"amount":12.5,"paypalAccount":"pp-account-9","email":"player@example.com","itemName":"PayPal 100",)"
+      R"("itemValue":10,"itemCurrency":"PayPal"})");
   EXPECT_EQ(*body.Find("achievement")->Find("JEX_cash_amount_PayPal")->AsString(), "12.5");
   EXPECT_FALSE(log->Contains("player@example.com"));
   EXPECT_FALSE(log->Contains("pp-account-9"));
@@ -397,15 +415,19 @@ TEST_F(JexSubmissionTest, RequestCarriesTheItemAndTheStoreInServerOrder) {
 
 TEST_F(JexSubmissionTest, AcceptedSubmissionsPayOutAndRecordTheirIds) {
   std::vector<std::string> ids;
-  JexApi::SendReviewByItem("e", "a", item, [&](const std::string& id, int ts) {
-    ids.push_back(id);
-    EXPECT_EQ(ts, 1700000000);
-  }, nullptr);
+  JexApi::SendReviewByItem(
+      "e", "a", item,
+      [&](const std::string& id, int ts) {
+        ids.push_back(id);
+        EXPECT_EQ(ts, 1700000000);
+      },
+      nullptr);
   ASSERT_TRUE(Answer("/submitV2_1", 200, Accepted("a1")));
   backend->Step();
   EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 2.5f);
   EXPECT_FLOAT_EQ(JexStore::GetFloat("rand_cash_amount_PayPal", -1), 0.0f);
-  JexApi::SendReviewWithAllAmount("e", "a", "PayPal", [&](const std::string& id, int) { ids.push_back(id); }, nullptr);
+  JexApi::SendReviewWithAllAmount(
+      "e", "a", "PayPal", [&](const std::string& id, int) { ids.push_back(id); }, nullptr);
   ASSERT_TRUE(Answer("/submitV2_1", 200, Accepted("b2")));
   backend->Step();
   EXPECT_EQ(ids, (std::vector<std::string>{"a1", "b2"}));
@@ -417,13 +439,16 @@ TEST_F(JexSubmissionTest, OverlappingSubmissionsSettleTheirOwnItems) {
   JexItem second = item;
   second.value = 2.0f;
   std::vector<std::string> calls;
-  JexApi::SendReviewByItem("e", "a", item, [&](const std::string& id, int) { calls.push_back("first " + id); },
-                           [&](int64_t, const std::string& m) { calls.push_back("first fail " + m); });
-  JexApi::SendReviewByItem("e", "a", second, [&](const std::string& id, int) { calls.push_back("second " + id); },
-                           [&](int64_t, const std::string& m) { calls.push_back("second fail " + m); });
+  JexApi::SendReviewByItem(
+      "e", "a", item, [&](const std::string& id, int) { calls.push_back("first " + id); },
+      [&](int64_t, const std::string& m) { calls.push_back("first fail " + m); });
+  JexApi::SendReviewByItem(
+      "e", "a", second, [&](const std::string& id, int) { calls.push_back("second " + id); },
+      [&](int64_t, const std::string& m) { calls.push_back("second fail " + m); });
   auto requests = http->Requests();
   ASSERT_TRUE(http->Answer(requests[requests.size() - 2].id, 200, Accepted("x1")));
-  ASSERT_TRUE(http->Answer(requests[requests.size() - 1].id, 200, Encrypt(R"({"isSuccess":false,"msg":"limit"})")));
+  ASSERT_TRUE(
+      http->Answer(requests[requests.size() - 1].id, 200, Encrypt(R"({"isSuccess":false,"msg":"limit"})")));
   backend->Step();
   EXPECT_EQ(calls, (std::vector<std::string>{"first x1", "second fail review is not pass right now.limit"}));
   EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 2.5f);  // the first item's 10, not the second's 2
@@ -444,7 +469,8 @@ TEST_F(JexSubmissionTest, RefusalsAndFailuresCreditNothing) {
       {200, Encrypt("not json"), "", JexBase::CODE_BAD_ANSWER, ""},
       {200, Encrypt(R"({"isSuccess":"true"})"), "", JexBase::CODE_BAD_ANSWER, ""},
       {200, Encrypt(R"({"isSuccess":true})"), "", JexBase::CODE_BAD_ANSWER, ""},
-      {200, Encrypt(R"({"isSuccess":true,"data":{"reviewId":5,"timestamp":1}})"), "", JexBase::CODE_BAD_ANSWER, ""},
+      {200, Encrypt(R"({"isSuccess":true,"data":{"reviewId":5,"timestamp":1}})"), "",
+       JexBase::CODE_BAD_ANSWER, ""},
       {200, Encrypt(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":9999999999}})"), "",
        JexBase::CODE_BAD_ANSWER, ""},
       {200, Encrypt(std::string(100000, '{')), "", JexBase::CODE_BAD_ANSWER, ""},
@@ -456,11 +482,12 @@ TEST_F(JexSubmissionTest, RefusalsAndFailuresCreditNothing) {
     std::optional<int64_t> code;
     std::string message;
     bool succeeded = false;
-    JexApi::SendReviewByItem("e", "a", item, [&](const std::string&, int) { succeeded = true; },
-                             [&](int64_t k, const std::string& m) {
-                               code = k;
-                               message = m;
-                             });
+    JexApi::SendReviewByItem(
+        "e", "a", item, [&](const std::string&, int) { succeeded = true; },
+        [&](int64_t k, const std::string& m) {
+          code = k;
+          message = m;
+        });
     ASSERT_TRUE(Answer("/submitV2_1", c.status, c.body, c.error));
     backend->Step();
     EXPECT_FALSE(succeeded) << c.body;
@@ -471,7 +498,8 @@ TEST_F(JexSubmissionTest, RefusalsAndFailuresCreditNothing) {
     EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 12.5f);
     EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
   }
-  EXPECT_TRUE(log->Contains("jex:aes decryptor error the decrypted answer is not UTF-8 text: 58 bytes \"{\\\"isSuccess\\\""));
+  EXPECT_TRUE(log->Contains(
+      "jex:aes decryptor error the decrypted answer is not UTF-8 text: 58 bytes \"{\\\"isSuccess\\\""));
   EXPECT_FALSE(log->Contains("\xfe\xff")) << "raw answer bytes in the log";
 }
 
@@ -483,15 +511,17 @@ TEST_F(JexSubmissionTest, NonFiniteAmountsAreRefusedBeforeSending) {
   notANumber.value = std::numeric_limits<float>::quiet_NaN();
   for (const JexItem& bad : {infinite, notANumber}) {
     std::optional<int64_t> code;
-    JexApi::SendReviewByItem("e", "a", bad, [&](const std::string&, int) { code = 1; },
-                             [&](int64_t k, const std::string&) { code = k; });
+    JexApi::SendReviewByItem(
+        "e", "a", bad, [&](const std::string&, int) { code = 1; },
+        [&](int64_t k, const std::string&) { code = k; });
     backend->Step();
     EXPECT_EQ(code, JexBase::CODE_BAD_AMOUNT);
   }
   // A balance that is not finite (the whole-balance redemption sends it twice).
   JexStore::SetFloat("cash_amount_PayPal", std::numeric_limits<float>::infinity());
   std::string message;
-  JexApi::SendReviewWithAllAmount("e", "a", "PayPal", nullptr, [&](int64_t, const std::string& m) { message = m; });
+  JexApi::SendReviewWithAllAmount("e", "a", "PayPal", nullptr,
+                                  [&](int64_t, const std::string& m) { message = m; });
   backend->Step();
   EXPECT_EQ(message, "the balance of PayPal is not a finite number");
   EXPECT_EQ(CountRequests("/submitV2_1"), before);
@@ -500,8 +530,10 @@ TEST_F(JexSubmissionTest, NonFiniteAmountsAreRefusedBeforeSending) {
 
 TEST_F(JexSubmissionTest, AcceptedWithoutReviewIdStillSettles) {
   bool settled = false;
-  JexApi::SendReviewByItem("e", "a", item, [&](const std::string& id, int) { settled = id.empty(); }, nullptr);
-  ASSERT_TRUE(Answer("/submitV2_1", 200, Encrypt(R"({"isSuccess":true,"data":{"reviewId":null,"timestamp":5}})")));
+  JexApi::SendReviewByItem(
+      "e", "a", item, [&](const std::string& id, int) { settled = id.empty(); }, nullptr);
+  ASSERT_TRUE(
+      Answer("/submitV2_1", 200, Encrypt(R"({"isSuccess":true,"data":{"reviewId":null,"timestamp":5}})")));
   backend->Step();
   EXPECT_TRUE(settled);
   EXPECT_EQ(JexStore::GetString("review_ids", ""), ",");
@@ -511,8 +543,9 @@ TEST_F(JexSubmissionTest, AnswerAfterTheCallerIsGoneIsDropped) {
   platform::Node* screen = platform::Node::Create("Screen");
   auto* owner = screen->AddComponent<platform::Behaviour>();
   bool called = false;
-  JexApi::SendReviewByItem("e", "a", item, [&](const std::string&, int) { called = true; },
-                           [&](int64_t, const std::string&) { called = true; }, owner->Life());
+  JexApi::SendReviewByItem(
+      "e", "a", item, [&](const std::string&, int) { called = true; },
+      [&](int64_t, const std::string&) { called = true; }, owner->Life());
   platform::Node::DestroyImmediate(screen);
   ASSERT_TRUE(Answer("/submitV2_1", 200, Accepted("late")));
   backend->Step();
@@ -536,7 +569,8 @@ TEST_F(JexClientTest, SubmissionWhileNotOpenIsAnswered) {
 TEST_F(JexClientTest, DestroyedClientDropsItsAnswers) {
   CreateSdk();
   bool finished = false;
-  JexApi::Init(Info(), [&](const JexConfig&) { finished = true; }, [&](const std::string&) { finished = true; });
+  JexApi::Init(
+      Info(), [&](const JexConfig&) { finished = true; }, [&](const std::string&) { finished = true; });
   auto request = http->OpenEndingWith("/mulitConfigV2_1");
   ASSERT_TRUE(request);
   DestroySdk();

@@ -1,7 +1,8 @@
 // Reading the configuration document.
+#include "redeem/jex_config.h"
+
 #include <gtest/gtest.h>
 
-#include "redeem/jex_config.h"
 #include "redeem/redeem_test_data.h"
 #include "support/test_env.h"
 
@@ -32,7 +33,8 @@ TEST_F(JexConfigTest, FieldsAndDefaults) {
   std::string rules = redeemtest::PopRuleJson("A", "event_with_rate", "5", "watch") + "," +
                       redeemtest::PopRuleJson("B", "event_with_rate", "5", "double") + "," +
                       R"({"name":"event_with_rate","pick_condition":"nopop","param":"1"})";
-  auto config = JexConfig::Parse(redeemtest::OneCurrencyDoc("PayPal", true, "cost_total", R"({"param":"0,1,2"})", rules));
+  auto config = JexConfig::Parse(
+      redeemtest::OneCurrencyDoc("PayPal", true, "cost_total", R"({"param":"0,1,2"})", rules));
   ASSERT_TRUE(config);
   const auto& popRules = config->Find("PayPal")->popRules;
   ASSERT_EQ(popRules.size(), 3u);
@@ -58,7 +60,8 @@ TEST_F(JexConfigTest, LaterCurrencyEntryReplacesEarlier) {
   std::string block = one.substr(one.find("[{") + 1, one.rfind("]}}") - one.find("[{") - 1);
   std::string other = block;
   other.replace(other.find("\"i1\""), 4, "\"i2\"");
-  auto config = JexConfig::Parse(R"({"isSuccess":true,"data":{"mulit_currency":[)" + block + "," + other + "]}}");
+  auto config = JexConfig::Parse(R"({"isSuccess":true,"data":{"mulit_currency":[)" + block + "," + other +
+                                 "]}}");
   ASSERT_TRUE(config);
   ASSERT_EQ(config->currencyMap.size(), 1u);
   EXPECT_EQ(config->GetAllItems("PayPal")->at(0).name, "i2");
@@ -75,12 +78,12 @@ TEST_F(JexConfigTest, BrokenDocumentsFailWhole) {
     return text.replace(at, from.size(), to);
   };
   const std::string broken[] = {
-      with(R"("value":"10")", R"("value":10)"),             // a number where a string belongs
-      with(R"("value":"10")", R"("value":"ten")"),          // a price that is not a number
-      with(R"("value":"10")", R"("value":"NaN")"),          // not finite
-      with(R"("value":"10")", R"("value":"1e39")"),         // beyond the float range
-      with(R"("param":"3")", R"("param":"3.5")"),           // a condition that is not an integer
-      with(R"("item_conditions":)", R"("item_conds":)"),   // a missing array
+      with(R"("value":"10")", R"("value":10)"),           // a number where a string belongs
+      with(R"("value":"10")", R"("value":"ten")"),        // a price that is not a number
+      with(R"("value":"10")", R"("value":"NaN")"),        // not finite
+      with(R"("value":"10")", R"("value":"1e39")"),       // beyond the float range
+      with(R"("param":"3")", R"("param":"3.5")"),         // a condition that is not an integer
+      with(R"("item_conditions":)", R"("item_conds":)"),  // a missing array
       with(R"("isSuccess":true)", R"("isSuccess":"true")"),
       with(R"("mulit_currency")", R"("multi_currency")"),
       with(R"("event":"FreePP")", R"("event":7)"),

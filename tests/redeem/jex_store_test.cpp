@@ -1,11 +1,12 @@
 // The redeem store: prefixed keys, the key list and the values as texts.
+#include "redeem/jex_store.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/store/preference_store.h"
 #include "platform/store/memory_store.h"
+#include "platform/store/preference_store.h"
 #include "platform/store/sqlite_store.h"
 #include "redeem/jex_achievement_manager.h"
-#include "redeem/jex_store.h"
 #include "support/test_env.h"
 
 using namespace JexNS;
@@ -29,8 +30,10 @@ TEST_F(JexStoreTest, GetAllGivesTextsInWrittenOrder) {
   JexStore::SetInt("open_times", 4);
   JexStore::SetFloat("cash_amount_PayPal", 0.1f);
   JexStore::SetString("review_ids", ",a1");
-  platform::Prefs().SetString("JEX_all_keys", platform::Prefs().GetString("JEX_all_keys") + "JEX_odd#9,broken,");
-  JexStore::Entries expected{{"JEX_open_times", "4"}, {"JEX_cash_amount_PayPal", "0.1"}, {"JEX_review_ids", ",a1"}};
+  platform::Prefs().SetString("JEX_all_keys",
+                              platform::Prefs().GetString("JEX_all_keys") + "JEX_odd#9,broken,");
+  JexStore::Entries expected{
+      {"JEX_open_times", "4"}, {"JEX_cash_amount_PayPal", "0.1"}, {"JEX_review_ids", ",a1"}};
   EXPECT_EQ(JexStore::GetAll(), expected);
 }
 

@@ -1,4 +1,6 @@
 // The redeem JSON reader and writer against the JSONTestSuite and the hostile inputs of the wire.
+#include "redeem/json.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "redeem/jex_base.h"
-#include "redeem/json.h"
 #include "redeem/number_text.h"
 #include "support/test_env.h"
 
@@ -27,11 +28,15 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // Same structure and values as nlohmann's reading (numbers compared by value).
-::testing::AssertionResult SameAs(const JsonValue& ours, const nlohmann::json& theirs, const std::string& where) {
-  auto fail = [&where](const std::string& what) { return ::testing::AssertionFailure() << where << ": " << what; };
+::testing::AssertionResult SameAs(const JsonValue& ours, const nlohmann::json& theirs,
+                                  const std::string& where) {
+  auto fail = [&where](const std::string& what) {
+    return ::testing::AssertionFailure() << where << ": " << what;
+  };
   if (theirs.is_null()) return ours.IsNone() ? ::testing::AssertionSuccess() : fail("expected null");
   if (theirs.is_boolean())
-    return ours.AsBool() && *ours.AsBool() == theirs.get<bool>() ? ::testing::AssertionSuccess() : fail("bool");
+    return ours.AsBool() && *ours.AsBool() == theirs.get<bool>() ? ::testing::AssertionSuccess()
+                                                                 : fail("bool");
   if (theirs.is_number()) {
     auto number = ours.AsNumber();
     if (!number) return fail("expected a number");
@@ -40,7 +45,7 @@ std::string ReadFile(const std::filesystem::path& path) {
   }
   if (theirs.is_string())
     return ours.AsString() && *ours.AsString() == theirs.get<std::string>() ? ::testing::AssertionSuccess()
-                                                                           : fail("string");
+                                                                            : fail("string");
   if (theirs.is_array()) {
     const JsonList* list = ours.AsList();
     if (!list || list->size() != theirs.size()) return fail("array size");
@@ -83,7 +88,8 @@ std::string ReadFile(const std::filesystem::path& path) {
     const JsonMap& other = *reread.AsMap();
     if (map->Size() != other.Size()) return ::testing::AssertionFailure() << "object size";
     for (auto a = map->begin(), b = other.begin(); a != map->end(); ++a, ++b) {
-      if (a->first != b->first) return ::testing::AssertionFailure() << "key " << a->first << " became " << b->first;
+      if (a->first != b->first)
+        return ::testing::AssertionFailure() << "key " << a->first << " became " << b->first;
       if (auto r = SameValue(a->second, b->second); !r) return r;
     }
     return ::testing::AssertionSuccess();
@@ -95,7 +101,8 @@ std::string ReadFile(const std::filesystem::path& path) {
   JsonValue read = Json::Deserialize(text);
   std::string error;
   JsonValue reread = Json::Deserialize(Json::Serialize(read), &error);
-  if (!error.empty()) return ::testing::AssertionFailure() << text << ": the written text does not read: " << error;
+  if (!error.empty())
+    return ::testing::AssertionFailure() << text << ": the written text does not read: " << error;
   auto same = SameValue(read, reread);
   if (!same) return same << " in " << text << " written as " << Json::Serialize(read);
   return same;
@@ -103,7 +110,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::vector<std::filesystem::path> SuiteFiles(char prefix) {
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(testsupport::TestData("JSONTestSuite/test_parsing")))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(testsupport::TestData("JSONTestSuite/test_parsing")))
     if (entry.path().filename().string()[0] == prefix) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
@@ -127,7 +135,8 @@ TEST(JsonSuite, WriterRoundTripsEveryValidFile) {
   for (const auto& file : SuiteFiles('y')) {
     std::string text = ReadFile(file);
     std::string written = Json::Serialize(Json::Deserialize(text));
-    for (unsigned char c : written) ASSERT_TRUE(c >= 32 && c <= 126) << file.filename() << " wrote a raw byte";
+    for (unsigned char c : written)
+      ASSERT_TRUE(c >= 32 && c <= 126) << file.filename() << " wrote a raw byte";
     auto reread = nlohmann::json::parse(written, nullptr, false);
     ASSERT_FALSE(reread.is_discarded()) << file.filename() << " wrote " << written;
     EXPECT_EQ(reread, nlohmann::json::parse(text)) << file.filename();
@@ -136,7 +145,8 @@ TEST(JsonSuite, WriterRoundTripsEveryValidFile) {
 
 TEST(JsonSuite, WriteThenReadGivesTheValueThatWasRead) {
   for (char prefix : {'y', 'i'})
-    for (const auto& file : SuiteFiles(prefix)) EXPECT_TRUE(WriteThenReadKeeps(ReadFile(file))) << file.filename();
+    for (const auto& file : SuiteFiles(prefix))
+      EXPECT_TRUE(WriteThenReadKeeps(ReadFile(file))) << file.filename();
 }
 
 TEST(JsonSuite, RejectsInvalidFilesAndSurvivesUndecidedOnes) {
@@ -186,7 +196,8 @@ TEST(JsonReader, LaterDuplicateKeyReplacesInPlace) {
 
 TEST(JsonReader, LargeObjectsStayFastAndOrdered) {
   std::string text = "{";
-  for (int i = 0; i < 50000; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  for (int i = 0; i < 50000; ++i)
+    text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
   text += ",\"k7\":-1}";
   JsonValue value = Json::Deserialize(text);
   ASSERT_TRUE(value.AsMap());
@@ -232,9 +243,10 @@ TEST(JsonWriter, EscapesAsTheServerExpects) {
   map.Set("n", JsonValue());
   map.Set("l", JsonList{JsonValue(1), JsonValue("x")});
   map.Set("inf", std::numeric_limits<double>::infinity());
-  EXPECT_EQ(Json::Serialize(JsonValue(std::move(map))),
-            R"({"s":"a\"b\\c\b\f\n\r\t\u0001\u007f/","u":"\u00e9\ud83d\ude00","bad":"\ufffd","f":0.1,"d":0.1,)"
-            R"("i":-42,"b":false,"n":null,"l":[1,"x"],"inf":null})");
+  EXPECT_EQ(
+      Json::Serialize(JsonValue(std::move(map))),
+      R"({"s":"a\"b\\c\b\f\n\r\t\u0001\u007f/","u":"\u00e9\ud83d\ude00","bad":"\ufffd","f":0.1,"d":0.1,)"
+      R"("i":-42,"b":false,"n":null,"l":[1,"x"],"inf":null})");
 }
 
 TEST(JsonWriter, FloatsInShortestRoundTripForm) {
@@ -249,15 +261,15 @@ TEST(JsonWriter, FloatsInShortestRoundTripForm) {
 
 TEST(JsonReader, RefusesStringsAndKeysThatAreNotText) {
   const char* refused[] = {
-      "\"\xff\"",                       // a byte that never starts a character
-      "{\"a\xc3\":1}",                  // cut short, in a key
-      "[\"\xc0\xaf\"]",                 // overlong "/"
-      "\"\xed\xa0\x80\"",               // a surrogate written as UTF-8
-      "\"\xf4\x90\x80\x80\"",           // beyond U+10FFFF
-      "\"\\ud800\"",                    // lone surrogate escapes
+      "\"\xff\"",              // a byte that never starts a character
+      "{\"a\xc3\":1}",         // cut short, in a key
+      "[\"\xc0\xaf\"]",        // overlong "/"
+      "\"\xed\xa0\x80\"",      // a surrogate written as UTF-8
+      "\"\xf4\x90\x80\x80\"",  // beyond U+10FFFF
+      "\"\\ud800\"",           // lone surrogate escapes
       "\"\\udc00x\"",
       "\"\\ud800\\u0041\"",
-      R"({"\ud800":1,"\udbff":2})",     // would have been one key
+      R"({"\ud800":1,"\udbff":2})",  // would have been one key
   };
   for (const char* text : refused) {
     std::string error;
@@ -274,10 +286,11 @@ TEST(JsonReader, RefusesStringsAndKeysThatAreNotText) {
 }
 
 TEST(JsonWriter, WriteThenReadKeepsNumbersAndTexts) {
-  for (const char* text : {"-0.0", "[-0.0,0.0,-0]", "100000", "100000.0", "1e21", "1e20", "1.5e-7", "1e-6",
-                           "5e-324", "1.7976931348623157e308", "-9223372036854775808", "9223372036854775807",
-                           "9223372036854775808", "0.1", "123456789012345680000", "{\"\\u0000\":\"\\u001f\\u007f\"}",
-                           "[\"\xe4\xbd\xa0\xe5\xa5\xbd\",\"\\ud83d\\ude00\"]"})
+  for (const char* text :
+       {"-0.0", "[-0.0,0.0,-0]", "100000", "100000.0", "1e21", "1e20", "1.5e-7", "1e-6", "5e-324",
+        "1.7976931348623157e308", "-9223372036854775808", "9223372036854775807", "9223372036854775808", "0.1",
+        "123456789012345680000", "{\"\\u0000\":\"\\u001f\\u007f\"}",
+        "[\"\xe4\xbd\xa0\xe5\xa5\xbd\",\"\\ud83d\\ude00\"]"})
     EXPECT_TRUE(WriteThenReadKeeps(text));
 }
 
@@ -311,7 +324,8 @@ TEST(NumberText, PlainDecimalWithTheShortestDigits) {
       {std::numeric_limits<double>::quiet_NaN(), true, "NaN"},
   };
   for (const auto& c : cases) {
-    std::string text = c.asFloat ? JexNS::NumberText::Of(static_cast<float>(c.value)) : JexNS::NumberText::Of(c.value);
+    std::string text = c.asFloat ? JexNS::NumberText::Of(static_cast<float>(c.value))
+                                 : JexNS::NumberText::Of(c.value);
     EXPECT_EQ(text, c.text) << c.value << (c.asFloat ? " as float" : "");
   }
   // Stored texts and the wire use the same rule.

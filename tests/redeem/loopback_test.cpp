@@ -49,15 +49,21 @@ class LoopbackTest : public redeemtest::RedeemClientTest {
   // Starts the client and waits for its start to settle.
   void StartClient() {
     CreateSdk();
-    JexApi::Init(Info(), [this](const JexConfig&) { opened = true; }, [this](const std::string& m) { failed = m; });
+    JexApi::Init(
+        Info(), [this](const JexConfig&) { opened = true; }, [this](const std::string& m) { failed = m; });
     ASSERT_TRUE(RunUntil([this] { return opened || failed; }, 120));
   }
   // Submits and waits for the answer.
   std::pair<int64_t, std::string> Submit(const JexItem& item) {
     std::optional<std::pair<int64_t, std::string>> outcome;
-    JexApi::SendReviewByItem("player@example.com", "pp-1", item,
-                             [&](const std::string& id, int) { outcome = {1, id}; },
-                             [&](int64_t code, const std::string& m) { outcome = {code, m}; });
+    JexApi::SendReviewByItem(
+        "player@example.com", "pp-1", item,
+        [&](const std::string& id, int) {
+          outcome = {1, id};
+        },
+        [&](int64_t code, const std::string& m) {
+          outcome = {code, m};
+        });
     EXPECT_TRUE(RunUntil([&] { return outcome.has_value(); }, 120));
     return outcome.value_or(std::pair<int64_t, std::string>{-99, "no answer"});
   }
@@ -97,7 +103,8 @@ TEST_F(LoopbackTest, RefusedSubmissionsKeepTheBalance) {
   ASSERT_TRUE(opened);
   JexStore::SetFloat("cash_amount_PayPal", 40.0f);
   JexItem item = *JexApi::GetJexItemByIndex("PayPal", 0);  // costs 100
-  EXPECT_EQ(Submit(item), (std::pair<int64_t, std::string>{-1, "review is not pass right now.balance too low"}));
+  EXPECT_EQ(Submit(item),
+            (std::pair<int64_t, std::string>{-1, "review is not pass right now.balance too low"}));
   JexStore::SetFloat("cash_amount_PayPal", 300.0f);
   JexItem invented{"PayPal", "PayPal 1", 1.0f, {}};
   EXPECT_EQ(Submit(invented).second, "review is not pass right now.unknown item");
@@ -230,7 +237,8 @@ TEST(RedeemServerStart, RefusesUnusableOptions) {
   struct Case {
     std::string config;
     std::string key;
-  } cases[] = {{dir.File("missing.json"), redeemtest::kKey}, {dir.File("bad.json"), redeemtest::kKey},
+  } cases[] = {{dir.File("missing.json"), redeemtest::kKey},
+               {dir.File("bad.json"), redeemtest::kKey},
                {dir.File("good.json"), "short"}};
   for (const auto& c : cases) {
     redeemserver::ServerOptions options;
@@ -298,7 +306,8 @@ TEST_F(LoopbackTest, NetworkFaultsCreditNothingAndSendEachSubmissionAtMostOnce) 
     }
 
     std::optional<int64_t> clockCode;
-    JexApi::GetTimestampFromNetwork([&](int) { clockCode = 1; }, [&](int64_t k, const std::string&) { clockCode = k; });
+    JexApi::GetTimestampFromNetwork([&](int) { clockCode = 1; },
+                                    [&](int64_t k, const std::string&) { clockCode = k; });
     ASSERT_TRUE(RunUntil([&] { return clockCode.has_value(); }, 60));
     if (c.fault != FaultMode::Refuse) {
       EXPECT_NE(clockCode, 1);
@@ -361,7 +370,9 @@ TEST_F(LoopbackTest, NoSecretInTheLogTheEventsOrTheStore) {
   // The session was logged on the debug level, the submissions with their fields masked.
   ASSERT_GT(log->Lines().size(), 20u);
   EXPECT_TRUE(log->Contains("\"email\":"));
-  const std::string secrets[] = {"player@example.com", "pp-1", "device-secret", "idfa-secret", redeemtest::kKey};
+  const std::string secrets[] = {"player@example.com", "pp-1", "device-secret", "idfa-secret",
+                                 redeemtest::kKey};
   for (const std::string& text : texts)
-    for (const std::string& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text.substr(0, 300);
+    for (const std::string& secret : secrets)
+      EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in: " << text.substr(0, 300);
 }

@@ -1,6 +1,7 @@
 // redeem-cli against a scripted server: it judges clock and submission answers with the client's
 // own checks, and refuses an amount that is not a finite number before anything is sent.
 #include <gtest/gtest.h>
+
 #include <atomic>
 
 #include "redeem/child_process.h"
@@ -35,8 +36,8 @@ class RedeemCliTest : public ::testing::Test {
     return redeemtest::RunChild(MC_REDEEM_CLI, args);
   }
   redeemtest::ChildResult Submit(const std::string& value, const std::string& balance = "150") {
-    return Cli({"submit", "--email", "e@example.com", "--account", "pp", "--item", "PayPal 100", "--value", value,
-                "--balance", balance});
+    return Cli({"submit", "--email", "e@example.com", "--account", "pp", "--item", "PayPal 100", "--value",
+                value, "--balance", balance});
   }
   ScriptedServer server;
 };
@@ -73,7 +74,8 @@ TEST_F(RedeemCliTest, SubmissionAnswersGetTheClientsChecks) {
       {R"({"isSuccess":false,"msg":"limit"})", 3, "limit"},
       {R"({"isSuccess":true,"data":{"reviewId":"rv2","timestamp":4294967296}})", 1,
        "unusable submission answer (no 32-bit timestamp)"},
-      {R"({"isSuccess":true,"data":{"reviewId":7,"timestamp":1}})", 1, "unusable submission answer (no reviewId)"},
+      {R"({"isSuccess":true,"data":{"reviewId":7,"timestamp":1}})", 1,
+       "unusable submission answer (no reviewId)"},
       {R"({"isSuccess":"yes"})", 1, "unusable submission answer (no boolean isSuccess)"},
   };
   int sent = 0;
@@ -88,7 +90,8 @@ TEST_F(RedeemCliTest, SubmissionAnswersGetTheClientsChecks) {
 
 TEST_F(RedeemCliTest, NonFiniteAmountsAreNotSent) {
   server.submitAnswer = R"({"isSuccess":true,"data":{"reviewId":"rv1","timestamp":1700000000}})";
-  const std::pair<std::string, std::string> cases[] = {{"inf", "150"}, {"nan", "150"}, {"1e39", "150"}, {"100", "-inf"}};
+  const std::pair<std::string, std::string> cases[] = {
+      {"inf", "150"}, {"nan", "150"}, {"1e39", "150"}, {"100", "-inf"}};
   for (const auto& [value, balance] : cases) {
     auto run = Submit(value, balance);
     EXPECT_NE(run.exitCode, 0) << value << " " << balance << ": " << run.output;

@@ -19,8 +19,8 @@ std::string OneCurrencyDoc(const std::string& currency, bool isFloat, const std:
   return R"({"isSuccess":true,"data":{"mulit_currency":[{"currency":")" + currency + R"(","is_float":")" +
          (isFloat ? "1" : "0") +
          R"(","item_configs":[{"item_name":"i1","value":"10","item_conditions":[{"name":"active_day","param":"3","op":">="}]}],)"
-         R"("pop_rules":[)" + popRules + R"(],"cash_rule":{"name":")" + cashRuleName + R"(","params":[)" + tiers +
-         "]}}]}}";
+         R"("pop_rules":[)" +
+         popRules + R"(],"cash_rule":{"name":")" + cashRuleName + R"(","params":[)" + tiers + "]}}]}}";
 }
 
 std::string PopRuleJson(const std::string& event, const std::string& kind, const std::string& param,

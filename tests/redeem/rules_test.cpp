@@ -1,12 +1,12 @@
 // The cash, coin and pop rules that decide a reward.
 #include <gtest/gtest.h>
 
+#include "platform/core/random.h"
 #include "redeem/config_parser.h"
 #include "redeem/cost_total_cash_rule.h"
 #include "redeem/jex_clock.h"
 #include "redeem/jex_config.h"
 #include "redeem/jex_pop_manager.h"
-#include "platform/core/random.h"
 #include "redeem/jex_store.h"
 #include "redeem/redeem_test_data.h"
 #include "support/test_env.h"
@@ -39,8 +39,12 @@ TEST_F(RulesTest, TierFollowsTheBalance) {
   CostTotalCashRule cash("PayPal", rule);
   struct Case {
     float balance, min, max;
-  } cases[] = {{7.3f, 0.05f, 0.1f}, {4.99f, 0.1f, 0.5f}, {100.0f, 0.01f, 0.02f}, {-3.0f, 0.1f, 0.5f},
-               {5.0f, 0.05f, 0.1f}, {std::numeric_limits<float>::max(), 0.01f, 0.02f},
+  } cases[] = {{7.3f, 0.05f, 0.1f},
+               {4.99f, 0.1f, 0.5f},
+               {100.0f, 0.01f, 0.02f},
+               {-3.0f, 0.1f, 0.5f},
+               {5.0f, 0.05f, 0.1f},
+               {std::numeric_limits<float>::max(), 0.01f, 0.02f},
                {std::numeric_limits<float>::infinity(), 0.01f, 0.02f}};
   for (const auto& c : cases) {
     JexStore::SetFloat("cash_amount_PayPal", c.balance);
@@ -62,12 +66,13 @@ TEST_F(RulesTest, BadTierEntriesAreSkipped) {
 TEST_F(RulesTest, NonFiniteTiersAreSkippedAndTheDocumentStaysUsable) {
   const std::string tiers = R"({"param":"0,inf,2"},{"param":"0,0.1,0.5"},{"param":"5,NaN,1"},)"
                             R"({"param":"1e39,1,2"},{"param":"-Infinity,1,2"})";
-  auto config = JexConfig::Parse(redeemtest::OneCurrencyDoc("PayPal", true, "cost_total", tiers,
-                                                            redeemtest::PopRuleJson("E", "event_with_rate", "100")));
+  auto config = JexConfig::Parse(redeemtest::OneCurrencyDoc(
+      "PayPal", true, "cost_total", tiers, redeemtest::PopRuleJson("E", "event_with_rate", "100")));
   ASSERT_TRUE(config);
   JexPopManager rules(*config);
   for (const char* tier : {"0,inf,2", "5,NaN,1", "1e39,1,2", "-Infinity,1,2"})
-    EXPECT_TRUE(log->Contains(std::string("parse the cash rule with exception:not a finite number ") + tier)) << tier;
+    EXPECT_TRUE(log->Contains(std::string("parse the cash rule with exception:not a finite number ") + tier))
+        << tier;
   platform::Random::Seed(7);
   JexStore::SetFloat("cash_amount_PayPal", 7.0f);
   auto result = rules.CanShow("PayPal", "E");
@@ -165,7 +170,8 @@ TEST_F(RulesTest, DoubleHalvesTheDrawAndWholeCurrencyRoundsDown) {
 }
 
 TEST_F(RulesTest, FixedCoinMustStayBelowTheBalanceTier) {
-  auto rules = Rules(redeemtest::PopRuleJson("Top", "event_with_rate", "100", "direct", "fixed_coin", "0.5") + "," +
+  auto rules = Rules(redeemtest::PopRuleJson("Top", "event_with_rate", "100", "direct", "fixed_coin", "0.5") +
+                         "," +
                          redeemtest::PopRuleJson("Low", "event_with_rate", "100", "ad", "fixed_coin", "0.2"),
                      "cost_total", R"({"param":"0,0.1,0.5"})");
   auto refused = rules.CanShow("PayPal", "Top");
@@ -181,10 +187,11 @@ TEST_F(RulesTest, FixedCoinMustStayBelowTheBalanceTier) {
 }
 
 TEST_F(RulesTest, UnknownOrBrokenRulesAreDropped) {
-  auto rules = Rules(redeemtest::PopRuleJson("Kind", "event_with_luck", "1") + "," +
-                     redeemtest::PopRuleJson("Param", "event_with_rate", "often") + "," +
-                     redeemtest::PopRuleJson("Coin", "event_with_rate", "100", "direct", "fixed_coin", "lots") + "," +
-                     redeemtest::PopRuleJson("Other", "event_with_rate", "100", "direct", "gold_coin"));
+  auto rules = Rules(
+      redeemtest::PopRuleJson("Kind", "event_with_luck", "1") + "," +
+      redeemtest::PopRuleJson("Param", "event_with_rate", "often") + "," +
+      redeemtest::PopRuleJson("Coin", "event_with_rate", "100", "direct", "fixed_coin", "lots") + "," +
+      redeemtest::PopRuleJson("Other", "event_with_rate", "100", "direct", "gold_coin"));
   for (const char* event : {"Kind", "Param", "Coin", "Nobody"})
     EXPECT_EQ(rules.CanShow("PayPal", event).reason, "not found this event pop manager") << event;
   EXPECT_EQ(rules.CanShow("PayPal", "Other").coinRuleType, CoinRuleType::Rand);  // unknown coin rule: random

@@ -9,10 +9,10 @@
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
+#include "rewards/bonus_world_fixture.h"
 #include "rewards/reasure_chest.h"
 #include "rewards/reasure_chest_btn.h"
 #include "rewards/reasure_chest_mrg.h"
-#include "rewards/bonus_world_fixture.h"
 #include "util/message_center.h"
 
 using Velnora::ReasureChest;
@@ -28,7 +28,8 @@ class ChestGameTest : public BonusWorldTest {
   }
   std::vector<std::pair<float, float>> Slots() const {
     std::vector<std::pair<float, float>> out;
-    for (auto& ref : chests->_reasureChests) out.emplace_back(ref->node()->localPosition.x, ref->node()->localPosition.y);
+    for (auto& ref : chests->_reasureChests)
+      out.emplace_back(ref->node()->localPosition.x, ref->node()->localPosition.y);
     std::sort(out.begin(), out.end());
     return out;
   }

@@ -205,11 +205,12 @@ TEST_F(DisplayTest, FormatMoneyTwoDecimalsNoGroupingShortenedWithRadix) {
     const char* text;
   };
   const Case cases[] = {
-      {12.5, false, "12.50"},       {-0.5, false, "-0.50"},       {0, false, "0.00"},
-      {1234567, false, "1234567.00"}, {0.125, false, "0.13"},     {123456, true, "12.35万"},
+      {12.5, false, "12.50"},          {-0.5, false, "-0.50"},    {0, false, "0.00"},
+      {1234567, false, "1234567.00"},  {0.125, false, "0.13"},    {123456, true, "12.35万"},
       {2500000000.0, true, "25.00亿"}, {99999, true, "99999.00"}, {-150000, true, "-15.00万"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Velnora::RollValue::formatMoney(c.value, 2, false, c.radix), c.text) << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(Velnora::RollValue::formatMoney(c.value, 2, false, c.radix), c.text) << c.value;
 }
 
 TEST_F(DisplayTest, RollingLabelRollsLinearlyOnTheRealClock) {

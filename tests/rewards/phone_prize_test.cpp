@@ -6,17 +6,17 @@
 
 #include "cashout/cash_out_info.h"
 #include "cashout/currency_cash_view.h"
-#include "platform/engine/text_input.h"
-#include "redeem_server.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
 #include "platform/engine/scroll_area.h"
 #include "platform/engine/text.h"
+#include "platform/engine/text_input.h"
 #include "platform/store/preference_store.h"
-#include "rewards/iphone12_panel.h"
+#include "redeem_server.h"
 #include "rewards/bonus_world_fixture.h"
+#include "rewards/iphone12_panel.h"
 #include "util/message_center.h"
 
 using Velnora::Iphone12Panel;
@@ -53,7 +53,8 @@ TEST_F(PhonePrizeTest, TheLightWalksTheRingInItsOrderWithGrowingSteps) {
   const int64_t first = backend->FramesRun();
   while (phone->IsSpinning()) {
     for (int s = 0; s < 8; ++s)
-      if (Gold(phone->spinItems[static_cast<size_t>(s)].Get()) && (lit.empty() || lit.back() != s)) lit.push_back(s);
+      if (Gold(phone->spinItems[static_cast<size_t>(s)].Get()) && (lit.empty() || lit.back() != s))
+        lit.push_back(s);
     backend->Step();
   }
   EXPECT_EQ(lit, (std::vector<int>{0, 6, 2, 3, 4, 5, 1, 7, 0}));
@@ -72,9 +73,10 @@ TEST_F(PhonePrizeTest, EveryStepCountAwardsItsSegment) {
     std::string piece;    // a piece segment opens the piece popup
   };
   const Case cases[] = {
-      {26, "", "PuzzleiP3"},       {27, "PayPal Puzzle3", ""}, {28, "PayPal Puzzle4", ""}, {29, "", "PuzzleiP1"},
-      {30, "", "PuzzleiP2"},       {31, "PayPal Puzzle2", ""}, {32, "", "PuzzleiP4"},      {33, "PayPal Puzzle1", ""},
-      {34, "", "PuzzleiP3"},       {35, "PayPal Puzzle3", ""}, {36, "PayPal Puzzle4", ""}, {37, "", "PuzzleiP1"},
+      {26, "", "PuzzleiP3"},      {27, "PayPal Puzzle3", ""}, {28, "PayPal Puzzle4", ""},
+      {29, "", "PuzzleiP1"},      {30, "", "PuzzleiP2"},      {31, "PayPal Puzzle2", ""},
+      {32, "", "PuzzleiP4"},      {33, "PayPal Puzzle1", ""}, {34, "", "PuzzleiP3"},
+      {35, "PayPal Puzzle3", ""}, {36, "PayPal Puzzle4", ""}, {37, "", "PuzzleiP1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
@@ -159,7 +161,8 @@ TEST_F(PhonePrizeTest, TheOrderCompletesAtItsAdvertTargetAndCountsNoMore) {
   EXPECT_TRUE(platform::Prefs().HasKey("OrderDeliveryTime"));
   EXPECT_FLOAT_EQ(phone->_targetAD, 100);
   EXPECT_TRUE(Shown(phone->_orderDeliveryTime));
-  for (int i = 0; i < 99; ++i) Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::AddOrderDeliveryShowAD);
+  for (int i = 0; i < 99; ++i)
+    Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::AddOrderDeliveryShowAD);
   EXPECT_EQ(phone->_adText->text, "99/100");
   EXPECT_EQ(platform::Prefs().GetInt("IPhone12JexItem"), 0);
   EXPECT_TRUE(screens.iphone12Slot->ActiveSelf());

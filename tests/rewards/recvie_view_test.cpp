@@ -1,12 +1,13 @@
 // The receipt screen driven as the player meets it: a reward request, the offer, presses, adverts
 // from the scripted bridge, the coins landing on the virtual clock.
+#include "rewards/recvie_view.h"
+
 #include <gtest/gtest.h>
 
 #include "cashout/cash_out_instance.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
-#include "rewards/recvie_view.h"
 #include "rewards/reward_world_fixture.h"
 #include "services/ads/c_ad.h"
 

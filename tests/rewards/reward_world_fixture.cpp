@@ -19,23 +19,23 @@ constexpr const char* kKey = "r3ward-16-chars!";
 void RewardWorldTest::SetUp() {
   CashOutWorldTest::SetUp();
   rules = {
-      {{"PayPal", "FreePP"}, {"direct", 100, 0.5f}},   {{"PayPal", "MergePP"}, {"ad", 100, 0.25f}},
-      {{"PayPal", "SignPP"}, {"double", 100, 1.0f}},   {{"PayPal", "FlyPP"}, {"nopop", 100, 0.3f}},
-      {{"PayPal", "Puzzle1"}, {"direct", 0, 0.5f}},    {{"PayPal", "DoubleAM"}, {"direct", 100, 0.2f}},
-      {{"Amazon", "FreeAM"}, {"direct", 100, 2.0f}},   {{"Amazon", "DoubleAM"}, {"ad", 100, 0.75f}},
+      {{"PayPal", "FreePP"}, {"direct", 100, 0.5f}}, {{"PayPal", "MergePP"}, {"ad", 100, 0.25f}},
+      {{"PayPal", "SignPP"}, {"double", 100, 1.0f}}, {{"PayPal", "FlyPP"}, {"nopop", 100, 0.3f}},
+      {{"PayPal", "Puzzle1"}, {"direct", 0, 0.5f}},  {{"PayPal", "DoubleAM"}, {"direct", 100, 0.2f}},
+      {{"Amazon", "FreeAM"}, {"direct", 100, 2.0f}}, {{"Amazon", "DoubleAM"}, {"ad", 100, 0.75f}},
   };
   using Velnora::ToolUtil::MessageCenter;
-  MessageCenter::AddMsgListener(Velnora::CashOutInfo::RecvieViewFinish,
-                           Velnora::ToolUtil::DelMessageDelivery::Of(
-                               [this](const Velnora::ToolUtil::MessageEntity* entity) {
-                                 ++(Velnora::CashOutPayload::Bool(entity, 0).value_or(false) ? _finishedTrue
-                                                                                             : _finishedFalse);
-                               },
-                               this));
+  MessageCenter::AddMsgListener(
+      Velnora::CashOutInfo::RecvieViewFinish,
+      Velnora::ToolUtil::DelMessageDelivery::Of(
+          [this](const Velnora::ToolUtil::MessageEntity* entity) {
+            ++(Velnora::CashOutPayload::Bool(entity, 0).value_or(false) ? _finishedTrue : _finishedFalse);
+          },
+          this));
   MessageCenter::AddMsgListener(
       Velnora::CashOutInfo::RefreshCash,
-      Velnora::ToolUtil::DelMessageDelivery::Of([this](const Velnora::ToolUtil::MessageEntity*) { ++_refreshes; },
-                                                &_refreshes));
+      Velnora::ToolUtil::DelMessageDelivery::Of(
+          [this](const Velnora::ToolUtil::MessageEntity*) { ++_refreshes; }, &_refreshes));
 }
 
 void RewardWorldTest::Start() {

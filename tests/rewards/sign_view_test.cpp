@@ -1,10 +1,12 @@
 // The daily sign-in on the module's clock: the streak across a month and a year end, a missed day,
 // a receipt without credit, and the online row fed from stored online time.
+#include "rewards/sign_view.h"
+
 #include <chrono>
 #include <string>
 
-#include "app/screens/cash_out_layout.h"
 #include "app/screens/bonus_screens_layout.h"
+#include "app/screens/cash_out_layout.h"
 #include "cashout/cash_out_dates.h"
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_manger.h"
@@ -16,7 +18,6 @@
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
 #include "platform/store/preference_store.h"
-#include "rewards/sign_view.h"
 #include "util/message_center.h"
 #include "util/tips/tips_view_layout.h"
 
@@ -47,10 +48,11 @@ class SignViewTest : public CashOutSceneTest {
     startedAt = backend->FramesRun();
     view->_getOnlineOftenTime = [this] {
       auto& prefs = platform::Prefs();
-      return std::chrono::milliseconds(std::chrono::minutes(prefs.GetInt("OnlineOftenMinutes")) +
-                                       std::chrono::seconds(prefs.GetInt("OnlineOftenSeconds")) +
-                                       std::chrono::milliseconds(static_cast<int64_t>(
-                                           (backend->FramesRun() - startedAt) * backend->StepSeconds() * 1000)));
+      return std::chrono::milliseconds(
+          std::chrono::minutes(prefs.GetInt("OnlineOftenMinutes")) +
+          std::chrono::seconds(prefs.GetInt("OnlineOftenSeconds")) +
+          std::chrono::milliseconds(
+              static_cast<int64_t>((backend->FramesRun() - startedAt) * backend->StepSeconds() * 1000)));
     };
     view->_desInfo = [this] {
       platform::Prefs().DeleteKey("OnlineOftenMinutes");
@@ -104,7 +106,8 @@ TEST_F(SignViewTest, SevenDayStreakAcrossTheYearEndThenANewStreak) {
     EXPECT_EQ(Index(), day + 1);
     EXPECT_TRUE(Marked(day));
     EXPECT_FALSE(ClaimShown());
-    const char* dates[] = {"2026-12-28", "2026-12-29", "2026-12-30", "2026-12-31", "2027-01-01", "2027-01-02", "2027-01-03"};
+    const char* dates[] = {"2026-12-28", "2026-12-29", "2026-12-30", "2026-12-31",
+                           "2027-01-01", "2027-01-02", "2027-01-03"};
     EXPECT_EQ(platform::Prefs().GetString(SignView::kDayKey).substr(0, 10), dates[day]);
     // The same day again: claimed, no claim buttons.
     Show();

@@ -54,7 +54,8 @@ std::optional<Sheet> CsvReader::Parse(std::string_view text, std::string& error)
         field += c;
         ++at;
       }
-      if (at < text.size() && text[at] != ',' && !LineEnd(text, at)) return fail("text after a closing quote");
+      if (at < text.size() && text[at] != ',' && !LineEnd(text, at))
+        return fail("text after a closing quote");
     } else {
       while (at < text.size() && text[at] != ',' && !LineEnd(text, at)) {
         if (text[at] == '"') return fail("a quote inside a field that is not quoted");

@@ -22,8 +22,9 @@ bool IsCsv(const std::string& filePath) {
 
 }  // namespace
 
-std::optional<std::vector<std::vector<std::string>>> ExcelTool::ReadExcel(const std::string& filePath, int& columnNum,
-                                                                          int& rowNum, std::string& error) {
+std::optional<std::vector<std::vector<std::string>>> ExcelTool::ReadExcel(const std::string& filePath,
+                                                                          int& columnNum, int& rowNum,
+                                                                          std::string& error) {
   std::optional<Sheet> sheet = IsCsv(filePath) ? CsvReader::ReadFile(filePath, error)
                                                : XlsxReader::ReadFirstSheet(filePath, error);
   if (!sheet) return std::nullopt;
@@ -32,7 +33,8 @@ std::optional<std::vector<std::vector<std::string>>> ExcelTool::ReadExcel(const 
   return std::move(sheet->rows);
 }
 
-std::optional<ExcelManager> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath, std::string& error) {
+std::optional<ExcelManager> ExcelTool::CreateItemArrayWithExcel(const std::string& filePath,
+                                                                std::string& error) {
   platform::Log::Debug("CreateItemArrayWithExcel");
   int columnNum = 0;
   int rowNum = 0;

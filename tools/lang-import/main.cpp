@@ -20,8 +20,9 @@ std::string DefaultOutput() {
 }
 
 int Run(int argc, char** argv) {
-  platform::CommandLine app{"Imports the language spreadsheet (the first sheet of an .xlsx workbook, or a CSV "
-                            "file) into the language table of the game."};
+  platform::CommandLine app{
+      "Imports the language spreadsheet (the first sheet of an .xlsx workbook, or a CSV "
+      "file) into the language table of the game."};
   std::string input;
   std::string output = DefaultOutput();
   bool verbose = false;

@@ -119,7 +119,8 @@ bool CellText(const pugi::xml_node& cell, const std::vector<std::string>& shared
   char* end = nullptr;
   unsigned long index = std::strtoul(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || index >= shared.size()) {
-    error = std::string("cell ") + cell.attribute("r").value() + " names a shared string the workbook does not have";
+    error = std::string("cell ") + cell.attribute("r").value() +
+            " names a shared string the workbook does not have";
     return false;
   }
   text = shared[index];
@@ -144,9 +145,11 @@ bool ReadCells(const pugi::xml_document& doc, const std::vector<std::string>& sh
     sheet.rows.resize(nextRow);
     auto& cells = sheet.rows[rowIndex];
     for (pugi::xml_node cell : row.children("c")) {
-      int column = cell.attribute("r") ? ColumnOf(cell.attribute("r").value()) : static_cast<int>(cells.size());
+      int column = cell.attribute("r") ? ColumnOf(cell.attribute("r").value())
+                                       : static_cast<int>(cells.size());
       if (column < static_cast<int>(cells.size()) || column >= XlsxReader::kMaxColumns) {
-        error = std::string("cell ") + cell.attribute("r").value() + " is out of order or beyond the sheet's limits";
+        error = std::string("cell ") + cell.attribute("r").value() +
+                " is out of order or beyond the sheet's limits";
         return false;
       }
       std::string text;
@@ -172,7 +175,8 @@ std::optional<Sheet> XlsxReader::ReadFirstSheet(const std::string& path, std::st
   Sheet sheet;
   if (!ReadCells(doc, shared, sheet, error)) return std::nullopt;
   sheet.rowNum = static_cast<int>(sheet.rows.size());
-  for (const auto& row : sheet.rows) sheet.columnNum = std::max(sheet.columnNum, static_cast<int>(row.size()));
+  for (const auto& row : sheet.rows)
+    sheet.columnNum = std::max(sheet.columnNum, static_cast<int>(row.size()));
   return sheet;
 }
 

@@ -26,7 +26,8 @@ sigset_t& InheritedMask() {
 
 void ChildProcess::SetInheritedMask(const sigset_t& mask) { InheritedMask() = mask; }
 
-std::optional<ChildProcess> ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
+std::optional<ChildProcess> ChildProcess::Start(const std::string& program,
+                                                const std::vector<std::string>& args,
                                                 const ChildOptions& options, std::string* error) {
   // Everything the child needs is built before the fork.
   std::vector<std::string> all{program};

@@ -60,7 +60,8 @@ std::optional<std::string> ReadLine(int fd, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   std::string line;
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                      std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd waiting{fd, POLLIN, 0};
     int ready = poll(&waiting, 1, static_cast<int>(left.count()));
@@ -78,7 +79,8 @@ std::optional<std::string> ReadLine(int fd, double seconds) {
 
 }  // namespace
 
-std::optional<std::string> LocalRedeemServer::LoadOrCreateKey(const std::string& dataFolder, std::string* error) {
+std::optional<std::string> LocalRedeemServer::LoadOrCreateKey(const std::string& dataFolder,
+                                                              std::string* error) {
   const std::string path = dataFolder + "/" + kKeyFile;
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (auto text = PrivateFile::Read(path, error)) {
@@ -102,7 +104,8 @@ std::optional<std::string> LocalRedeemServer::LoadOrCreateKey(const std::string&
   return std::nullopt;
 }
 
-std::optional<LocalRedeemServer> LocalRedeemServer::Start(const LocalServerOptions& options, std::string* error) {
+std::optional<LocalRedeemServer> LocalRedeemServer::Start(const LocalServerOptions& options,
+                                                          std::string* error) {
   const std::string logPath = options.dataFolder + "/" + kLog;
   int logFd = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (logFd < 0) {
@@ -121,11 +124,11 @@ std::optional<LocalRedeemServer> LocalRedeemServer::Start(const LocalServerOptio
   childOptions.stdoutFd = out[1];
   childOptions.stderrFd = logFd;
   // The key travels in its file, never on the command line that `ps` shows.
-  auto process = ChildProcess::Start(options.program,
-                                     {"--config", options.configPath, "--key-file",
-                                      options.dataFolder + "/" + kKeyFile, "--bind", "127.0.0.1", "--port", "0",
-                                      "--db", options.dataFolder + "/" + kDatabase},
-                                     childOptions, error);
+  auto process = ChildProcess::Start(
+      options.program,
+      {"--config", options.configPath, "--key-file", options.dataFolder + "/" + kKeyFile, "--bind",
+       "127.0.0.1", "--port", "0", "--db", options.dataFolder + "/" + kDatabase},
+      childOptions, error);
   close(out[1]);
   close(logFd);
   if (!process) {

@@ -11,9 +11,9 @@
 namespace playlauncher {
 
 struct LocalServerOptions {
-  std::string program;      // the redeem-server executable
-  std::string configPath;   // the configuration document it serves
-  std::string dataFolder;   // key file, database and log go here
+  std::string program;       // the redeem-server executable
+  std::string configPath;    // the configuration document it serves
+  std::string dataFolder;    // key file, database and log go here
   double startSeconds = 10;  // how long it may take to report its address
 };
 
@@ -27,8 +27,9 @@ class LocalRedeemServer {
   // None (with `error`) when it can be neither read nor made.
   static std::optional<std::string> LoadOrCreateKey(const std::string& dataFolder, std::string* error);
 
-  // Starts the server (its key made first with LoadOrCreateKey) and waits until it reports its address. None (with `error`, naming the
-  // server's own messages) when it ends or stays silent first; nothing is left running then.
+  // Starts the server (its key made first with LoadOrCreateKey) and waits until it reports its address. None
+  // (with `error`, naming the server's own messages) when it ends or stays silent first; nothing is left
+  // running then.
   static std::optional<LocalRedeemServer> Start(const LocalServerOptions& options, std::string* error);
 
   LocalRedeemServer(LocalRedeemServer&& other) noexcept

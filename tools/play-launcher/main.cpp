@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   playlauncher::LaunchOptions options;
   cli.add_option("--game", options.game, "the mergecubes executable")->required();
   cli.add_option("--server", options.server, "the redeem-server executable")->required();
-  cli.add_option("--server-config", options.serverConfig, "configuration document of the local server")->required();
+  cli.add_option("--server-config", options.serverConfig, "configuration document of the local server")
+      ->required();
   cli.add_option("--server-timeout", options.startSeconds, "seconds the server may take to listen")
       ->check(platform::CommandLine::Range(0.1, 600.0))
       ->capture_default_str();

@@ -100,15 +100,16 @@ int PlayLauncher::RunWithLocalServer() {
   }
   const std::string folder = platform::AppData::Folder();
   auto fail = [&](const std::string& why) {
-    std::fprintf(stderr,
-                 "play: %s\nplay: the game runs without rewards when started directly: %s%s%s\n",
-                 why.c_str(), _options.game.c_str(), _dataDir.empty() ? "" : " --data-dir ", _dataDir.c_str());
+    std::fprintf(stderr, "play: %s\nplay: the game runs without rewards when started directly: %s%s%s\n",
+                 why.c_str(), _options.game.c_str(), _dataDir.empty() ? "" : " --data-dir ",
+                 _dataDir.c_str());
     return 1;
   };
   std::string error;
   auto key = LocalRedeemServer::LoadOrCreateKey(folder, &error);
   if (!key) return fail(error);
-  auto server = LocalRedeemServer::Start({_options.server, _options.serverConfig, folder, _options.startSeconds}, &error);
+  auto server = LocalRedeemServer::Start(
+      {_options.server, _options.serverConfig, folder, _options.startSeconds}, &error);
   if (!server) return fail(error);
   std::fprintf(stderr, "play: local redeem server (pid %d) listening on %s, its data in %s\n",
                static_cast<int>(server->Process().Pid()), server->BaseUrl().c_str(), folder.c_str());
@@ -150,7 +151,8 @@ int PlayLauncher::RunWithLocalServer() {
   std::error_code ignored;
   std::filesystem::remove(layer, ignored);
   close(signals);
-  if (game->ExitCode() > 128) std::fprintf(stderr, "play: the game ended with %s\n", game->Describe().c_str());
+  if (game->ExitCode() > 128)
+    std::fprintf(stderr, "play: the game ended with %s\n", game->Describe().c_str());
   return game->ExitCode();
 }
 

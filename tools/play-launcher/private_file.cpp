@@ -16,7 +16,8 @@ std::string Why(const std::string& what, const std::string& path) {
 }
 
 // A new file next to `path` holding `text`, mode 0600 whatever the umask; its name, or none.
-std::optional<std::string> WriteTemporary(const std::string& path, const std::string& text, std::string* error) {
+std::optional<std::string> WriteTemporary(const std::string& path, const std::string& text,
+                                          std::string* error) {
   std::string temporary = path + ".XXXXXX";
   int fd = mkstemp(temporary.data());
   if (fd < 0) {

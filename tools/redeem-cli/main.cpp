@@ -49,7 +49,9 @@ JsonValue DecisionJson(const CanShowResult& r) {
   map.Set("canShow", r.canShow);
   map.Set("reason", r.reason);
   map.Set("pickCondition", PickName(r.pickCondition));
-  map.Set("coinRuleType", r.coinRuleType == CoinRuleType::Rand ? "Rand" : r.coinRuleType == CoinRuleType::Fixed ? "Fixed" : "Unknow");
+  map.Set("coinRuleType", r.coinRuleType == CoinRuleType::Rand    ? "Rand"
+                          : r.coinRuleType == CoinRuleType::Fixed ? "Fixed"
+                                                                  : "Unknow");
   map.Set("value", r.value);
   return JsonValue(std::move(map));
 }
@@ -147,7 +149,8 @@ int main(int argc, char** argv) {
   if (!endpoint) return Fail(error);
 
   if (*config) {
-    auto answer = redeemcli::PostEncrypted(*endpoint, "/mulitConfigV2_1", JexConfigManager::BuildRequest(info));
+    auto answer = redeemcli::PostEncrypted(*endpoint, "/mulitConfigV2_1",
+                                           JexConfigManager::BuildRequest(info));
     if (!answer.ok) return Fail("request failed (" + std::to_string(answer.status) + "): " + answer.error);
     auto parsed = JexConfig::Parse(answer.text);
     if (!parsed) return Fail("the configuration does not parse (run with -v for the reason)");

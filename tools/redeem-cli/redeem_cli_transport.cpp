@@ -43,7 +43,8 @@ std::optional<Endpoint> ResolveEndpoint(const std::string& base, const std::stri
   if (!base.empty()) settings.Set(JexNS::JexSdk::SETTING_BASE_URL, base);
   if (!key.empty()) settings.Set(JexNS::JexSdk::SETTING_KEY, key);
   if (!JexNS::JexSdk::LoadSettings(error)) return std::nullopt;
-  std::string root = JexNS::JexSdk::TIME_UTL.substr(0, JexNS::JexSdk::TIME_UTL.size() - std::string("/timestamp").size());
+  std::string root = JexNS::JexSdk::TIME_UTL.substr(
+      0, JexNS::JexSdk::TIME_UTL.size() - std::string("/timestamp").size());
   return Endpoint{root, JexNS::JexSdk::AES_SECRET};
 }
 

@@ -16,8 +16,9 @@ void LoadCheck::Limits(LoadReport& report, int perDevice) {
     if (accepted > expected)
       report.AddFault("over the per-device limit", deviceId + ": " + std::to_string(accepted) + " accepted");
     else if (accepted < expected)
-      report.AddFault("refused below the per-device limit", deviceId + ": " + std::to_string(accepted) + " of " +
-                                                                std::to_string(device.validAnswered) + " accepted");
+      report.AddFault("refused below the per-device limit",
+                      deviceId + ": " + std::to_string(accepted) + " of " +
+                          std::to_string(device.validAnswered) + " accepted");
   }
 }
 

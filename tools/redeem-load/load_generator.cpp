@@ -27,23 +27,27 @@ std::string RunPrefix() {
 }
 
 // Reads a submission answer as the game's client does.
-Answer Classify(long status, const std::string& body, const std::string& error, const SubmissionMaker& maker) {
+Answer Classify(long status, const std::string& body, const std::string& error,
+                const SubmissionMaker& maker) {
   if (status == 0) return {Outcome::NoAnswer, "", error};
   if (!error.empty()) return {Outcome::HttpError, "", "HTTP " + std::to_string(status)};
   auto text = maker.Decrypt(body);
   if (!text) return {Outcome::BadAnswer, "", "does not decrypt"};
   auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object() || !json.contains("isSuccess") || !json["isSuccess"].is_boolean())
+  if (json.is_discarded() || !json.is_object() || !json.contains("isSuccess") ||
+      !json["isSuccess"].is_boolean())
     return {Outcome::BadAnswer, "", "not an object with isSuccess"};
   if (!json["isSuccess"].get<bool>()) {
     bool hasMessage = json.contains("msg") && json["msg"].is_string();
     return {Outcome::Refused, "", hasMessage ? json["msg"].get<std::string>() : ""};
   }
   const auto& data = json.contains("data") ? json["data"] : nlohmann::json();
-  bool hasId = data.is_object() && data.contains("reviewId") && (data["reviewId"].is_string() || data["reviewId"].is_null());
+  bool hasId = data.is_object() && data.contains("reviewId") &&
+               (data["reviewId"].is_string() || data["reviewId"].is_null());
   bool hasTime = data.is_object() && data.contains("timestamp") && data["timestamp"].is_number_integer() &&
                  data["timestamp"].get<int64_t>() >= 0 && data["timestamp"].get<int64_t>() <= INT32_MAX;
-  if (!hasId || !hasTime) return {Outcome::BadAnswer, "", "accepted without a review id or a 32-bit timestamp"};
+  if (!hasId || !hasTime)
+    return {Outcome::BadAnswer, "", "accepted without a review id or a 32-bit timestamp"};
   return {Outcome::Accepted, data["reviewId"].is_string() ? data["reviewId"].get<std::string>() : "", ""};
 }
 
@@ -76,11 +80,14 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
 
   SubmissionMaker probe(o.key, {});
   std::string document, failure = "no answer";
-  http.Post(o.baseUrls.front() + "/mulitConfigV2_1", kHeaders, probe.ConfigRequest(_prefix + "config"), o.timeoutSeconds,
-            [&](long status, std::string body, std::string text) {
-              if (!text.empty()) failure = text + " (status " + std::to_string(status) + ")";
-              else if (auto plain = probe.Decrypt(body)) document = *plain;
-              else failure = "the answer does not decrypt";
+  http.Post(o.baseUrls.front() + "/mulitConfigV2_1", kHeaders, probe.ConfigRequest(_prefix + "config"),
+            o.timeoutSeconds, [&](long status, std::string body, std::string text) {
+              if (!text.empty())
+                failure = text + " (status " + std::to_string(status) + ")";
+              else if (auto plain = probe.Decrypt(body))
+                document = *plain;
+              else
+                failure = "the answer does not decrypt";
             });
   Drain(http);
   if (document.empty()) return fail("configuration request failed: " + failure);
@@ -98,7 +105,8 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
   std::bernoulli_distribution hot(o.hotShare);
   size_t turn = 0;
   const Clock::time_point start = Clock::now();
-  const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
+  const auto deadline = start +
+                        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
 
   int started = 0;
   std::function<void()> submit = [&]() {

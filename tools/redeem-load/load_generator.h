@@ -12,14 +12,14 @@ namespace redeemload {
 
 struct LoadOptions {
   std::vector<std::string> baseUrls;  // https://…, or http:// to this machine
-  std::string key;          // the 16-character transport key
-  int clients = 50;         // submissions in flight at once
-  double seconds = 10;      // no new submission starts after this…
-  int minRequests = 0;      // …unless fewer than this many have started (a fixed amount of work)
-  int devices = 500;        // distinct device ids of the run
+  std::string key;                    // the 16-character transport key
+  int clients = 50;                   // submissions in flight at once
+  double seconds = 10;                // no new submission starts after this…
+  int minRequests = 0;                // …unless fewer than this many have started (a fixed amount of work)
+  int devices = 500;                  // distinct device ids of the run
   double invalidShare = 0.3;
-  double hotShare = 0.1;    // submissions from one device, the run's first
-  uint32_t seed = 1;        // the mix of kinds, devices and amounts
+  double hotShare = 0.1;       // submissions from one device, the run's first
+  uint32_t seed = 1;           // the mix of kinds, devices and amounts
   double timeoutSeconds = 15;  // per request, as the game's client
 };
 

@@ -21,11 +21,13 @@ const char* OutcomeName(Outcome outcome) {
 
 }  // namespace
 
-void LoadReport::Record(SubmissionKind kind, const std::string& deviceId, const Answer& answer, double milliseconds) {
+void LoadReport::Record(SubmissionKind kind, const std::string& deviceId, const Answer& answer,
+                        double milliseconds) {
   _counts[static_cast<int>(kind)][static_cast<int>(answer.outcome)]++;
   _latencies.push_back(milliseconds);
   if (answer.outcome == Outcome::NoAnswer || answer.outcome == Outcome::BadAnswer)
-    return AddFault(std::string(OutcomeName(answer.outcome)), SubmissionKindName(kind) + std::string(": ") + answer.detail);
+    return AddFault(std::string(OutcomeName(answer.outcome)),
+                    SubmissionKindName(kind) + std::string(": ") + answer.detail);
   if (answer.outcome == Outcome::Refused) _refusals[answer.detail]++;
   if (kind != SubmissionKind::Valid) {
     if (answer.outcome == Outcome::Accepted)
@@ -75,7 +77,8 @@ int LoadReport::FaultCount(const std::string& category) const {
 
 void LoadReport::Print(std::ostream& out) const {
   out << std::fixed << std::setprecision(1);
-  out << "requests " << Requests() << " in " << _elapsedSeconds << " s: " << RequestsPerSecond() << " req/s\n";
+  out << "requests " << Requests() << " in " << _elapsedSeconds << " s: " << RequestsPerSecond()
+      << " req/s\n";
   out << std::setprecision(2) << "latency ms: p50 " << LatencyMs(50) << ", p90 " << LatencyMs(90) << ", p99 "
       << LatencyMs(99) << ", max " << LatencyMs(100) << "\n";
   for (int k = 0; k < kSubmissionKinds; ++k) {

@@ -31,8 +31,8 @@ struct Answer {
 class LoadReport {
  public:
   struct Device {
-    int validAnswered = 0;                // valid submissions accepted or refused
-    std::vector<std::string> reviewIds;   // in the order they were accepted
+    int validAnswered = 0;               // valid submissions accepted or refused
+    std::vector<std::string> reviewIds;  // in the order they were accepted
   };
 
   void AddDevice(const std::string& deviceId) { _devices[deviceId]; }

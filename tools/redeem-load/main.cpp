@@ -18,18 +18,25 @@ int main(int argc, char** argv) {
   redeemload::LoadOptions options;
   std::string key, keyFile, settingsFile, dbPath;
   int perDevice = 5;
-  app.add_option("--base", options.baseUrls, "base address of a server, repeated for several instances (else the setting redeem.base_url)");
-  auto* keyOption = app.add_option("--key", key, "16-character transport key (else --key-file or redeem.key)");
+  app.add_option(
+      "--base", options.baseUrls,
+      "base address of a server, repeated for several instances (else the setting redeem.base_url)");
+  auto* keyOption = app.add_option("--key", key,
+                                   "16-character transport key (else --key-file or redeem.key)");
   app.add_option("--key-file", keyFile, "file holding the transport key")->excludes(keyOption);
   app.add_option("--settings", settingsFile, "settings file with redeem.base_url and redeem.key");
   app.add_option("--seconds", options.seconds, "time during which submissions start")->capture_default_str();
   app.add_option("--clients", options.clients, "submissions in flight at once")->capture_default_str();
   app.add_option("--devices", options.devices, "distinct device ids")->capture_default_str();
-  app.add_option("--invalid", options.invalidShare, "share of invalid submissions (0 to 1)")->capture_default_str();
-  app.add_option("--hot", options.hotShare, "share of submissions from one device (0 to 1)")->capture_default_str();
+  app.add_option("--invalid", options.invalidShare, "share of invalid submissions (0 to 1)")
+      ->capture_default_str();
+  app.add_option("--hot", options.hotShare, "share of submissions from one device (0 to 1)")
+      ->capture_default_str();
   app.add_option("--seed", options.seed, "seed of the mix")->capture_default_str();
-  app.add_option("--per-device", perDevice, "the server's limit per device (0: not checked)")->capture_default_str();
-  app.add_option("--db", dbPath, "the server's SQLite file or postgresql:// URL, checked against the answers after the run");
+  app.add_option("--per-device", perDevice, "the server's limit per device (0: not checked)")
+      ->capture_default_str();
+  app.add_option("--db", dbPath,
+                 "the server's SQLite file or postgresql:// URL, checked against the answers after the run");
   if (int code = app.Parse(argc, argv); code >= 0) return code;
 
   platform::Log::SetStderr(false);  // the report is the output; failures are reported below
@@ -40,7 +47,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.key = *transportKey;
-  if (options.baseUrls.empty()) options.baseUrls.push_back(platform::Settings::Current().GetString("redeem.base_url"));
+  if (options.baseUrls.empty())
+    options.baseUrls.push_back(platform::Settings::Current().GetString("redeem.base_url"));
 
   std::cout << "redeem-load: " << options.clients << " clients for " << options.seconds << " s against";
   for (const auto& base : options.baseUrls) std::cout << " " << base;
@@ -53,8 +61,8 @@ int main(int argc, char** argv) {
   }
   if (perDevice > 0) redeemload::LoadCheck::Limits(report, perDevice);
   if (!dbPath.empty() && !redeemload::LoadCheck::Database(report, dbPath, &error)) {
-    std::cerr << "redeem-load: cannot check the database " << redeemserver::SubmissionStore::Redacted(dbPath) << ": "
-              << error << "\n";
+    std::cerr << "redeem-load: cannot check the database " << redeemserver::SubmissionStore::Redacted(dbPath)
+              << ": " << error << "\n";
     return 2;
   }
   report.Print(std::cout);

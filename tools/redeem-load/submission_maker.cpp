@@ -42,7 +42,8 @@ const char* SubmissionKindName(SubmissionKind kind) {
 SubmissionMaker::SubmissionMaker(std::string key, std::vector<LoadItem> items)
     : _key(std::move(key)), _items(std::move(items)) {}
 
-std::string SubmissionMaker::Body(SubmissionKind kind, const std::string& deviceId, std::mt19937& random) const {
+std::string SubmissionMaker::Body(SubmissionKind kind, const std::string& deviceId,
+                                  std::mt19937& random) const {
   if (kind == SubmissionKind::NotBase64) return "%% not base64 %%";
   const LoadItem& item = _items[std::uniform_int_distribution<size_t>(0, _items.size() - 1)(random)];
   double balance = item.value + std::uniform_int_distribution<int>(0, 5000)(random) / 100.0;
@@ -54,19 +55,22 @@ std::string SubmissionMaker::Body(SubmissionKind kind, const std::string& device
                {"itemName", kind == SubmissionKind::UnknownItem ? item.name + " (not offered)" : item.name},
                {"itemValue", item.value},
                {"itemCurrency", item.currency}};
-  Json body = {{"gameId", kGameId}, {"packageName", platform::AppData::PackageName()}, {"system", "android"},
-               {"deviceId", deviceId},  {"idfa", "idfa-" + deviceId}, {"cashInfo", cash}};
+  Json body = {{"gameId", kGameId},          {"packageName", platform::AppData::PackageName()},
+               {"system", "android"},        {"deviceId", deviceId},
+               {"idfa", "idfa-" + deviceId}, {"cashInfo", cash}};
   if (kind != SubmissionKind::MissingField)
-    body["achievement"] = {{"JEX_active_day", "7"},
-                           {"JEX_show_ad_number", std::to_string(std::uniform_int_distribution<int>(30, 90)(random))},
-                           {"JEX_cash_amount_" + item.currency, Json(balance).dump()}};
+    body["achievement"] = {
+        {"JEX_active_day", "7"},
+        {"JEX_show_ad_number", std::to_string(std::uniform_int_distribution<int>(30, 90)(random))},
+        {"JEX_cash_amount_" + item.currency, Json(balance).dump()}};
   return Encrypt(body.dump(), kind == SubmissionKind::WrongKey ? OtherKey(_key) : _key);
 }
 
 std::string SubmissionMaker::ConfigRequest(const std::string& deviceId) const {
-  Json request = {{"gameId", kGameId},  {"system", "android"},          {"packageName", platform::AppData::PackageName()},
-                  {"deviceId", deviceId}, {"idfa", "idfa-" + deviceId}, {"channel", "load"},
-                  {"appVersion", "1.0"}};
+  Json request = {
+      {"gameId", kGameId},    {"system", "android"},        {"packageName", platform::AppData::PackageName()},
+      {"deviceId", deviceId}, {"idfa", "idfa-" + deviceId}, {"channel", "load"},
+      {"appVersion", "1.0"}};
   return Encrypt(request.dump(), _key);
 }
 

@@ -16,7 +16,8 @@ namespace redeemserver {
 namespace {
 
 int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 std::string UtcTime(int64_t seconds) {
@@ -43,12 +44,14 @@ std::string Exact(double value) {
 
 }  // namespace
 
-AdminCommand::AdminCommand(SubmissionStore& store, std::string operatorName, std::ostream& out, std::ostream& err)
+AdminCommand::AdminCommand(SubmissionStore& store, std::string operatorName, std::ostream& out,
+                           std::ostream& err)
     : _store(store), _operator(std::move(operatorName)), _out(out), _err(err) {}
 
 std::string AdminCommand::MaskAccount(const std::string& account) {
   auto at = account.find('@');
-  if (at != std::string::npos && at > 0) return account.substr(0, std::min<size_t>(at, 2)) + "***" + account.substr(at);
+  if (at != std::string::npos && at > 0)
+    return account.substr(0, std::min<size_t>(at, 2)) + "***" + account.substr(at);
   if (account.size() < 6) return account.empty() ? "" : "***";
   return account.substr(0, 2) + "***" + account.substr(account.size() - 2);
 }
@@ -85,14 +88,15 @@ int AdminCommand::List(const std::string& status, int limit) {
   if (!Audit("list", "", "status " + status)) return 1;
   auto rows = _store.List(only, limit);
   if (!rows) return Fail("cannot read the submissions");
-  _out << std::left << std::setw(20) << "review id" << std::setw(21) << "created (UTC)" << std::setw(9) << "status"
-       << std::setw(10) << "currency" << std::setw(10) << "value" << std::setw(24) << "account" << std::setw(24)
-       << "email"
+  _out << std::left << std::setw(20) << "review id" << std::setw(21) << "created (UTC)" << std::setw(9)
+       << "status" << std::setw(10) << "currency" << std::setw(10) << "value" << std::setw(24) << "account"
+       << std::setw(24) << "email"
        << "device\n";
   for (const Submission& s : *rows)
     _out << std::setw(20) << s.reviewId << std::setw(21) << UtcTime(s.createdSeconds) << std::setw(9)
-         << SubmissionStatusName(s.status) << std::setw(10) << s.itemCurrency << std::setw(10) << Money(s.itemValue)
-         << std::setw(24) << MaskAccount(s.account) << std::setw(24) << MaskAccount(s.email) << s.deviceId << "\n";
+         << SubmissionStatusName(s.status) << std::setw(10) << s.itemCurrency << std::setw(10)
+         << Money(s.itemValue) << std::setw(24) << MaskAccount(s.account) << std::setw(24)
+         << MaskAccount(s.email) << s.deviceId << "\n";
   _out << rows->size() << " submission(s)\n";
   return 0;
 }
@@ -119,11 +123,11 @@ int AdminCommand::Export(const std::string& day, std::ostream& csv) {
   if (!rows) return Fail("cannot read the payouts");
   if (!Audit("export", "", day + ": " + std::to_string(rows->size()) + " payout(s)")) return 1;
   CsvWriter writer(csv);
-  writer.Row({"review_id", "paid_utc", "paid_by", "currency", "item", "value", "account", "email", "device_id",
-              "created_utc", "note"});
+  writer.Row({"review_id", "paid_utc", "paid_by", "currency", "item", "value", "account", "email",
+              "device_id", "created_utc", "note"});
   for (const Submission& s : *rows)
-    writer.Row({s.reviewId, UtcTime(s.decidedSeconds), s.decidedBy, s.itemCurrency, s.itemName, Exact(s.itemValue),
-                s.account, s.email, s.deviceId, UtcTime(s.createdSeconds), s.reason});
+    writer.Row({s.reviewId, UtcTime(s.decidedSeconds), s.decidedBy, s.itemCurrency, s.itemName,
+                Exact(s.itemValue), s.account, s.email, s.deviceId, UtcTime(s.createdSeconds), s.reason});
   csv.flush();
   if (!csv) return Fail("cannot write the export");
   _err << rows->size() << " payout(s) on " << day << "\n";
@@ -138,7 +142,8 @@ int AdminCommand::PutConfig(const std::string& path) {
   auto document = nlohmann::json::parse(text.str(), nullptr, false);
   if (document.is_discarded() || !document.is_object() || !document.contains("isSuccess"))
     return Fail(path + " is not a JSON object with isSuccess");
-  AuditEntry audit{NowSeconds(), _operator, "put-config", "", path + " (" + std::to_string(text.str().size()) + " bytes)"};
+  AuditEntry audit{NowSeconds(), _operator, "put-config", "",
+                   path + " (" + std::to_string(text.str().size()) + " bytes)"};
   if (!_store.PutDocument(text.str(), audit)) return Fail("cannot store the configuration document");
   _out << "configuration document stored; instances started with --config-db serve it after a restart\n";
   return 0;
@@ -150,7 +155,8 @@ int AdminCommand::ShowAudit(int limit) {
   if (!lines) return Fail("cannot read the audit trail");
   for (const AuditEntry& e : *lines)
     _out << UtcTime(e.atSeconds) << "  " << e.operatorName << "  " << e.action
-         << (e.reviewId.empty() ? "" : "  " + e.reviewId) << (e.detail.empty() ? "" : "  " + e.detail) << "\n";
+         << (e.reviewId.empty() ? "" : "  " + e.reviewId) << (e.detail.empty() ? "" : "  " + e.detail)
+         << "\n";
   return 0;
 }
 

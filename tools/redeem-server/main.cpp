@@ -98,7 +98,8 @@ int RunAdmin(const AdminOptions& o, const AdminCommands& c) {
   }
   std::unique_ptr<redeemserver::SubmissionStore> store;
   try {
-    store = redeemserver::SubmissionStore::Open(o.database, redeemserver::SubmissionStore::Access::ReadWrite, 1);
+    store = redeemserver::SubmissionStore::Open(o.database, redeemserver::SubmissionStore::Access::ReadWrite,
+                                                1);
   } catch (const std::exception& e) {
     std::cerr << "redeem-server admin: " << e.what() << "\n";
     return 1;
@@ -122,22 +123,28 @@ int main(int argc, char** argv) {
   std::string keyFile;
   std::string fault = "none";
   auto* config = app.add_option("--config", options.configPath, "configuration document (JSON)");
-  app.add_flag("--config-db", options.configFromDatabase, "serve the document kept in the database (admin put-config)")
+  app.add_flag("--config-db", options.configFromDatabase,
+               "serve the document kept in the database (admin put-config)")
       ->excludes(config);
-  auto* keyOption = app.add_option("--key", key, "16-character transport key (else --key-file or redeem.key)");
+  auto* keyOption = app.add_option("--key", key,
+                                   "16-character transport key (else --key-file or redeem.key)");
   app.add_option("--key-file", keyFile, "file holding the transport key")->excludes(keyOption);
   app.add_option("--settings", settingsFile, "settings file with redeem.key");
   app.add_option("--bind", options.bindAddress, "address to bind")->capture_default_str();
   app.add_option("--port", options.port, "port (0: any free port)")->capture_default_str();
-  app.add_option("--db", options.database, "SQLite file or postgresql:// URL of the submissions")->capture_default_str();
-  app.add_option("--db-connections", options.databaseConnections, "PostgreSQL connections")->capture_default_str();
-  app.add_option("--per-device", options.submissionsPerDevice, "accepted submissions per device")->capture_default_str();
+  app.add_option("--db", options.database, "SQLite file or postgresql:// URL of the submissions")
+      ->capture_default_str();
+  app.add_option("--db-connections", options.databaseConnections, "PostgreSQL connections")
+      ->capture_default_str();
+  app.add_option("--per-device", options.submissionsPerDevice, "accepted submissions per device")
+      ->capture_default_str();
   app.add_option("--max-body", options.maxBodyBytes, "largest request body in bytes")->capture_default_str();
   app.add_option("--workers", options.workers, "connections served at once")->capture_default_str();
   app.add_option("--fault", fault, "none, http500, slow, garbage or refuse")->capture_default_str();
   app.add_option("--slow-seconds", options.slowSeconds, "delay of the slow fault")->capture_default_str();
   app.add_flag("--control", options.controlEndpoint, "enable POST /control/fault from loopback peers");
-  app.add_option("--metrics-port", options.metricsPort, "port of GET /metrics (0: any free port; default none)");
+  app.add_option("--metrics-port", options.metricsPort,
+                 "port of GET /metrics (0: any free port; default none)");
   app.add_option("--metrics-bind", options.metricsBind, "address of the metrics port")->capture_default_str();
   AdminOptions adminOptions;
   AdminCommands admin = AddAdmin(app, adminOptions);
@@ -171,8 +178,8 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
   // Standard output carries the one line launchers wait for; the rest goes with the messages.
-  std::cerr << "redeem-server storing submissions in " << redeemserver::SubmissionStore::Redacted(options.database)
-            << "\n";
+  std::cerr << "redeem-server storing submissions in "
+            << redeemserver::SubmissionStore::Redacted(options.database) << "\n";
   if (!server.MetricsUrl().empty()) std::cerr << "redeem-server metrics on " << server.MetricsUrl() << "\n";
   std::cout << "redeem-server listening on " << server.BaseUrl() << std::endl;
   return server.Run() ? 0 : 1;

@@ -75,11 +75,13 @@ std::string Metrics::Text() const {
   out << "# HELP redeem_accepted_submissions_total Submissions accepted, by item currency.\n"
          "# TYPE redeem_accepted_submissions_total counter\n";
   for (const auto& [currency, totals] : _accepted)
-    out << "redeem_accepted_submissions_total{currency=\"" << Label(currency) << "\"} " << totals.first << "\n";
+    out << "redeem_accepted_submissions_total{currency=\"" << Label(currency) << "\"} " << totals.first
+        << "\n";
   out << "# HELP redeem_accepted_value_total Item value of the accepted submissions, by item currency.\n"
          "# TYPE redeem_accepted_value_total counter\n";
   for (const auto& [currency, totals] : _accepted)
-    out << "redeem_accepted_value_total{currency=\"" << Label(currency) << "\"} " << Number(totals.second) << "\n";
+    out << "redeem_accepted_value_total{currency=\"" << Label(currency) << "\"} " << Number(totals.second)
+        << "\n";
   return out.str();
 }
 

@@ -103,8 +103,9 @@ PostgresPool::Result PostgresPool::Lease::Run(const char* sql, const std::vector
       for (int column = 0; column < PQnfields(answer); ++column)
         values.push_back(PQgetisnull(answer, row, column)
                              ? std::nullopt
-                             : std::optional<std::string>(std::string(PQgetvalue(answer, row, column),
-                                                                      static_cast<size_t>(PQgetlength(answer, row, column)))));
+                             : std::optional<std::string>(
+                                   std::string(PQgetvalue(answer, row, column),
+                                               static_cast<size_t>(PQgetlength(answer, row, column)))));
     }
   }
   PQclear(answer);

@@ -22,7 +22,8 @@ const char* const kMigrations[] = {
     " item_value DOUBLE PRECISION NOT NULL, amount DOUBLE PRECISION NOT NULL, email TEXT NOT NULL,"
     " account TEXT NOT NULL, achievement TEXT NOT NULL, created BIGINT NOT NULL,"
     " status TEXT NOT NULL DEFAULT 'pending' CHECK (status IN ('pending', 'paid', 'refused')),"
-    " reason TEXT NOT NULL DEFAULT '', decided BIGINT NOT NULL DEFAULT 0, decided_by TEXT NOT NULL DEFAULT '');"
+    " reason TEXT NOT NULL DEFAULT '', decided BIGINT NOT NULL DEFAULT 0, decided_by TEXT NOT NULL DEFAULT "
+    "'');"
     "CREATE INDEX submissions_device ON submissions (device_id);"
     "CREATE INDEX submissions_status ON submissions (status, decided);"
     // One row per device: the lock the limit is counted under.
@@ -34,7 +35,8 @@ const char* const kMigrations[] = {
 };
 
 constexpr const char* kColumns =
-    "review_id, game_id, device_id, item_name, item_currency, item_value, amount, email, account, achievement,"
+    "review_id, game_id, device_id, item_name, item_currency, item_value, amount, email, account, "
+    "achievement,"
     " created, status, reason, decided, decided_by";
 
 std::string Number(double value) {
@@ -108,8 +110,9 @@ void PostgresStore::Migrate() {
   const int64_t steps = static_cast<int64_t>(std::size(kMigrations));
   bool done = lease.Transaction([&] {
     if (!lease.Run(kMigrationLock).ok) return false;
-    if (!lease.Run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
-                   " applied TIMESTAMPTZ NOT NULL DEFAULT now())")
+    if (!lease
+             .Run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
+                  " applied TIMESTAMPTZ NOT NULL DEFAULT now())")
              .ok)
       return false;
     auto current = lease.Run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
@@ -142,18 +145,22 @@ SubmissionStore::InsertResult PostgresStore::InsertWithinLimit(const Submission&
   bool committed = lease.Transaction([&] {
     // The upsert locks the device's row until COMMIT: a second instance's insert for the same device
     // waits here, then counts with this one's row in view (each statement sees the latest commits).
-    auto locked = lease.Run("INSERT INTO devices (device_id) VALUES ($1)"
-                            " ON CONFLICT (device_id) DO UPDATE SET device_id = EXCLUDED.device_id",
-                            {s.deviceId});
+    auto locked = lease.Run(
+        "INSERT INTO devices (device_id) VALUES ($1)"
+        " ON CONFLICT (device_id) DO UPDATE SET device_id = EXCLUDED.device_id",
+        {s.deviceId});
     if (!locked.ok) return false;
     auto insert = lease.Run(
-        "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value, amount,"
+        "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value, "
+        "amount,"
         " email, account, achievement, created)"
-        " SELECT $1::text, $2::text, $3::text, $4::text, $5::text, $6::float8, $7::float8, $8::text, $9::text,"
+        " SELECT $1::text, $2::text, $3::text, $4::text, $5::text, $6::float8, $7::float8, $8::text, "
+        "$9::text,"
         " $10::text, $11::bigint"
         " WHERE (SELECT COUNT(*) FROM submissions WHERE device_id = $3) < $12::bigint",
         {s.reviewId, s.gameId, s.deviceId, s.itemName, s.itemCurrency, Number(s.itemValue), Number(s.amount),
-         s.email, s.account, s.achievement, Number(s.createdSeconds), Number(static_cast<int64_t>(perDevice))});
+         s.email, s.account, s.achievement, Number(s.createdSeconds),
+         Number(static_cast<int64_t>(perDevice))});
     state = insert.state;
     stored = insert.ok && insert.changed == 1;
     return insert.ok;
@@ -173,14 +180,16 @@ int PostgresStore::Count() {
 }
 
 std::optional<std::vector<std::string>> PostgresStore::ReviewIdsForDevice(const std::string& deviceId) {
-  auto result = _pool->Acquire().Run("SELECT review_id FROM submissions WHERE device_id = $1 ORDER BY id", {deviceId});
+  auto result = _pool->Acquire().Run("SELECT review_id FROM submissions WHERE device_id = $1 ORDER BY id",
+                                     {deviceId});
   if (!result.ok) return std::nullopt;
   std::vector<std::string> ids;
   for (size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.Text(r, 0));
   return ids;
 }
 
-std::optional<std::vector<Submission>> PostgresStore::List(std::optional<SubmissionStatus> status, int limit) {
+std::optional<std::vector<Submission>> PostgresStore::List(std::optional<SubmissionStatus> status,
+                                                           int limit) {
   return Select(*_pool,
                 std::string("SELECT ") + kColumns +
                     " FROM submissions WHERE ($1::text = '' OR status = $1::text) ORDER BY id LIMIT $2",
@@ -188,10 +197,11 @@ std::optional<std::vector<Submission>> PostgresStore::List(std::optional<Submiss
 }
 
 std::optional<std::vector<Submission>> PostgresStore::PaidBetween(int64_t fromSeconds, int64_t toSeconds) {
-  return Select(*_pool,
-                std::string("SELECT ") + kColumns +
-                    " FROM submissions WHERE status = 'paid' AND decided >= $1 AND decided < $2 ORDER BY decided, id",
-                {Number(fromSeconds), Number(toSeconds)});
+  return Select(
+      *_pool,
+      std::string("SELECT ") + kColumns +
+          " FROM submissions WHERE status = 'paid' AND decided >= $1 AND decided < $2 ORDER BY decided, id",
+      {Number(fromSeconds), Number(toSeconds)});
 }
 
 SubmissionStore::DecideResult PostgresStore::Decide(const std::string& reviewId, SubmissionStatus status,
@@ -228,7 +238,8 @@ std::optional<std::vector<AuditEntry>> PostgresStore::AuditLog(int limit) {
   if (!result.ok) return std::nullopt;
   std::vector<AuditEntry> lines;
   for (size_t r = 0; r < result.rows.size(); ++r)
-    lines.push_back({IntOf(result, r, 0), result.Text(r, 1), result.Text(r, 2), result.Text(r, 3), result.Text(r, 4)});
+    lines.push_back(
+        {IntOf(result, r, 0), result.Text(r, 1), result.Text(r, 2), result.Text(r, 3), result.Text(r, 4)});
   return lines;
 }
 
@@ -236,9 +247,10 @@ bool PostgresStore::PutDocument(const std::string& text, const AuditEntry& audit
   auto lease = _pool->Acquire();
   return lease.Transaction([&] {
     return lease
-               .Run("INSERT INTO documents (name, body, updated, updated_by) VALUES ('config', $1, $2, $3)"
-                    " ON CONFLICT (name) DO UPDATE SET body = $1, updated = $2, updated_by = $3",
-                    {text, Number(audit.atSeconds), audit.operatorName})
+               .Run(
+                   "INSERT INTO documents (name, body, updated, updated_by) VALUES ('config', $1, $2, $3)"
+                   " ON CONFLICT (name) DO UPDATE SET body = $1, updated = $2, updated_by = $3",
+                   {text, Number(audit.atSeconds), audit.operatorName})
                .ok &&
            InsertAudit(lease, audit);
   });

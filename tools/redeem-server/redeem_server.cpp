@@ -1,7 +1,6 @@
 #include "redeem_server.h"
 
 #include <httplib.h>
-
 #include <sys/socket.h>
 
 #include <chrono>
@@ -11,10 +10,10 @@
 #include <set>
 #include <sstream>
 
+#include "metrics.h"
 #include "platform/core/log.h"
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
-#include "metrics.h"
 #include "submission_store.h"
 
 namespace redeemserver {
@@ -27,7 +26,8 @@ constexpr int kListenBacklog = 1024;
 constexpr int kReviewIdAttempts = 3;
 
 int64_t NowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -119,11 +119,14 @@ bool RedeemServer::Start(std::string* error) {
     if (error) *error = why;
     return false;
   };
-  if (_options.key.size() != platform::Aes128Ecb::kKeyBytes) return fail("the transport key must be 16 characters");
-  if (_options.workers < 1 || _options.idleSeconds < 1) return fail("workers and idle seconds must be at least 1");
+  if (_options.key.size() != platform::Aes128Ecb::kKeyBytes)
+    return fail("the transport key must be 16 characters");
+  if (_options.workers < 1 || _options.idleSeconds < 1)
+    return fail("workers and idle seconds must be at least 1");
   if (_options.databaseConnections < 1) return fail("the database needs at least 1 connection");
   try {
-    _db = SubmissionStore::Open(_options.database, SubmissionStore::Access::ReadWrite, _options.databaseConnections);
+    _db = SubmissionStore::Open(_options.database, SubmissionStore::Access::ReadWrite,
+                                _options.databaseConnections);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -150,7 +153,8 @@ bool RedeemServer::LoadDocument(std::string* error) {
     _document = text.str();
   }
   _parsedDocument = std::make_unique<json>(json::parse(_document, nullptr, false));
-  if (_parsedDocument->is_discarded() || !_parsedDocument->is_object() || !_parsedDocument->contains("isSuccess"))
+  if (_parsedDocument->is_discarded() || !_parsedDocument->is_object() ||
+      !_parsedDocument->contains("isSuccess"))
     return fail("the configuration document is not a JSON object with isSuccess");
   return true;
 }
@@ -165,8 +169,9 @@ bool RedeemServer::BindMetrics(std::string* error) {
     res.set_content(_metrics->Text(), "text/plain; version=0.0.4");
   });
   const std::string& bind = _options.metricsBind;
-  _metricsPort = _options.metricsPort == 0 ? _metricsServer->bind_to_any_port(bind)
-                                           : (_metricsServer->bind_to_port(bind, _options.metricsPort) ? _options.metricsPort : -1);
+  _metricsPort = _options.metricsPort == 0
+                     ? _metricsServer->bind_to_any_port(bind)
+                     : (_metricsServer->bind_to_port(bind, _options.metricsPort) ? _options.metricsPort : -1);
   if (_metricsPort > 0) return true;
   if (error) *error = "cannot bind the metrics port " + bind + ":" + std::to_string(_options.metricsPort);
   return false;
@@ -192,8 +197,9 @@ bool RedeemServer::Bind(std::string* error) {
     listening = socket;
   });
   Route();
-  _port = _options.port == 0 ? _server->bind_to_any_port(_options.bindAddress)
-                             : (_server->bind_to_port(_options.bindAddress, _options.port) ? _options.port : -1);
+  _port = _options.port == 0
+              ? _server->bind_to_any_port(_options.bindAddress)
+              : (_server->bind_to_port(_options.bindAddress, _options.port) ? _options.port : -1);
   _server->set_socket_options(httplib::default_socket_options);  // `listening` goes out of scope
   if (_port <= 0) return fail("cannot bind " + _options.bindAddress + ":" + std::to_string(_options.port));
   // The library listens with a queue of 5 pending connections: a burst of new clients overflows it
@@ -226,14 +232,17 @@ void RedeemServer::Stop() {
 }
 
 template <typename Handler>
-void RedeemServer::Serve(const char* method, const std::string& path, const std::string& endpoint, Handler handler) {
+void RedeemServer::Serve(const char* method, const std::string& path, const std::string& endpoint,
+                         Handler handler) {
   auto timed = [this, endpoint, handler](const httplib::Request& req, httplib::Response& res) {
     auto start = std::chrono::steady_clock::now();
     std::string outcome = handler(req, res);
     _metrics->Record(endpoint, outcome, SecondsSince(start));
   };
-  if (std::string(method) == "GET") _server->Get(path, timed);
-  else _server->Post(path, timed);
+  if (std::string(method) == "GET")
+    _server->Get(path, timed);
+  else
+    _server->Post(path, timed);
   RefuseOtherMethods(path, method);
 }
 
@@ -252,22 +261,25 @@ void RedeemServer::Route() {
     res.set_content("ok\n", "text/plain");
     return std::string("ok");
   });
-  Serve("GET", "/readyz", "readyz", [this](const httplib::Request&, httplib::Response& res) { return HandleReady(res); });
+  Serve("GET", "/readyz", "readyz",
+        [this](const httplib::Request&, httplib::Response& res) { return HandleReady(res); });
   if (_options.controlEndpoint) {
-    _server->Post("/control/fault", [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
+    _server->Post("/control/fault",
+                  [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });
     RefuseOtherMethods("/control/fault", "POST");
   }
-  _server->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-    std::string what = "unknown";
-    try {
-      if (error) std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-      what = e.what();
-    } catch (...) {
-    }
-    platform::Log::Error("redeem-server: " + req.method + " " + req.path + " failed: " + what);
-    BadRequest(res, 500, "internal error");
-  });
+  _server->set_exception_handler(
+      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        std::string what = "unknown";
+        try {
+          if (error) std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+          what = e.what();
+        } catch (...) {
+        }
+        platform::Log::Error("redeem-server: " + req.method + " " + req.path + " failed: " + what);
+        BadRequest(res, 500, "internal error");
+      });
 }
 
 void RedeemServer::RefuseOtherMethods(const std::string& path, const std::string& own) {
@@ -286,9 +298,7 @@ void RedeemServer::RefuseOtherMethods(const std::string& path, const std::string
 
 bool RedeemServer::ApplyFault(httplib::Response& res, bool encrypted) {
   switch (_fault.load()) {
-    case FaultMode::Http500:
-      BadRequest(res, 500, "fault: http500");
-      return true;
+    case FaultMode::Http500: BadRequest(res, 500, "fault: http500"); return true;
     case FaultMode::Slow:
       std::this_thread::sleep_for(std::chrono::duration<double>(_options.slowSeconds));
       return false;
@@ -353,8 +363,9 @@ std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Res
   auto body = ReadBody(req, res, _options.key);
   if (!body) return "bad_request";
   const json& b = *body;
-  bool shaped = HasStrings(b, {"gameId", "packageName", "system", "deviceId", "idfa"}) && b.contains("cashInfo") &&
-                b["cashInfo"].is_object() && b.contains("achievement") && IsStringMap(b["achievement"]);
+  bool shaped = HasStrings(b, {"gameId", "packageName", "system", "deviceId", "idfa"}) &&
+                b.contains("cashInfo") && b["cashInfo"].is_object() && b.contains("achievement") &&
+                IsStringMap(b["achievement"]);
   const json& cash = shaped ? b["cashInfo"] : b;
   shaped = shaped && HasStrings(cash, {"paypalAccount", "email", "itemName", "itemCurrency"}) &&
            cash.contains("amount") && cash["amount"].is_number() && cash.contains("itemValue") &&
@@ -392,8 +403,8 @@ std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Res
     return refuse("unknown item");
   s.createdSeconds = NowMillis() / 1000;
   auto result = SubmissionStore::InsertResult::DuplicateReview;
-  for (int attempt = 0; attempt < kReviewIdAttempts && result == SubmissionStore::InsertResult::DuplicateReview;
-       ++attempt) {
+  for (int attempt = 0;
+       attempt < kReviewIdAttempts && result == SubmissionStore::InsertResult::DuplicateReview; ++attempt) {
     s.reviewId = NewReviewId();
     result = _db->InsertWithinLimit(s, _options.submissionsPerDevice);
   }

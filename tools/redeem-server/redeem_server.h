@@ -4,8 +4,8 @@
 // Every request is checked (size, cipher, JSON shape); a bad one gets an error status.
 #include <atomic>
 #include <memory>
-#include <string>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <thread>
 
 #include "fault_mode.h"
@@ -36,8 +36,8 @@ struct ServerOptions {
   // `idleSeconds` without a byte.
   int workers = 128;
   int idleSeconds = 3;
-  double slowSeconds = 20.0;          // delay of the "slow" fault
-  bool controlEndpoint = false;       // POST /control/fault from loopback peers
+  double slowSeconds = 20.0;     // delay of the "slow" fault
+  bool controlEndpoint = false;  // POST /control/fault from loopback peers
   FaultMode fault = FaultMode::None;
   // Prometheus scrape endpoint GET /metrics on a port of its own; -1: none, 0: any free port.
   std::string metricsBind = "127.0.0.1";

@@ -36,7 +36,8 @@ const char* const kMigrations[] = {
 };
 
 constexpr const char* kColumns =
-    "review_id, game_id, device_id, item_name, item_currency, item_value, amount, email, account, achievement,"
+    "review_id, game_id, device_id, item_name, item_currency, item_value, amount, email, account, "
+    "achievement,"
     " created, status, reason, decided, decided_by";
 
 class Statement {
@@ -133,7 +134,8 @@ SqliteStore::SqliteStore(const std::string& path, Access access) {
     if (!HasTable(_db, "submissions")) fail("read", "no table of submissions");
     return;
   }
-  if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL"))  // an accepted submission survives a power cut
+  if (!Exec("PRAGMA journal_mode=WAL") ||
+      !Exec("PRAGMA synchronous=FULL"))  // an accepted submission survives a power cut
     fail("prepare", sqlite3_errmsg(_db));
   try {
     Migrate();
@@ -147,7 +149,8 @@ SqliteStore::~SqliteStore() { sqlite3_close(_db); }
 bool SqliteStore::Exec(const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(_db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  platform::Log::Error(std::string("submissions: ") + sql + " failed: " + (message ? message : sqlite3_errmsg(_db)));
+  platform::Log::Error(std::string("submissions: ") + sql +
+                       " failed: " + (message ? message : sqlite3_errmsg(_db)));
   sqlite3_free(message);
   return false;
 }
@@ -155,13 +158,15 @@ bool SqliteStore::Exec(const char* sql) {
 void SqliteStore::Migrate() {
   // IMMEDIATE: a second server starting on the same file waits instead of applying a step twice.
   if (!Exec("BEGIN IMMEDIATE")) throw std::runtime_error(sqlite3_errmsg(_db));
-  bool done = Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied INTEGER NOT NULL)");
+  bool done = Exec(
+      "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied INTEGER NOT NULL)");
   Statement current(_db, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
   int64_t version = done ? Scalar(current) : -1;
   done = version >= 0;
   const int64_t steps = static_cast<int64_t>(std::size(kMigrations));
   for (int64_t step = version + 1; done && step <= steps; ++step) {
-    Statement record(_db, "INSERT INTO schema_migrations (version, applied) VALUES (?, strftime('%s', 'now'))");
+    Statement record(_db,
+                     "INSERT INTO schema_migrations (version, applied) VALUES (?, strftime('%s', 'now'))");
     record.Int(1, step);
     done = Exec(kMigrations[step - 1]) && record.Step() == SQLITE_DONE;
   }
@@ -194,12 +199,17 @@ SubmissionStore::InsertResult SqliteStore::InsertWithinLimit(const Submission& s
   // IMMEDIATE takes the write lock before the count is read: another connection's writer waits
   // here instead of counting rows that are about to change.
   if (!Exec("BEGIN IMMEDIATE")) return InsertResult::Failed;
-  Statement insert(_db,
-                   "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value,"
-                   " amount, email, account, achievement, created)"
-                   " SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11"
-                   " WHERE (SELECT COUNT(*) FROM submissions WHERE device_id = ?3) < ?12");
-  insert.Text(1, s.reviewId).Text(2, s.gameId).Text(3, s.deviceId).Text(4, s.itemName).Text(5, s.itemCurrency);
+  Statement insert(
+      _db,
+      "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value,"
+      " amount, email, account, achievement, created)"
+      " SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11"
+      " WHERE (SELECT COUNT(*) FROM submissions WHERE device_id = ?3) < ?12");
+  insert.Text(1, s.reviewId)
+      .Text(2, s.gameId)
+      .Text(3, s.deviceId)
+      .Text(4, s.itemName)
+      .Text(5, s.itemCurrency);
   insert.Real(6, s.itemValue).Real(7, s.amount).Text(8, s.email).Text(9, s.account).Text(10, s.achievement);
   insert.Int(11, s.createdSeconds).Int(12, perDevice);
   int rc = insert.Step();
@@ -267,7 +277,10 @@ SubmissionStore::DecideResult SqliteStore::Decide(const std::string& reviewId, S
   Statement update(_db,
                    "UPDATE submissions SET status = ?, reason = ?, decided = ?, decided_by = ?"
                    " WHERE review_id = ? AND status = 'pending'");
-  update.Text(1, SubmissionStatusName(status)).Text(2, reason).Int(3, audit.atSeconds).Text(4, audit.operatorName);
+  update.Text(1, SubmissionStatusName(status))
+      .Text(2, reason)
+      .Int(3, audit.atSeconds)
+      .Text(4, audit.operatorName);
   update.Text(5, reviewId);
   DecideResult result = DecideResult::Failed;
   if (update.Step() == SQLITE_DONE) {
@@ -277,7 +290,9 @@ SubmissionStore::DecideResult SqliteStore::Decide(const std::string& reviewId, S
       Statement exists(_db, "SELECT COUNT(*) FROM submissions WHERE review_id = ?");
       exists.Text(1, reviewId);
       int64_t found = Scalar(exists);
-      result = found < 0 ? DecideResult::Failed : found == 0 ? DecideResult::NotFound : DecideResult::NotPending;
+      result = found < 0    ? DecideResult::Failed
+               : found == 0 ? DecideResult::NotFound
+                            : DecideResult::NotPending;
     }
   }
   if (result != DecideResult::Done || !Exec("COMMIT")) {

@@ -19,7 +19,8 @@ std::string SubmissionStore::Redacted(const std::string& target) {
   return std::regex_replace(shown, keyword, "$1***");
 }
 
-std::unique_ptr<SubmissionStore> SubmissionStore::Open(const std::string& target, Access access, int connections) {
+std::unique_ptr<SubmissionStore> SubmissionStore::Open(const std::string& target, Access access,
+                                                       int connections) {
   if (IsPostgres(target)) return std::make_unique<PostgresStore>(target, access, connections);
   return std::make_unique<SqliteStore>(target, access);
 }

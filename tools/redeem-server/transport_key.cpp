@@ -39,8 +39,8 @@ std::optional<std::string> TransportKey::Resolve(const std::string& flagKey, con
   }
   if (!flagKey.empty()) return Checked(flagKey, "--key", error);
   if (!keyFile.empty()) return FromFile(keyFile, error);
-  return Checked(platform::Settings::Current().GetString("redeem.key"), "the setting redeem.key (MC_REDEEM_KEY)",
-                 error);
+  return Checked(platform::Settings::Current().GetString("redeem.key"),
+                 "the setting redeem.key (MC_REDEEM_KEY)", error);
 }
 
 }  // namespace redeemserver

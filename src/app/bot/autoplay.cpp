@@ -39,7 +39,8 @@ bool Ready() {
   const GameScreen& screen = GameScreen::Current();
   for (const platform::Node* popup : {screen.setView, screen.loseView, screen.buyView})
     if (popup && popup->ActiveSelf()) return false;
-  return TouchEvent::CanClick && GameManager::GameStart && GameControl::instance && GameControl::instance->IsIdle();
+  return TouchEvent::CanClick && GameManager::GameStart && GameControl::instance &&
+         GameControl::instance->IsIdle();
 }
 
 }  // namespace
@@ -49,8 +50,9 @@ bool Ready() {
 // read once the frame of its end is over: a turn of two or more groups gives its last hit point back
 // right after it has ended.
 struct Autoplay::Listener {
-  static constexpr EventEnum kWatched[] = {EventEnum::SubHp,   EventEnum::FreePP,  EventEnum::FreeAM,
-                                           EventEnum::MergePP, EventEnum::MergeAM, EventEnum::CubeClearFinish};
+  static constexpr EventEnum kWatched[] = {EventEnum::SubHp,   EventEnum::FreePP,
+                                           EventEnum::FreeAM,  EventEnum::MergePP,
+                                           EventEnum::MergeAM, EventEnum::CubeClearFinish};
   int turns = 0;
   int lastHp = 0;
   bool tapPending = false;
@@ -95,13 +97,15 @@ Autoplay::Autoplay(platform::HeadlessBackend& backend, uint64_t seed) : _backend
   _listener = new Listener();
   for (EventEnum evt : Listener::kWatched) {
     ToolUtil::EventDispatcher::Global().AddEventListener(
-        evt, ToolUtil::EventHandler::Of([this, evt](const ToolUtil::EventArgs&) { _listener->On(evt); }, _listener));
+        evt, ToolUtil::EventHandler::Of([this, evt](const ToolUtil::EventArgs&) { _listener->On(evt); },
+                                        _listener));
   }
 }
 
 Autoplay::~Autoplay() {
   for (EventEnum evt : Listener::kWatched)
-    ToolUtil::EventDispatcher::Global().RemoveEventListener(evt, ToolUtil::EventHandler::Of([](const ToolUtil::EventArgs&) {}, _listener));
+    ToolUtil::EventDispatcher::Global().RemoveEventListener(
+        evt, ToolUtil::EventHandler::Of([](const ToolUtil::EventArgs&) {}, _listener));
   delete _listener;
 }
 
@@ -213,8 +217,9 @@ int RunAutoplay(int taps, uint64_t seed, std::ostream& out) {
     if (!tap.settled && (tap.turns.empty() || tap.turns.back().ended)) ++failed;
     longestWait = std::max(longestWait, tap.seconds);
   }
-  out << "summary turns " << turns << " taps " << taps << " bonus " << bonus << " groups " << merges << " hp_lost "
-      << hpLost << " replays " << replays << " highest " << highest << " coins " << PlayerDataInfo::Coin << " level "
-      << PlayerDataInfo::Level << " longest_wait_s " << longestWait << " hung " << failed << "\n";
+  out << "summary turns " << turns << " taps " << taps << " bonus " << bonus << " groups " << merges
+      << " hp_lost " << hpLost << " replays " << replays << " highest " << highest << " coins "
+      << PlayerDataInfo::Coin << " level " << PlayerDataInfo::Level << " longest_wait_s " << longestWait
+      << " hung " << failed << "\n";
   return failed == 0 ? 0 : 1;
 }

@@ -15,17 +15,17 @@ class HeadlessBackend;
 // One turn that ran, as it stood when the turn ended: the bot's tapped turn or a combo bonus turn
 // that followed it on its own.
 struct TurnReport {
-  int turn = 0;           // turns run so far, this one included
-  bool bonus = false;     // played by a combo bonus, not by a tap
-  CellPos cell;           // the tapped cell (tapped turns)
-  int groups = 0;         // groups merged in the turn, cascades included
-  std::string outcome;    // SubHp, FreePP, FreeAM, MergePP, MergeAM or GameStart
-  int hp = 0;             // hit points at the turn's end
-  int hpChange = 0;       // against the end of the turn before (or the replay)
+  int turn = 0;         // turns run so far, this one included
+  bool bonus = false;   // played by a combo bonus, not by a tap
+  CellPos cell;         // the tapped cell (tapped turns)
+  int groups = 0;       // groups merged in the turn, cascades included
+  std::string outcome;  // SubHp, FreePP, FreeAM, MergePP, MergeAM or GameStart
+  int hp = 0;           // hit points at the turn's end
+  int hpChange = 0;     // against the end of the turn before (or the replay)
   int coins = 0;
   int level = 0;
-  int highest = 0;        // highest number on the board at the turn's end
-  bool ended = true;      // false: the tapped turn never reached its end
+  int highest = 0;    // highest number on the board at the turn's end
+  bool ended = true;  // false: the tapped turn never reached its end
 };
 
 // One tap of the bot and everything it set off until the board took taps again.

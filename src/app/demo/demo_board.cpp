@@ -45,7 +45,9 @@ void DemoBoard::Awake() {
       cube->localScale = {0, 0, 1};
       cube->sortingOrder = 3;
       cube->AddComponent<SpriteRenderer>(Resources::Sprite("num_" + std::to_string(number)));
-      Tweens::Scale(cube, Vec3{kCubeScale, kCubeScale, 1}, 0.25f)->SetDelay(0.03f * (col + row))->SetEase(Ease::OutBack);
+      Tweens::Scale(cube, Vec3{kCubeScale, kCubeScale, 1}, 0.25f)
+          ->SetDelay(0.03f * (col + row))
+          ->SetEase(Ease::OutBack);
       _cubes.push_back(cube);
     }
   }
@@ -94,7 +96,8 @@ void DemoBoard::Raise(int column, int row) {
   burst->endColor.a = 0;
   burst->destroyWhenDone = true;
   if (const AudioClip* clip = Resources::AudioClip("Audio/game_merge1")) _sound->Play(*clip);
-  Log::Debug("demo: cube (" + std::to_string(column) + ", " + std::to_string(row) + ") is now " + std::to_string(number));
+  Log::Debug("demo: cube (" + std::to_string(column) + ", " + std::to_string(row) + ") is now " +
+             std::to_string(number));
 }
 
 }  // namespace app

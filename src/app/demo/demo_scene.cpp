@@ -25,8 +25,8 @@ const Color kInk = Color::Hex(0x3A2E6E);
 
 // The language captions as the language drop-down lists them.
 const std::vector<std::string> kCaptions = {
-    "English",   "ID",          "Portugal", "日本",      "ประเทศไทย", "Éguó",   "My",     "Việt Nam", "Ar",
-    "Tr",        "Pilipinas",   "CN",       "Deutschland", "Indonesia", "España", "France", "台灣",     "대한민국",
+    "English",   "ID", "Portugal",    "日本",      "ประเทศไทย", "Éguó",   "My",   "Việt Nam", "Ar", "Tr",
+    "Pilipinas", "CN", "Deutschland", "Indonesia", "España",    "France", "台灣", "대한민국",
 };
 
 Node* UiImage(Node* parent, const char* name, const char* sprite, float x, float y, float w, float h,
@@ -40,8 +40,8 @@ Node* UiImage(Node* parent, const char* name, const char* sprite, float x, float
   return n;
 }
 
-Text* UiText(Node* parent, const char* name, const std::string& text, float x, float y, float w, float h, int size,
-             Color color = Color::White(), TextAlign align = TextAlign::MiddleCenter) {
+Text* UiText(Node* parent, const char* name, const std::string& text, float x, float y, float w, float h,
+             int size, Color color = Color::White(), TextAlign align = TextAlign::MiddleCenter) {
   Node* n = Node::Create(name, parent);
   n->localPosition = {x, y, 0};
   n->AddComponent<RectSize>(w, h);
@@ -53,8 +53,8 @@ Text* UiText(Node* parent, const char* name, const std::string& text, float x, f
   return t;
 }
 
-Button* UiButton(Node* parent, const char* name, const char* sprite, const std::string& label, float x, float y,
-                 float w, float h) {
+Button* UiButton(Node* parent, const char* name, const char* sprite, const std::string& label, float x,
+                 float y, float w, float h) {
   Node* n = UiImage(parent, name, sprite, x, y, w, h);
   n->GetComponent<Image>()->raycastTarget = true;
   auto* button = n->AddComponent<Button>();
@@ -132,12 +132,14 @@ void BuildPrizeStrip(Node* ui) {
     const char* text;
     float x;
   };
-  for (const Prize& p : {Prize{"cash", "$12.50", -235}, Prize{"gift_card", "$3.00", 0}, Prize{"phone_piece", "36/100", 235}}) {
+  for (const Prize& p :
+       {Prize{"cash", "$12.50", -235}, Prize{"gift_card", "$3.00", 0}, Prize{"phone_piece", "36/100", 235}}) {
     UiImage(ui, "PrizeCard", "card", p.x, 425, 215, 92);
     UiImage(ui, "PrizeIcon", p.sprite, p.x - 58, 425, 86, 66);
     UiText(ui, "PrizeText", p.text, p.x + 42, 425, 120, 60, 30, kInk);
   }
-  UiText(ui, "Combo", "<color=#FFE066>Combo</color> <size=52>x3</size>  <size=26>+<color=#7CFFB2>120</color> exp</size>",
+  UiText(ui, "Combo",
+         "<color=#FFE066>Combo</color> <size=52>x3</size>  <size=26>+<color=#7CFFB2>120</color> exp</size>",
          0, 260, 640, 80, 36, Color::White());
 }
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "app/screens/bonus_screens_layout.h"
 #include "app/screens/cash_out_layout.h"
 #include "app/screens/game_screen.h"
-#include "app/screens/bonus_screens_layout.h"
 #include "app/screens/reward_layout.h"
 #include "cashout/cash_out_ads.h"
 #include "platform/ads/desktop_ad_network.h"
@@ -27,16 +27,16 @@
 namespace app {
 
 void InstallCashOutAdverts() {
-  Velnora::CashOutAds::Install([](const std::string& scenes, const std::string& position, auto success, auto skip,
-                                  auto noAd) {
-    auto& facade = Velnora::Ad::CAd::instance();
-    if (!facade.ad) {
-      platform::Log::Info("app: no advert policy yet");
-      if (noAd) noAd();
-      return;
-    }
-    facade.ad->ShowRewardAd(scenes, position, std::move(success), std::move(skip), std::move(noAd));
-  });
+  Velnora::CashOutAds::Install(
+      [](const std::string& scenes, const std::string& position, auto success, auto skip, auto noAd) {
+        auto& facade = Velnora::Ad::CAd::instance();
+        if (!facade.ad) {
+          platform::Log::Info("app: no advert policy yet");
+          if (noAd) noAd();
+          return;
+        }
+        facade.ad->ShowRewardAd(scenes, position, std::move(success), std::move(skip), std::move(noAd));
+      });
 }
 
 void InstallServices() {
@@ -49,7 +49,8 @@ void InstallServices() {
   platform::DataAssets::RegisterFolder(platform::DataAssets::DefaultFolder());
   Velnora::ToolUtil::LanguageImages::DrawOnFirstUse();  // not needed for the first frame
   InstallCashOutAdverts();
-  Velnora::ToolUtil::LanguageTool::SetCountryCodeSource([] { return Velnora::Ad::CAd::instance().getCountry(); });
+  Velnora::ToolUtil::LanguageTool::SetCountryCodeSource(
+      [] { return Velnora::Ad::CAd::instance().getCountry(); });
 }
 
 namespace {
@@ -57,7 +58,9 @@ namespace {
 // What the player must know about the preference store, once per run.
 void TellStoreNotice(Velnora::ToolUtil::TipsView& tips) {
   switch (platform::Prefs().TakeNotice()) {
-    case platform::PreferenceStore::Notice::ProgressUnreadable: tips.OpenTipsView("Saved progress could not be read"); break;
+    case platform::PreferenceStore::Notice::ProgressUnreadable:
+      tips.OpenTipsView("Saved progress could not be read");
+      break;
     case platform::PreferenceStore::Notice::CannotSave: tips.OpenTipsView("Progress cannot be saved"); break;
     case platform::PreferenceStore::Notice::None: break;
   }
@@ -81,7 +84,8 @@ void BuildGameScene() {
   TellStoreNotice(*tips);
   // The game scene follows in the first frame, once start-up has started the advert facade and
   // opened the analytics gate: the game screen then shows with its banner asked for and reported.
-  platform::Engine::Instance().After(0, [] { platform::SceneManager::Load(kGameScene, [] { GameScreen::Build(); }); });
+  platform::Engine::Instance().After(
+      0, [] { platform::SceneManager::Load(kGameScene, [] { GameScreen::Build(); }); });
 }
 
 }  // namespace app

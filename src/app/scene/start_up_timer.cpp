@@ -14,8 +14,10 @@ const int gIdentity = 0;
 ToolUtil::EventHandler Handler() {
   return ToolUtil::EventHandler::Of(
       [](const ToolUtil::EventArgs&) {
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStarted).count();
-        platform::Log::Info("app: first GameStart " + std::to_string(static_cast<int>(ms)) + " ms after start");
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gStarted).count();
+        platform::Log::Info("app: first GameStart " + std::to_string(static_cast<int>(ms)) +
+                            " ms after start");
         ToolUtil::EventDispatcher::Global().RemoveEventListener(ToolUtil::EventEnum::GameStart, Handler());
       },
       &gIdentity);

@@ -17,9 +17,10 @@ BonusScreens BonusScreens::Build(CashOutScreens& screens) {
   Velnora::CashOutManger* manager = screens.manager;
   manager->_signView = built.signView->node();
   manager->_cash = built.chests->node();
-  manager->_reasureChestsAnim = [chests = platform::WeakRef<Velnora::ReasureChestMrg>(built.chests)](platform::Node* from) {
-    if (Velnora::ReasureChestMrg* game = chests.Get()) game->ReasureChestsAnim(from);
-  };
+  manager->_reasureChestsAnim =
+      [chests = platform::WeakRef<Velnora::ReasureChestMrg>(built.chests)](platform::Node* from) {
+        if (Velnora::ReasureChestMrg* game = chests.Get()) game->ReasureChestsAnim(from);
+      };
   return built;
 }
 

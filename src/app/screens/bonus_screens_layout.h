@@ -28,5 +28,6 @@ struct BonusScreens {
 
 // One screen each (bonus_screens_layout.cpp puts them together).
 Velnora::SignView* BuildSignView(platform::Node* parent, CashOutScreens& screens);
-Velnora::ReasureChestMrg* BuildChestGame(platform::Node* parent, CashOutScreens& screens, platform::Node*& trigger);
+Velnora::ReasureChestMrg* BuildChestGame(platform::Node* parent, CashOutScreens& screens,
+                                         platform::Node*& trigger);
 Velnora::Iphone12Panel* BuildPhonePrize(CashOutScreens& screens, platform::Node*& entry);

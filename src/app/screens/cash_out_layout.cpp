@@ -48,7 +48,8 @@ Velnora::CashOutView* BuildStrip(Node* root) {
   strip->AddComponent<Velnora::ToolUtil::LanguageTool>();
   auto* view = strip->AddComponent<Velnora::CashOutView>();
   view->_paypalBtn = BalanceButton("PaypalBtn", strip, -215, "cash", "Cash", kBalanceText, view->_usdText);
-  view->_amazonBtn = BalanceButton("AmazonBtn", strip, 55, "gift_card", "Gift Card", kGiftText, view->_amazonText);
+  view->_amazonBtn = BalanceButton("AmazonBtn", strip, 55, "gift_card", "Gift Card", kGiftText,
+                                   view->_amazonText);
   view->paypalVec3 = {-215, 0, 0};
   view->amazonVec3 = {55, 0, 0};
   // The sign-in button with a turning glow behind it.

@@ -1,7 +1,7 @@
 #include <string>
 
-#include "app/screens/cash_out_layout.h"
 #include "app/screens/bonus_screens_layout.h"
+#include "app/screens/cash_out_layout.h"
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_view.h"
@@ -36,8 +36,8 @@ struct ChestKind {
 
 Velnora::ReasureChest* Chest(Node* row, int index, const ChestKind& kind, CashOutScreens& screens) {
   const bool cash = kind.type == Velnora::CurrencyType::USD;
-  Node* chest = ButtonNode("Chest" + std::to_string(index), row, "card", {-240 + 160 * static_cast<float>(index), 0},
-                           kChest, "", [] {});
+  Node* chest = ButtonNode("Chest" + std::to_string(index), row, "card",
+                           {-240 + 160 * static_cast<float>(index), 0}, kChest, "", [] {});
   auto* amount = Label("Money", chest, "0.00", {0, -50}, 34,
                        cash ? Color{0.15f, 0.55f, 0.25f, 1} : Color{0.85f, 0.55f, 0.1f, 1}, {140, 50});
   // The picture of what the chest holds goes with the amount (both hidden while face down).
@@ -89,7 +89,8 @@ Velnora::ReasureChestMrg* BuildChestGame(Node* parent, CashOutScreens& screens, 
     game->_reasureChests.emplace_back(Chest(row, i, kinds[i], screens));
   game->_startpos = start;
   game->_hopY = 220;
-  Node* close = ButtonNode("CloseBtn", box, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76}, "", [] {});
+  Node* close = ButtonNode("CloseBtn", box, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76},
+                           "", [] {});
   game->_closeBtn = close->GetComponent<platform::Button>();
   Picture("hint", box, "icon_ad", {0, -kPanel.y / 2 + 70}, {60, 60});
   trigger = Trigger(screens);

@@ -20,8 +20,8 @@ Velnora::CurrencyFlyCash* BuildCurrencyFlyCash(Node* slot) {
   glow->AddComponent<Velnora::CurrencyLight>()->_isScale = true;
   Node* note = Picture("note", slot, "rounded", {0, 0}, {150, 84});
   note->GetComponent<platform::Image>()->color = Color{0.3f, 0.72f, 0.35f, 1};
-  Picture("inner", note, "rounded", {0, 0}, {132, 66})->GetComponent<platform::Image>()->color =
-      Color{0.55f, 0.86f, 0.5f, 1};
+  Picture("inner", note, "rounded", {0, 0}, {132, 66})->GetComponent<platform::Image>()->color = Color{
+      0.55f, 0.86f, 0.5f, 1};
   Picture("cash", note, "cash", {-40, 0}, {56, 56});
   Label("dollar", note, "$", {30, 0}, 46, Color{0.1f, 0.42f, 0.15f, 1}, {60, 66});
   // The whole note takes the tap.

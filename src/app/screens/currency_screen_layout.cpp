@@ -44,7 +44,8 @@ struct Kind {
 
 Kind KindOf(CurrencyScreenKind kind) {
   if (kind == CurrencyScreenKind::GiftCard)
-    return {"AmazonView", "Gift Card", "gift_card", kGold, Velnora::CurrencyView::CurrencyType::Currency_Amazon};
+    return {"AmazonView", "Gift Card", "gift_card", kGold,
+            Velnora::CurrencyView::CurrencyType::Currency_Amazon};
   return {"PaypalView", "Cash", "cash", kCashGreen, Velnora::CurrencyView::CurrencyType::Currency_USD};
 }
 
@@ -62,7 +63,8 @@ Node* Form(const char* name, Node* parent, const char* titleKey, platform::Vec2 
   viewbox = Node::Create("viewbox", form);
   Picture("panel", viewbox, "panel", {0, 0}, size)->GetComponent<platform::Image>()->raycastTarget = true;
   Picture("header", viewbox, "panel_header", {0, size.y / 2 - 10}, {size.x * 0.8f, 96});
-  Label(Keyed("title", titleKey), viewbox, titleKey, {0, size.y / 2 - 6}, 30, Color::White(), {size.x * 0.75f, 80})
+  Label(Keyed("title", titleKey), viewbox, titleKey, {0, size.y / 2 - 6}, 30, Color::White(),
+        {size.x * 0.75f, 80})
       ->wrap = false;
   form->AddComponent<Velnora::ToolUtil::LanguageTool>();
   form->AddComponent<Velnora::CashOutFormCount>();
@@ -71,22 +73,30 @@ Node* Form(const char* name, Node* parent, const char* titleKey, platform::Vec2 
 }
 
 Node* CloseButton(Node* viewbox, platform::Vec2 size) {
-  return ButtonNode("CloseBtn", viewbox, "close_button", {size.x / 2 - 40, size.y / 2 - 10}, {76, 76}, "", [] {});
+  return ButtonNode("CloseBtn", viewbox, "close_button", {size.x / 2 - 40, size.y / 2 - 10}, {76, 76}, "",
+                    [] {});
 }
 
 // A padlock drawn from plain shapes: the shackle is a ring, the body a rounded block.
 void Padlock(Node* parent, platform::Vec2 at, Color color, Color hole) {
-  Picture("shackle", parent, "circle", {at.x, at.y + 34}, {84, 84})->GetComponent<platform::Image>()->color = color;
-  Picture("hole", parent, "circle", {at.x, at.y + 34}, {52, 52})->GetComponent<platform::Image>()->color = hole;
-  Picture("body", parent, "rounded", {at.x, at.y - 18}, {118, 92})->GetComponent<platform::Image>()->color = color;
-  Picture("keyhole", parent, "circle", {at.x, at.y - 12}, {22, 22})->GetComponent<platform::Image>()->color = hole;
+  Picture("shackle", parent, "circle", {at.x, at.y + 34}, {84, 84})->GetComponent<platform::Image>()->color =
+      color;
+  Picture("hole", parent, "circle", {at.x, at.y + 34}, {52, 52})->GetComponent<platform::Image>()->color =
+      hole;
+  Picture("body", parent, "rounded", {at.x, at.y - 18}, {118, 92})->GetComponent<platform::Image>()->color =
+      color;
+  Picture("keyhole", parent, "circle", {at.x, at.y - 12}, {22, 22})->GetComponent<platform::Image>()->color =
+      hole;
 }
 
 // The card's picture is the localized item background (a "$" badge on the reading side).
 Velnora::CurrencyBtn* ItemTemplate(Node* content) {
-  Node* button = ButtonNode("0", content, "card", {0, -kButtonHeight / 2 - 40}, {560, kButtonHeight}, "", [] {});
-  Label("currency", button, "$", {-5, 58}, 64, Color::White(), {60, 90})->alignment = platform::TextAlign::MiddleRight;
-  Label("Money", button, "0", {135, 50}, 104, Color::White(), {250, 120})->alignment = platform::TextAlign::MiddleLeft;
+  Node* button = ButtonNode("0", content, "card", {0, -kButtonHeight / 2 - 40}, {560, kButtonHeight}, "",
+                            [] {});
+  Label("currency", button, "$", {-5, 58}, 64, Color::White(), {60, 90})->alignment =
+      platform::TextAlign::MiddleRight;
+  Label("Money", button, "0", {135, 50}, 104, Color::White(), {250, 120})->alignment =
+      platform::TextAlign::MiddleLeft;
   // A picture, not a button: the whole card takes the tap.
   Node* band = Picture("redeem", button, "button_orange", {0, -150}, {280, 72});
   Label(Keyed("Text", "Redeem"), band, "Redeem", {0, 2}, 32, Color::White(), {280, 72});
@@ -101,7 +111,8 @@ Velnora::CurrencyBtn* ItemTemplate(Node* content) {
   return button->AddComponent<Velnora::CurrencyBtn>();
 }
 
-Velnora::CurrencyTypeView* BuildList(Node* screen, const Kind& kind, platform::WeakRef<platform::Text>& balance) {
+Velnora::CurrencyTypeView* BuildList(Node* screen, const Kind& kind,
+                                     platform::WeakRef<platform::Text>& balance) {
   Node* holder = Node::Create("Currency1", screen);
   auto* list = holder->AddComponent<Velnora::CurrencyTypeView>();
   Node* viewbox = Node::Create("viewbox", holder);
@@ -141,8 +152,11 @@ Node* Bar(Node* parent, const char* name, platform::Vec2 at, float width) {
 
 void CaptionGroup(Node* bar, const char* name, const char* key, bool withValue) {
   Node* group = Node::Create(name, bar);
-  if (key) Label(Keyed("caption", key), group, key, {-130, 48}, 28, kSoftInk, {260, 44})->alignment = platform::TextAlign::MiddleLeft;
-  if (withValue) Label("Text", group, "0", {190, 48}, 28, kInk, {120, 44})->alignment = platform::TextAlign::MiddleRight;
+  if (key)
+    Label(Keyed("caption", key), group, key, {-130, 48}, 28, kSoftInk, {260, 44})->alignment =
+        platform::TextAlign::MiddleLeft;
+  if (withValue)
+    Label("Text", group, "0", {190, 48}, 28, kInk, {120, 44})->alignment = platform::TextAlign::MiddleRight;
   group->SetActive(false);
 }
 
@@ -150,7 +164,8 @@ Velnora::CurrencyProgressbar* ProgressTemplate(Node* parent) {
   Node* bars = Node::Create("Bars", parent);
   Node* bar = Bar(bars, "Progressbar", {0, 150}, 500);
   Node* money = Node::Create("Type0", bar);
-  Label(Keyed("caption", "Balance"), money, "Balance", {-130, 48}, 28, kSoftInk, {260, 44})->alignment = platform::TextAlign::MiddleLeft;
+  Label(Keyed("caption", "Balance"), money, "Balance", {-130, 48}, 28, kSoftInk, {260, 44})->alignment =
+      platform::TextAlign::MiddleLeft;
   Label("Money", money, "$0", {190, 48}, 28, kInk, {120, 44})->alignment = platform::TextAlign::MiddleRight;
   Label("Level", money, "0", {190, 48}, 28, kInk, {120, 44})->alignment = platform::TextAlign::MiddleRight;
   money->SetActive(false);
@@ -241,7 +256,8 @@ Velnora::CurrencyCashView* BuildAccountEntry(Node* screen, const Kind& kind) {
 }  // namespace
 
 Velnora::CurrencyCashView* BuildPhoneAccountEntry(Node* parent) {
-  const Kind phone{"PhoneView", "Phone pieces", "phone", kInk, Velnora::CurrencyView::CurrencyType::Currency_USD};
+  const Kind phone{"PhoneView", "Phone pieces", "phone", kInk,
+                   Velnora::CurrencyView::CurrencyType::Currency_USD};
   return BuildAccountEntry(parent, phone);
 }
 

@@ -7,7 +7,7 @@ class Node;
 namespace Velnora {
 class CurrencyView;
 class CurrencyCashView;
-}
+}  // namespace Velnora
 
 enum class CurrencyScreenKind { Cash, GiftCard };
 

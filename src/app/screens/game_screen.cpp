@@ -2,13 +2,13 @@
 
 #include "app/screens/widgets.h"
 #include "game/board/game_config.h"
+#include "game/board/game_control.h"
 #include "game/combo/combo_contronl.h"
 #include "game/combo/combo_view.h"
 #include "game/combo/exp_contronl.h"
 #include "game/data/asset_config.h"
 #include "game/data/texture_config.h"
 #include "game/data/widget.h"
-#include "game/board/game_control.h"
 #include "game/props/hp_control.h"
 #include "game/props/prop_contronl.h"
 #include "game/ui/buy_view.h"
@@ -74,7 +74,8 @@ Prototypes MakePrototypes() {
   particles->lifetime = 0.45f;
   particles->size = 0.22f;
   particles->gravity = 4.0f;
-  particles->sprite = platform::Resources::HasSprite("particle") ? platform::Resources::Sprite("particle") : nullptr;
+  particles->sprite = platform::Resources::HasSprite("particle") ? platform::Resources::Sprite("particle")
+                                                                 : nullptr;
   emitter->sortingLayer = "Effect";
   emitter->sortingOrder = 4;
   // The hammer marker sits at a cube's lower right; a small picture keeps the number readable.
@@ -113,7 +114,8 @@ void BuildWorld(GameScreen& screen, Node* root) {
 }
 
 platform::Text* CountBadge(Node* button) {
-  Picture("badge", button, "circle", {44, 44}, {44, 44})->GetComponent<platform::Image>()->color = {0.93f, 0.25f, 0.3f, 1};
+  Picture("badge", button, "circle", {44, 44}, {44, 44})->GetComponent<platform::Image>()->color = {
+      0.93f, 0.25f, 0.3f, 1};
   return Label("count", button, "0", {44, 45}, 26, platform::Color::White(), {44, 44});
 }
 
@@ -123,12 +125,15 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   top->localPosition = {0, 600, 0};
   Picture("coin_bg", top, "card", {-200, 0}, {250, 76});
   Picture("image_coin", top, "coin", {-290, 0}, {72, 72});
-  ui->text_Coin = Label("text_Coin", top, "0", {-180, 0}, 40, platform::Color{0.35f, 0.2f, 0.05f, 1}, {170, 60});
-  screen.pauseButton = ButtonNode("PauseBtn", top, "icon_pause", {300, 0}, {84, 84}, "", [ui] { ui->OnClickPauseBtn(); });
+  ui->text_Coin = Label("text_Coin", top, "0", {-180, 0}, 40, platform::Color{0.35f, 0.2f, 0.05f, 1},
+                        {170, 60});
+  screen.pauseButton = ButtonNode("PauseBtn", top, "icon_pause", {300, 0}, {84, 84}, "",
+                                  [ui] { ui->OnClickPauseBtn(); });
 
   Node* hearts = Node::Create("HP_Parent", top);
   hearts->localPosition = {120, 0, 0};
-  for (int i = 0; i < 5; ++i) Picture("heart" + std::to_string(i), hearts, "heart", {-88.0f + i * 44.0f, 0}, {40, 40});
+  for (int i = 0; i < 5; ++i)
+    Picture("heart" + std::to_string(i), hearts, "heart", {-88.0f + i * 44.0f, 0}, {40, 40});
   root->AddComponent<HPControl>()->HP_Parent = hearts;
 
   Node* level = Node::Create("LevelBar", panel);
@@ -138,8 +143,10 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   auto* exp = root->AddComponent<ExpContronl>();
   exp->Exp_Bar = fill->GetComponent<platform::Image>();
   exp->Exp_Bar->fillMethod = platform::FillMethod::Horizontal;
-  Picture("lv_left", level, "circle", {-260, 0}, {64, 64})->GetComponent<platform::Image>()->color = {0.55f, 0.35f, 1, 1};
-  Picture("lv_right", level, "circle", {260, 0}, {64, 64})->GetComponent<platform::Image>()->color = {0.55f, 0.35f, 1, 1};
+  Picture("lv_left", level, "circle", {-260, 0}, {64, 64})->GetComponent<platform::Image>()->color = {
+      0.55f, 0.35f, 1, 1};
+  Picture("lv_right", level, "circle", {260, 0}, {64, 64})->GetComponent<platform::Image>()->color = {
+      0.55f, 0.35f, 1, 1};
   exp->CurrLevel = Label("CurrLevel", level, "1", {-260, 0}, 30, platform::Color::White(), {64, 64});
   exp->NextLevel = Label("NextLevel", level, "2", {260, 0}, 30, platform::Color::White(), {64, 64});
 
@@ -147,13 +154,16 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   bottom->localPosition = {0, -495, 0};
   ui->propLabelHolder = bottom;
   auto* props = root->GetComponent<PropContronl>();
-  screen.hammerButton = ButtonNode("HammerBtn", bottom, "button_orange", {-200, 0}, {150, 120}, "", [ui] { ui->OnClickHammer(); });
+  screen.hammerButton = ButtonNode("HammerBtn", bottom, "button_orange", {-200, 0}, {150, 120}, "",
+                                   [ui] { ui->OnClickHammer(); });
   Picture("icon", screen.hammerButton, "hammer", {0, 4}, {84, 84});
   ui->text_Hammer = CountBadge(screen.hammerButton);
-  screen.dec1Button = ButtonNode("Dec1Btn", bottom, "button_blue", {0, 0}, {150, 120}, "", [props] { props->OnClickDec1Btn(); });
+  screen.dec1Button = ButtonNode("Dec1Btn", bottom, "button_blue", {0, 0}, {150, 120}, "",
+                                 [props] { props->OnClickDec1Btn(); });
   Picture("icon", screen.dec1Button, "dec1", {0, 4}, {84, 84});
   ui->text_Dec1 = CountBadge(screen.dec1Button);
-  screen.add2Button = ButtonNode("Add2Btn", bottom, "button_green", {200, 0}, {150, 120}, "", [props] { props->OnClickAdd2Btn(); });
+  screen.add2Button = ButtonNode("Add2Btn", bottom, "button_green", {200, 0}, {150, 120}, "",
+                                 [props] { props->OnClickAdd2Btn(); });
   Picture("icon", screen.add2Button, "add2", {0, 4}, {84, 84});
   ui->text_Add2 = CountBadge(screen.add2Button);
 }
@@ -163,13 +173,15 @@ void BuildCombo(GameScreen& screen, Node* gamePanel, Node* root) {
   Node* panel = Node::Create("ComboPanel", gamePanel);
   panel->localPosition = {0, 420, 0};
   Picture("bg", panel, "card", {0, 0}, {420, 90});
-  Label(Keyed("title", "Combo"), panel, "Combo", {-120, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1}, {160, 60});
+  Label(Keyed("title", "Combo"), panel, "Combo", {-120, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1},
+        {160, 60});
   Picture("bar_bg", panel, "bar_bg", {70, -18}, {220, 22});
   Node* bar = Picture("progress", panel, "bar_fill", {70, -18}, {220, 22});
   combo->progressBar = bar->GetComponent<platform::Image>();
   combo->progressBar->fillMethod = platform::FillMethod::Horizontal;
   combo->progressBar->fillAmount = 0;
-  combo->countText = Label("count", panel, "0", {70, 16}, 38, platform::Color{0.5f, 0.2f, 0.9f, 1}, {200, 50});
+  combo->countText = Label("count", panel, "0", {70, 16}, 38, platform::Color{0.5f, 0.2f, 0.9f, 1},
+                           {200, 50});
   // Beside the window bar: its copies start at the bar and fly to the bonus cube.
   Node* effect = Picture("effect", panel, "star", {70, -18}, {70, 70});
   effect->SetActive(false);
@@ -182,7 +194,8 @@ void RowLabel(Node* parent, const std::string& name, const char* key, float y) {
   Label(Keyed(name + "Label", key), parent, key, {-120, y}, 36, kRowText, {250, 60});
 }
 
-void SwitchRow(Node* parent, const char* name, const char* labelKey, float y, Node*& button, std::function<void()> onClick) {
+void SwitchRow(Node* parent, const char* name, const char* labelKey, float y, Node*& button,
+               std::function<void()> onClick) {
   RowLabel(parent, name, labelKey, y);
   button = ButtonNode(name, parent, nullptr, {135, y}, {120, 64}, "", std::move(onClick));
   Node* toggle = Node::Create("switch", button);
@@ -195,7 +208,8 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
   auto* setView = set->AddComponent<SetView>();
   Node* box = set->FindChild("viewbox");
   RowLabel(box, "Language", "Language", kLanguageRowY);
-  screen.languageDropdown = Picture("LanguageDropdown", box, "card", {128, kLanguageRowY}, {250, kLanguageBoxHeight});
+  screen.languageDropdown = Picture("LanguageDropdown", box, "card", {128, kLanguageRowY},
+                                    {250, kLanguageBoxHeight});
   screen.languageDropdown->GetComponent<platform::Image>()->raycastTarget = true;
   screen.languageDropdown->AddComponent<platform::Dropdown>()->itemHeight = kLanguageItemHeight;
   screen.languageDropdown->AddComponent<Velnora::ToolUtil::LanguageDropdown>();
@@ -203,17 +217,21 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
   SwitchRow(box, "ShakeBtn", "Vibration", -10, screen.shakeButton, [setView] { setView->OnClickShakeBtn(); });
   setView->SoundBtn = screen.soundButton;
   setView->ShakeBtn = screen.shakeButton;
-  screen.resetButton = ButtonNode("ResetBtn", box, "button_orange", {0, -175}, {300, 96}, "Restart", [setView] { setView->OnClickResetBtn(); });
-  screen.setCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 290}, {76, 76}, "", [setView] { setView->OnClickCloseBtn(); });
+  screen.resetButton = ButtonNode("ResetBtn", box, "button_orange", {0, -175}, {300, 96}, "Restart",
+                                  [setView] { setView->OnClickResetBtn(); });
+  screen.setCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 290}, {76, 76}, "",
+                                     [setView] { setView->OnClickCloseBtn(); });
   ui->SetView = set;
   screen.setView = set;
 
   Node* lose = Popup("LoseView", canvas, "Game Over", {560, 520});
   auto* loseView = lose->AddComponent<LoseView>();
   box = lose->FindChild("viewbox");
-  Picture("heart", box, "heart", {0, 60}, {150, 150})->GetComponent<platform::Image>()->color = {0.6f, 0.6f, 0.7f, 1};
+  Picture("heart", box, "heart", {0, 60}, {150, 150})->GetComponent<platform::Image>()->color = {0.6f, 0.6f,
+                                                                                                 0.7f, 1};
   Label(Keyed("hint", "No hearts left!"), box, "No hearts left!", {0, -40}, 34, kRowText, {460, 60});
-  screen.replayButton = ButtonNode("ReplayBtn", box, "button_green", {0, -150}, {300, 96}, "Replay", [loseView] { loseView->OnClickReplay(); });
+  screen.replayButton = ButtonNode("ReplayBtn", box, "button_green", {0, -150}, {300, 96}, "Replay",
+                                   [loseView] { loseView->OnClickReplay(); });
   ui->LoseView = lose;
   screen.loseView = lose;
 
@@ -223,14 +241,19 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
   Node* picture = Picture("BuySprite", box, "hammer", {0, 120}, {150, 150});
   buyView->BuySprite = picture->GetComponent<platform::Image>();
   buyView->Count = Label("Count", box, "1", {110, 60}, 40, kRowText, {80, 60});
-  screen.buyButton = ButtonNode("BuyBtn", box, "button_orange", {0, -60}, {320, 96}, "", [buyView] { buyView->OnClickBuyBtn(); });
+  screen.buyButton = ButtonNode("BuyBtn", box, "button_orange", {0, -60}, {320, 96}, "",
+                                [buyView] { buyView->OnClickBuyBtn(); });
   Picture("coin", screen.buyButton, "coin", {-50, 2}, {56, 56});
-  buyView->BuyCostNum = Label("BuyCostNum", screen.buyButton, "30", {30, 2}, 40, platform::Color::White(), {120, 60});
-  screen.adButton = ButtonNode("AdBtn", box, "button_purple", {0, -180}, {320, 96}, "", [buyView] { buyView->OnClickAdBtn(); });
+  buyView->BuyCostNum = Label("BuyCostNum", screen.buyButton, "30", {30, 2}, 40, platform::Color::White(),
+                              {120, 60});
+  screen.adButton = ButtonNode("AdBtn", box, "button_purple", {0, -180}, {320, 96}, "",
+                               [buyView] { buyView->OnClickAdBtn(); });
   Picture("icon", screen.adButton, "icon_ad", {-115, 2}, {64, 64});
   // Beside the icon, on one line, so that a longer word ("Бесплатно") never runs under it.
-  Label(Keyed("Text", "Free"), screen.adButton, "Free", {40, 2}, 32, platform::Color::White(), {230, 80})->wrap = false;
-  screen.buyCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 290}, {76, 76}, "", [buyView] { buyView->OnClickClose(); });
+  Label(Keyed("Text", "Free"), screen.adButton, "Free", {40, 2}, 32, platform::Color::White(), {230, 80})
+      ->wrap = false;
+  screen.buyCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 290}, {76, 76}, "",
+                                     [buyView] { buyView->OnClickClose(); });
   ui->BuyView = buy;
   screen.buyView = buy;
 }

@@ -6,7 +6,7 @@ class Node;
 }
 
 struct GameScreen {
-  platform::Node* board = nullptr;  // the board's frame; cell (c, r) sits at local (c, r)
+  platform::Node* board = nullptr;        // the board's frame; cell (c, r) sits at local (c, r)
   platform::Node* canvas = nullptr;       // the game panel's
   platform::Node* popupCanvas = nullptr;  // the settings, lose and buy screens' and the game's toasts
   platform::Node* pauseButton = nullptr;

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <string>
 
+#include "app/screens/bonus_screens_layout.h"
 #include "app/screens/cash_out_layout.h"
 #include "app/screens/currency_screen_layout.h"
-#include "app/screens/bonus_screens_layout.h"
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_view.h"
@@ -34,7 +34,8 @@ constexpr float kContentHeight = 1560;
 
 // A bar of the panel's full width (730 units, as the panel measures it) drawn at `scale`: the
 // background, the fill growing from the left, and a text on top. Answers the fill.
-platform::RectSize* Bar(Node* parent, const char* name, platform::Vec2 at, float scale, platform::Text** text) {
+platform::RectSize* Bar(Node* parent, const char* name, platform::Vec2 at, float scale,
+                        platform::Text** text) {
   Node* holder = Picture(name, parent, "bar_bg", at, {Velnora::Iphone12Panel::kBarWidth, 62});
   holder->localScale = {scale, scale, 1};
   Node* fill = Picture("fill", holder, "bar_fill", {-Velnora::Iphone12Panel::kBarWidth / 2, 0}, {0, 62});
@@ -72,7 +73,8 @@ void SpinRing(Velnora::Iphone12Panel* panel, Node* content, float y) {
   Label(Keyed("spin", "Lucky Spin"), content, "Lucky Spin", {0, y}, 34, kInk, {400, 50});
   Node* ring = Node::Create("Ring", content);
   ring->localPosition = {0, y - 275, 0};
-  Picture("disc", ring, "card", {0, 0}, {480, 480})->GetComponent<platform::Image>()->color = Color{0.95f, 0.9f, 1, 1};
+  Picture("disc", ring, "card", {0, 0}, {480, 480})->GetComponent<platform::Image>()->color = Color{
+      0.95f, 0.9f, 1, 1};
   // Ring position p (clockwise from the top) shows segment image m(p), so the light walks around.
   for (int p = 0; p < Velnora::LuckySpin::kSegments; ++p) {
     const int segment = Velnora::LuckySpin::Segment(p);
@@ -95,8 +97,8 @@ void SpinRing(Velnora::Iphone12Panel* panel, Node* content, float y) {
 void PhoneSignIn(Velnora::Iphone12Panel* panel, Node* content, float y) {
   Label(Keyed("signin", "Daily Check In"), content, "Daily Check In", {0, y}, 34, kInk, {400, 50});
   for (int i = 0; i < Velnora::Iphone12Panel::kSignSteps; ++i) {
-    Node* step = Picture("Step" + std::to_string(i + 1), content, "card", {-258 + 86 * static_cast<float>(i), y - 90},
-                         {80, 100});
+    Node* step = Picture("Step" + std::to_string(i + 1), content, "card",
+                         {-258 + 86 * static_cast<float>(i), y - 90}, {80, 100});
     Picture("icon", step, "phone_piece", {0, 8}, {44, 44});
     Label("day", step, std::to_string(i + 1), {0, -32}, 20, kInk, {70, 26});
     Node* mark = Picture("mark", step, "circle", {22, -30}, {34, 34});
@@ -135,7 +137,8 @@ void PiecePopup(Velnora::Iphone12Panel* panel, Node* parent) {
   Node* card = Node::Create("Iphone12Trans", popup);
   Picture("panel", card, "panel", {0, 0}, {540, 600})->GetComponent<platform::Image>()->raycastTarget = true;
   Picture("header", card, "panel_header", {0, 290}, {430, 96});
-  Label(Keyed("title", "Congratulations!"), card, "Congratulations!", {0, 294}, 36, Color::White(), {420, 70});
+  Label(Keyed("title", "Congratulations!"), card, "Congratulations!", {0, 294}, 36, Color::White(),
+        {420, 70});
   Picture("icon", card, "phone_piece", {0, 120}, {150, 150});
   panel->increaseText = Label("Increase", card, "", {0, 10}, 48, kCash, {300, 70});
   Label(Keyed("pieces", "Phone pieces"), card, "Phone pieces", {-60, -60}, 26, kInk, {260, 40});
@@ -143,13 +146,13 @@ void PiecePopup(Velnora::Iphone12Panel* panel, Node* parent) {
   Node* badge = Picture("Multiple", card, "button_red", {150, 150}, {90, 60});
   Label("x2", badge, "x2", {0, 2}, 32, Color::White(), {90, 60});
   panel->multipleObj = badge;
-  panel->noADBtn = ButtonNode("NoADBtn", card, "button_green", {0, -170}, {300, 96}, "Collect", [] {})
-                       ->GetComponent<platform::Button>();
+  panel->noADBtn = ButtonNode("NoADBtn", card, "button_green", {0, -170}, {300, 96}, "Collect", [] {
+                   })->GetComponent<platform::Button>();
   Node* watch = ButtonNode("WatchAdBtn", card, "button_orange", {0, -170}, {300, 96}, "Watch ads", [] {});
   Picture("ad", watch, "icon_ad", {-118, 30}, {48, 48});
   panel->watchAdBtn = watch->GetComponent<platform::Button>();
-  panel->closeBtn = ButtonNode("CloseBtn", card, "close_button", {230, 270}, {70, 70}, "", [] {})
-                        ->GetComponent<platform::Button>();
+  panel->closeBtn = ButtonNode("CloseBtn", card, "close_button", {230, 270}, {70, 70}, "", [] {
+                    })->GetComponent<platform::Button>();
   popup->AddComponent<Velnora::ToolUtil::LanguageTool>();
   panel->iphone12AdObj = popup;
   panel->flashLight = light;
@@ -186,8 +189,9 @@ Velnora::Iphone12Panel* BuildPhonePrize(CashOutScreens& screens, Node*& entryBut
   screen->AddComponent<Velnora::ToolUtil::LanguageTool>();
   screen->AddComponent<Velnora::CashOutFormCount>();
   auto* panel = screen->AddComponent<Velnora::Iphone12Panel>();
-  panel->backBtn = ButtonNode("BackBtn", box, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76}, "", [] {})
-                       ->GetComponent<platform::Button>();
+  panel->backBtn =
+      ButtonNode("BackBtn", box, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76}, "", [] {
+      })->GetComponent<platform::Button>();
   if (screens.cashOutView) panel->_cashOutView = screens.cashOutView->node();
   Header(panel, box);
 

@@ -39,7 +39,8 @@ platform::WeakRef<platform::Text> Amount(Node* parent, platform::Vec2 at, Color 
 
 // A claim button; `advert` marks it with the advert tag.
 Node* Claim(const char* name, Node* parent, platform::Vec2 at, bool advert) {
-  Node* button = ButtonNode(name, parent, advert ? "button_orange" : "button_green", at, {340, 96}, "Claim", [] {});
+  Node* button = ButtonNode(name, parent, advert ? "button_orange" : "button_green", at, {340, 96}, "Claim",
+                            [] {});
   if (advert) {
     Node* tag = Picture("ad", button, "rounded", {-166, 40}, {70, 40});
     tag->GetComponent<platform::Image>()->color = Color{0.85f, 0.15f, 0.2f, 1};
@@ -54,7 +55,8 @@ Node* NoThanks(Node* parent, float y) {
   button->localPosition = {0, y, 0};
   button->AddComponent<platform::RectSize>(300.0f, 60.0f);
   button->AddComponent<platform::Button>();
-  Label(Keyed("Text", "No, thanks"), button, "No, thanks", {0, 0}, 30, Color{0.9f, 0.9f, 1, 0.85f}, {300, 60});
+  Label(Keyed("Text", "No, thanks"), button, "No, thanks", {0, 0}, 30, Color{0.9f, 0.9f, 1, 0.85f},
+        {300, 60});
   return button;
 }
 
@@ -64,8 +66,8 @@ Node* ReceiptPanel(Node* screen, const Theme& theme, Velnora::RecvieView* view, 
   Node* panel = Node::Create(theme.name, screen);
   Picture("panel", panel, "panel", {0, 0}, kPanel)->GetComponent<platform::Image>()->raycastTarget = true;
   Picture("header", panel, "panel_header", {0, kPanel.y / 2 - 10}, {kPanel.x * 0.8f, 96});
-  Label(Keyed("title", "Congratulations!"), panel, "Congratulations!", {0, kPanel.y / 2 - 6}, 38, Color::White(),
-        {kPanel.x * 0.75f, 80})
+  Label(Keyed("title", "Congratulations!"), panel, "Congratulations!", {0, kPanel.y / 2 - 6}, 38,
+        Color::White(), {kPanel.x * 0.75f, 80})
       ->wrap = false;
   Picture("icon", panel, theme.icon, {0, 120}, {200, 200});
   view->_money.push_back(Amount(panel, {0, -40}, theme.amount, 84));

@@ -48,7 +48,9 @@ RewardScreens RewardScreens::Build(const CashOutScreens& cashOut) {
   manager->_timeleftSaveStamp = [timeleft, owner] {
     if (timeleft) timeleft->SaveStamp(owner.Get());
   };
-  manager->_timeleftIsOpen = [timeleft] { return timeleft && (timeleft->GetIsEnable() || timeleft->GetIsTime()); };
+  manager->_timeleftIsOpen = [timeleft] {
+    return timeleft && (timeleft->GetIsEnable() || timeleft->GetIsTime());
+  };
   // The manager stamped already while it woke (before this screen was handed over).
   screens.timeleftView->SaveStamp(manager);
 

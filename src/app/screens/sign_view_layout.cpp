@@ -1,7 +1,7 @@
 #include <string>
 
-#include "app/screens/cash_out_layout.h"
 #include "app/screens/bonus_screens_layout.h"
+#include "app/screens/cash_out_layout.h"
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_view.h"
@@ -38,7 +38,8 @@ void DayButton(Velnora::SignView* view, Node* grid, int index, platform::Vec2 at
   Node* day = ButtonNode("Day" + std::to_string(index + 1), grid, "card", at, size, "", [] {});
   const std::string title = Velnora::ToolUtil::LanguageMgr::Instance()->GetValueToKey("Day *", index + 1);
   Label("title", day, title, {0, size.y / 2 - 28}, 26, kInk, {size.x - 10, 40});
-  Picture("icon", day, index == 6 ? "chest" : "cash", {0, -6}, {index == 6 ? 96.0f : 72.0f, index == 6 ? 96.0f : 72.0f});
+  Picture("icon", day, index == 6 ? "chest" : "cash", {0, -6},
+          {index == 6 ? 96.0f : 72.0f, index == 6 ? 96.0f : 72.0f});
   day->GetComponent<platform::Button>()->interactable = false;
   view->_signBtns[static_cast<size_t>(index)] = day->GetComponent<platform::Button>();
   // Over the button, not inside it: a claimed day's pictures are greyed, its mark stays green.
@@ -75,18 +76,19 @@ Velnora::SignView* BuildSignView(Node* parent, CashOutScreens& screens) {
   auto* view = popup->AddComponent<Velnora::SignView>();
   view->_all = box;
   view->_colseBtn =
-      ButtonNode("CloseBtn", box, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76}, "", [] {})
-          ->GetComponent<platform::Button>();
-  Label(Keyed("hint", "Check in every day for bigger rewards!"), box, "Check in every day for bigger rewards!",
-        {0, 410}, 26, kInk, {560, 60});
+      ButtonNode("CloseBtn", box, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76}, "", [] {
+      })->GetComponent<platform::Button>();
+  Label(Keyed("hint", "Check in every day for bigger rewards!"), box,
+        "Check in every day for bigger rewards!", {0, 410}, 26, kInk, {560, 60});
   Node* grid = Node::Create("Days", box);
   const float top = 280, bottom = 90, step = 150;
   for (int i = 0; i < 4; ++i) DayButton(view, grid, i, {-225 + step * static_cast<float>(i), top}, kDay);
-  for (int i = 4; i < 6; ++i) DayButton(view, grid, i, {-225 + step * static_cast<float>(i - 4), bottom}, kDay);
+  for (int i = 4; i < 6; ++i)
+    DayButton(view, grid, i, {-225 + step * static_cast<float>(i - 4), bottom}, kDay);
   DayButton(view, grid, 6, {150, bottom}, {288, kDay.y});
   view->_signImgs = {Art("button_orange"), Art("button_gray")};
-  view->_claimBtn = ButtonNode("ClaimBtn", box, "button_green", {-150, -40}, {250, 96}, "Claim", [] {})
-                        ->GetComponent<platform::Button>();
+  view->_claimBtn = ButtonNode("ClaimBtn", box, "button_green", {-150, -40}, {250, 96}, "Claim", [] {
+                    })->GetComponent<platform::Button>();
   Node* x3 = ButtonNode("ClaimADBtn", box, "button_orange", {150, -40}, {250, 96}, "Claim x3", [] {});
   Picture("ad", x3, "icon_ad", {-98, 30}, {48, 48});
   view->_claimADBtn = x3->GetComponent<platform::Button>();

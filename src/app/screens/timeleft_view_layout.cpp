@@ -29,7 +29,8 @@ Velnora::TimeleftView* BuildTimeleftView(Node* parent) {
   view->_all = all;
   Picture("panel", all, "panel", {0, 0}, kPanel)->GetComponent<platform::Image>()->raycastTarget = true;
   Picture("header", all, "panel_header", {0, kPanel.y / 2 - 10}, {kPanel.x * 0.8f, 96});
-  Label(Keyed("title", "Time left"), all, "Time left", {0, kPanel.y / 2 - 6}, 40, Color::White(), {kPanel.x * 0.75f, 80})
+  Label(Keyed("title", "Time left"), all, "Time left", {0, kPanel.y / 2 - 6}, 40, Color::White(),
+        {kPanel.x * 0.75f, 80})
       ->wrap = false;
   Picture("icon", all, "cash", {0, 190}, {170, 170});
   Picture("clock_bg", all, "card", {0, 40}, {460, 110});
@@ -38,8 +39,8 @@ Velnora::TimeleftView* BuildTimeleftView(Node* parent) {
   Label(Keyed("caption", "Balance"), all, "Balance", {-120, -170}, 30, kInk, {200, 50});
   view->_myCashText = Label("MyCash", all, "$0.00", {90, -170}, 44, kCashGreen, {220, 60});
   view->_exchangeBtn = ButtonNode("ExchangeBtn", all, "button_green", {0, -280}, {340, 96}, "Redeem", [] {});
-  view->_closeBtn = ButtonNode("CloseBtn", all, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76}, "",
-                               [] {});
+  view->_closeBtn = ButtonNode("CloseBtn", all, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10},
+                               {76, 76}, "", [] {});
   screen->AddComponent<Velnora::ToolUtil::LanguageTool>();
   screen->AddComponent<Velnora::CashOutFormCount>();
   return view;

@@ -17,8 +17,8 @@ const platform::Sprite* Art(const char* name) {
 
 std::string Keyed(const std::string& name, const std::string& key) { return name + "-" + key; }
 
-platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
-                        platform::Vec2 size) {
+platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite,
+                        platform::Vec2 position, platform::Vec2 size) {
   platform::Node* node = platform::Node::Create(name, parent);
   node->localPosition = {position.x, position.y, 0};
   node->AddComponent<platform::RectSize>(size.x, size.y);
@@ -28,8 +28,8 @@ platform::Node* Picture(const std::string& name, platform::Node* parent, const c
   return node;
 }
 
-platform::Text* Label(const std::string& name, platform::Node* parent, const std::string& text, platform::Vec2 position,
-                      int fontSize, platform::Color color, platform::Vec2 size) {
+platform::Text* Label(const std::string& name, platform::Node* parent, const std::string& text,
+                      platform::Vec2 position, int fontSize, platform::Color color, platform::Vec2 size) {
   platform::Node* node = platform::Node::Create(name, parent);
   node->localPosition = {position.x, position.y, 0};
   node->AddComponent<platform::RectSize>(size.x, size.y);
@@ -40,16 +40,17 @@ platform::Text* Label(const std::string& name, platform::Node* parent, const std
   return label;
 }
 
-platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
-                           platform::Vec2 size, const std::string& labelKey, std::function<void()> onClick) {
+platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite,
+                           platform::Vec2 position, platform::Vec2 size, const std::string& labelKey,
+                           std::function<void()> onClick) {
   platform::Node* node = Picture(name, parent, sprite, position, size);
   node->GetComponent<platform::Image>()->raycastTarget = true;
   auto* button = node->AddComponent<platform::Button>();
   button->AddListener(std::move(onClick), node->Life());
   // The label keeps to the button's face: clear of its rounded ends and of the shadow below.
   if (!labelKey.empty())
-    Label(Keyed("Text", labelKey), node, labelKey, {0, 2}, static_cast<int>(size.y * 0.42f), platform::Color::White(),
-          {size.x - 0.5f * size.y, size.y * 0.72f});
+    Label(Keyed("Text", labelKey), node, labelKey, {0, 2}, static_cast<int>(size.y * 0.42f),
+          platform::Color::White(), {size.x - 0.5f * size.y, size.y * 0.72f});
   return node;
 }
 
@@ -60,11 +61,13 @@ platform::Node* DimLayer(platform::Node* parent, float alpha) {
   return dim;
 }
 
-platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& titleKey, platform::Vec2 panelSize) {
+platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& titleKey,
+                      platform::Vec2 panelSize) {
   platform::Node* popup = platform::Node::Create(name, parent);
   DimLayer(popup);
   platform::Node* viewbox = platform::Node::Create("viewbox", popup);
-  Picture("panel", viewbox, "panel", {0, 0}, panelSize)->GetComponent<platform::Image>()->raycastTarget = true;
+  Picture("panel", viewbox, "panel", {0, 0}, panelSize)->GetComponent<platform::Image>()->raycastTarget =
+      true;
   Picture("header", viewbox, "panel_header", {0, panelSize.y / 2 - 10}, {panelSize.x * 0.8f, 96});
   Label(Keyed("title", titleKey), viewbox, titleKey, {0, panelSize.y / 2 - 6}, 40, platform::Color::White(),
         {panelSize.x * 0.8f, 80});

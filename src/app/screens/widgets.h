@@ -21,18 +21,21 @@ const platform::Sprite* Art(const char* name);
 
 std::string Keyed(const std::string& name, const std::string& key);
 
-platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
-                        platform::Vec2 size);
-platform::Text* Label(const std::string& name, platform::Node* parent, const std::string& text, platform::Vec2 position,
-                      int fontSize, platform::Color color = platform::Color::White(), platform::Vec2 size = {300, 60});
+platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite,
+                        platform::Vec2 position, platform::Vec2 size);
+platform::Text* Label(const std::string& name, platform::Node* parent, const std::string& text,
+                      platform::Vec2 position, int fontSize, platform::Color color = platform::Color::White(),
+                      platform::Vec2 size = {300, 60});
 // A button; a non-empty `labelKey` gives it a localized label.
-platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite, platform::Vec2 position,
-                           platform::Vec2 size, const std::string& labelKey, std::function<void()> onClick);
+platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite,
+                           platform::Vec2 position, platform::Vec2 size, const std::string& labelKey,
+                           std::function<void()> onClick);
 // A full-screen dimming layer that swallows presses.
 platform::Node* DimLayer(platform::Node* parent, float alpha = 0.6f);
 // A popup: a dimming layer that swallows presses, and the animated "viewbox" with a panel and a
 // localized title. Its LanguageTool re-applies the texts below it when the language changes.
-platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& titleKey, platform::Vec2 panelSize);
+platform::Node* Popup(const std::string& name, platform::Node* parent, const std::string& titleKey,
+                      platform::Vec2 panelSize);
 // A world sprite; scaled so that its picture spans `width` world units (0 keeps its own size).
 platform::Node* WorldSprite(const std::string& name, platform::Node* parent, const char* sprite, float width,
                             const char* layer, int order);

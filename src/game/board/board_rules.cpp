@@ -20,7 +20,8 @@ int Draw(int min, int max) { return ToolUtil::CATool::GetRandom(min, max); }
 
 CubeConfig* BoardRules::RecordAt(CellPos pos) {
   auto* column = Column(pos.x);
-  if (!column || pos.y < 0 || pos.y >= static_cast<int>(column->size()) || pos.y >= GameConfig::MAX_ROW) return nullptr;
+  if (!column || pos.y < 0 || pos.y >= static_cast<int>(column->size()) || pos.y >= GameConfig::MAX_ROW)
+    return nullptr;
   return &(*column)[pos.y];
 }
 
@@ -97,7 +98,8 @@ int BoardRules::GetDownType(CellPos pos, GameMode mode) {
   if (mode != GameMode::Link) return Draw(1, top);
   std::vector<int> candidates;
   candidates.reserve(12);
-  for (CellPos neighbour : {CellPos{pos.x - 1, pos.y}, CellPos{pos.x + 1, pos.y}, CellPos{pos.x, pos.y - 1}}) {
+  for (CellPos neighbour :
+       {CellPos{pos.x - 1, pos.y}, CellPos{pos.x + 1, pos.y}, CellPos{pos.x, pos.y - 1}}) {
     const CubeConfig* record = TryGetData(neighbour);
     if (!record) continue;
     const int v = record->CUBE_TYPE;
@@ -138,7 +140,8 @@ void BoardRules::ResetInit() {
     }
     if (!rerolled) return;
   }
-  platform::Log::Warn("BoardRules: the board still holds a group after " + std::to_string(kMaxInitSweeps) + " sweeps");
+  platform::Log::Warn("BoardRules: the board still holds a group after " + std::to_string(kMaxInitSweeps) +
+                      " sweeps");
 }
 
 int BoardRules::ModifierAmount(int code) {

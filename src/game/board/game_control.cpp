@@ -83,9 +83,10 @@ void GameControl::Update(float dt) {
 
 void GameControl::Schedule(double seconds, void (GameControl::*step)()) {
   // Fired handles are pruned here; the list only ever holds the few steps of one turn.
-  std::erase_if(_scheduled, [](platform::TimerHandle h) { return !platform::Engine::Instance().IsPending(h); });
-  _scheduled.push_back(platform::Engine::Instance().After(seconds, [this, step] { (this->*step)(); },
-                                                          platform::Clock::Game, Life()));
+  std::erase_if(_scheduled,
+                [](platform::TimerHandle h) { return !platform::Engine::Instance().IsPending(h); });
+  _scheduled.push_back(platform::Engine::Instance().After(
+      seconds, [this, step] { (this->*step)(); }, platform::Clock::Game, Life()));
 }
 
 bool GameControl::IsIdle() const {
@@ -125,8 +126,8 @@ void GameControl::AddCube(CellPos ClickIndex, int Num) {
       if (r.CUBE_COL == ClickIndex.x && r.CUBE_ROW == ClickIndex.y) record = &r;
   if (!modifier || !record) {
     // Nothing to change: the board stays as it is and takes taps again.
-    platform::Log::Warn(std::string("GameControl.AddCube: no ") + (modifier ? "cube at " : "feed record for ") +
-                        ClickIndex.ToString());
+    platform::Log::Warn(std::string("GameControl.AddCube: no ") +
+                        (modifier ? "cube at " : "feed record for ") + ClickIndex.ToString());
     TouchEvent::CanClick = true;
     return;
   }
@@ -276,7 +277,8 @@ void GameControl::checkEmpty() {
       if (board[c][r].CUBE_TYPE != 0) continue;
       ++DownArray[c];
       AllEmptyDataList.push_back(board[c][r]);
-      platform::NodeRef object = r < static_cast<int>(objects[c].size()) ? objects[c][r] : platform::NodeRef();
+      platform::NodeRef object = r < static_cast<int>(objects[c].size()) ? objects[c][r]
+                                                                         : platform::NodeRef();
       AllEmptyGo.push_back(object);
       CollectGold(object.Get());
       board[c].erase(board[c].begin() + r);

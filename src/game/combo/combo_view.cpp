@@ -21,7 +21,8 @@ void ComboView::Start() {
 
 void ComboView::OnDestroy() {
   if (instance == this) instance = nullptr;
-  if (ComboContronl::instance && ComboContronl::instance->view == this) ComboContronl::instance->view = nullptr;
+  if (ComboContronl::instance && ComboContronl::instance->view == this)
+    ComboContronl::instance->view = nullptr;
 }
 
 void ComboView::ShowComboView() {
@@ -49,16 +50,17 @@ void ComboView::ShowEffect(platform::Vec3 position) {
   fly->localPosition = bar->localPosition;
   fly->SetActive(true);
   platform::NodeRef ref(fly);
-  platform::Tweens::Move(fly, position, 0.8f)->OnComplete(
-      [ref] {
-        platform::Engine::Instance().After(
-            0.2,
-            [ref] {
-              if (!ref) return;
-              ref->SetActive(false);
-              platform::Node::Destroy(ref.Get());
-            },
-            platform::Clock::Game, ref.Get()->Life());
-      },
-      fly->Life());
+  platform::Tweens::Move(fly, position, 0.8f)
+      ->OnComplete(
+          [ref] {
+            platform::Engine::Instance().After(
+                0.2,
+                [ref] {
+                  if (!ref) return;
+                  ref->SetActive(false);
+                  platform::Node::Destroy(ref.Get());
+                },
+                platform::Clock::Game, ref.Get()->Life());
+          },
+          fly->Life());
 }

@@ -13,10 +13,10 @@ class ComboView : public platform::Behaviour {
  public:
   static ComboView* instance;
 
-  platform::Node* panel = nullptr;        // shown while a combo runs
+  platform::Node* panel = nullptr;         // shown while a combo runs
   platform::Image* progressBar = nullptr;  // the window bar (fill)
   platform::Text* countText = nullptr;
-  platform::Node* effect = nullptr;       // the designer's effect object, copied for each flight
+  platform::Node* effect = nullptr;  // the designer's effect object, copied for each flight
 
   void ShowComboView();
   void hideComboView();

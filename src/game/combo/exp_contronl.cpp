@@ -6,9 +6,9 @@
 
 #include "game/data/local_data_model.h"
 #include "game/data/player_data_info.h"
-#include "rewards/iphone12_panel.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text.h"
+#include "rewards/iphone12_panel.h"
 #include "util/log_utility.h"
 
 ExpContronl* ExpContronl::instance = nullptr;

@@ -48,7 +48,8 @@ template <>
 std::optional<float> Parse<float>(const nlohmann::json& json) {
   if (!json.is_number()) return std::nullopt;
   double value = json.get<double>();
-  if (!(value >= -std::numeric_limits<float>::max() && value <= std::numeric_limits<float>::max())) return std::nullopt;
+  if (!(value >= -std::numeric_limits<float>::max() && value <= std::numeric_limits<float>::max()))
+    return std::nullopt;
   return static_cast<float>(value);
 }
 
@@ -60,7 +61,9 @@ std::optional<bool> Parse<bool>(const nlohmann::json& json) {
 
 }  // namespace
 
-std::string LocalDataModel::StoreKey(LocalDataKey key) { return std::string(DataKey) + std::string(LocalDataKeyName(key)); }
+std::string LocalDataModel::StoreKey(LocalDataKey key) {
+  return std::string(DataKey) + std::string(LocalDataKeyName(key));
+}
 
 template <class T>
 void LocalDataModel::SetLocalDataByKey(LocalDataKey key, T vaule) {
@@ -81,7 +84,8 @@ T LocalDataModel::GetLocalDataByKey(LocalDataKey key) {
     } else if (auto json = nlohmann::json::parse(text, nullptr, false); !json.is_discarded()) {
       value = Parse<T>(json);
     }
-    if (!value) platform::Log::Warn("LocalDataModel: unreadable value under " + StoreKey(key) + ", read as missing");
+    if (!value)
+      platform::Log::Warn("LocalDataModel: unreadable value under " + StoreKey(key) + ", read as missing");
   }
   if (!value) {
     LackKey.push_back(key);

@@ -46,6 +46,7 @@ void PlayerDataInfo::Load() {
 }
 
 void PlayerDataInfo::ResetToInitial() {
-  for (int key = 0; key <= static_cast<int>(LocalDataKey::CanCallFreeAM); ++key) ApplyDefault(static_cast<LocalDataKey>(key));
+  for (int key = 0; key <= static_cast<int>(LocalDataKey::CanCallFreeAM); ++key)
+    ApplyDefault(static_cast<LocalDataKey>(key));
   isHammer = isDec1 = isAdd2 = false;
 }

@@ -17,9 +17,12 @@ void TextureConfig::LoadFromResources() {
     const size_t slash = key.rfind('/');
     std::string name = slash == std::string::npos ? key : key.substr(slash + 1);
     if (name.rfind("num_", 0) != 0) continue;
-    if (const platform::Sprite* sprite = platform::Resources::Sprite(key)) CoinSprite.push_back({std::move(name), sprite});
+    if (const platform::Sprite* sprite = platform::Resources::Sprite(key))
+      CoinSprite.push_back({std::move(name), sprite});
   }
-  auto optional = [](const char* key) { return platform::Resources::HasSprite(key) ? platform::Resources::Sprite(key) : nullptr; };
+  auto optional = [](const char* key) {
+    return platform::Resources::HasSprite(key) ? platform::Resources::Sprite(key) : nullptr;
+  };
   TipsSprite = optional("tips");
   HammerSprite = optional("hammer");
   Dec1Sprite = optional("dec1");

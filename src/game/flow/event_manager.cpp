@@ -88,7 +88,8 @@ EventManager& EventManager::Instance() {
 void EventManager::RegistEvent() {
   // One set of handlers for the process: a second game screen must not deliver every event twice.
   if (_registered) return;
-  for (const auto& b : kBindings) ToolUtil::EventDispatcher::Global().AddEventListener(b.evt, ToolUtil::EventHandler::Of(b.handler));
+  for (const auto& b : kBindings)
+    ToolUtil::EventDispatcher::Global().AddEventListener(b.evt, ToolUtil::EventHandler::Of(b.handler));
   _registered = true;
 }
 
@@ -132,8 +133,8 @@ void EventManager::GamePause(const Args&) {
 
 void EventManager::CallAnyway(const char* from) {
   if (!ExpContronl::isNeedCallAnyway || _callAnywayRequested) return;
-  Log(std::string("========================") + from + "==========================CallAnyway Level:" +
-      std::to_string(PlayerDataInfo::Level));
+  Log(std::string("========================") + from +
+      "==========================CallAnyway Level:" + std::to_string(PlayerDataInfo::Level));
   _callAnywayRequested = true;
   GameAds::ShowAdAnyway("", "", [] {
     ExpContronl::isNeedCallAnyway = false;

@@ -33,5 +33,6 @@ void HPControl::ResetHp() {
 
 void HPControl::ShowHp() {
   if (!HP_Parent) return;
-  for (size_t i = 0; i < HP_Parent->ChildCount(); ++i) HP_Parent->Child(i)->SetActive(static_cast<int>(i) < CurrHp);
+  for (size_t i = 0; i < HP_Parent->ChildCount(); ++i)
+    HP_Parent->Child(i)->SetActive(static_cast<int>(i) < CurrHp);
 }

@@ -30,7 +30,8 @@ platform::Node* Marker(const std::vector<std::vector<platform::NodeRef>>& list, 
 }
 
 void PrepareMarker(platform::Node* node, CellPos cell) {
-  node->localPosition = platform::Vec3(static_cast<float>(cell.x), static_cast<float>(cell.y), 0) + kMarkerOffset;
+  node->localPosition = platform::Vec3(static_cast<float>(cell.x), static_cast<float>(cell.y), 0) +
+                        kMarkerOffset;
   node->sortingLayer = "Prop";
   node->sortingOrder = 4;
   node->SetActive(false);
@@ -76,7 +77,9 @@ void PropContronl::MakeMarkers() {
   }
 }
 
-bool PropContronl::AnyArmed() { return PlayerDataInfo::isHammer || PlayerDataInfo::isDec1 || PlayerDataInfo::isAdd2; }
+bool PropContronl::AnyArmed() {
+  return PlayerDataInfo::isHammer || PlayerDataInfo::isDec1 || PlayerDataInfo::isAdd2;
+}
 
 void PropContronl::DisarmAll() {
   if (PlayerDataInfo::isHammer) ShowProp(false);
@@ -151,7 +154,7 @@ void PropContronl::SetSortName(const char* str) {
 void PropContronl::UpdatePropList(CellPos cell) {
   platform::Node* overlay = Marker(PorpList, cell);
   if (!overlay) return;
-  const platform::Sprite* icon = PlayerDataInfo::isAdd2 ? TextureConfig::instance.iconAdd2
+  const platform::Sprite* icon = PlayerDataInfo::isAdd2   ? TextureConfig::instance.iconAdd2
                                  : PlayerDataInfo::isDec1 ? TextureConfig::instance.iconDec1
                                                           : nullptr;
   const bool show = PlayerDataInfo::isAdd2 || PlayerDataInfo::isDec1;

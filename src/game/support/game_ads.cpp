@@ -28,8 +28,8 @@ void GameAds::ShowBannerAd(const std::string& scenes, const std::string& positio
 
 void GameAds::AskForReviewNow() { Velnora::Ad::CAd::instance().AskForReviewNow(); }
 
-void GameAds::ShowRewardAd(const std::string& scenes, const std::string& position, Action success, Action skip,
-                           Action noAd) {
+void GameAds::ShowRewardAd(const std::string& scenes, const std::string& position, Action success,
+                           Action skip, Action noAd) {
   if (auto* ad = Policy("rewarded advert"))
     ad->ShowRewardAd(scenes, position, std::move(success), std::move(skip), std::move(noAd));
   else if (noAd)

@@ -12,7 +12,7 @@ class GameAds {
   static void ShowBannerAd(const std::string& scenes, const std::string& position);
   static void AskForReviewNow();
   // Exactly one of the three runs later.
-  static void ShowRewardAd(const std::string& scenes, const std::string& position, Action success, Action skip,
-                           Action noAd);
+  static void ShowRewardAd(const std::string& scenes, const std::string& position, Action success,
+                           Action skip, Action noAd);
   static void vibrateShort();
 };

@@ -54,7 +54,8 @@ void BuyView::GiveProp() {
 void BuyView::OnClickBuyBtn() {
   if (_adInProgress || _done) return;
   if (!KnownProp()) {
-    platform::Log::Warn("BuyView: nothing to buy for '" + (UIView::instance ? UIView::instance->currBuyStr : "") + "'");
+    platform::Log::Warn("BuyView: nothing to buy for '" +
+                        (UIView::instance ? UIView::instance->currBuyStr : "") + "'");
     return;
   }
   if (PlayerDataInfo::Coin < CoinCost) {

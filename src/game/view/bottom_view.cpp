@@ -61,7 +61,8 @@ void BottomView::PopData() {
   if (!objects.empty()) {
     platform::NodeRef last = objects.back();
     objects.insert(objects.begin(), last);
-    if (objects.size() > static_cast<size_t>(GameConfig::MAX_BOTTOM)) objects.erase(objects.begin() + GameConfig::MAX_BOTTOM);
+    if (objects.size() > static_cast<size_t>(GameConfig::MAX_BOTTOM))
+      objects.erase(objects.begin() + GameConfig::MAX_BOTTOM);
   }
   AddOneData();
   MoveAction();

@@ -30,7 +30,9 @@ namespace {
 constexpr int kCubeOrder = 3;
 constexpr platform::Vec3 kTipsGrow{0.15f, 0.15f, 0.0f};
 
-platform::Vec3 CellPosition(int col, int row) { return {static_cast<float>(col), static_cast<float>(row), 0.0f}; }
+platform::Vec3 CellPosition(int col, int row) {
+  return {static_cast<float>(col), static_cast<float>(row), 0.0f};
+}
 
 std::string SpriteName(int number) { return "num_" + std::to_string(number); }
 
@@ -59,9 +61,7 @@ void GameView::Start() {
   }
 }
 
-platform::Node* GameView::Named(const char* name) const {
-  return platform::Node::FindInScene(name, true);
-}
+platform::Node* GameView::Named(const char* name) const { return platform::Node::FindInScene(name, true); }
 
 void GameView::InitGameCube() {
   BoardRules::CreateBoard();
@@ -108,7 +108,9 @@ void GameView::CreatorRectBg() {
   }
 }
 
-const platform::Sprite* GameView::GetCubeSprite(std::string_view name) const { return TextureConfig::instance.Find(name); }
+const platform::Sprite* GameView::GetCubeSprite(std::string_view name) const {
+  return TextureConfig::instance.Find(name);
+}
 
 void GameView::UpdateCube(const CubeConfig& info, platform::Node* _cube, bool Top) {
   if (!_cube) return;
@@ -124,9 +126,11 @@ void GameView::UpdateCube(const CubeConfig& info, platform::Node* _cube, bool To
     platform::WeakRef<platform::SpriteRenderer> target(sprite);
     platform::Sequence* change = platform::Tweens::NewSequence();
     change->Append(platform::Tweens::Scale(_cube, {0.3f, 0.3f, 1.0f}, half))
-        ->AppendCallback([target, wanted] {
-          if (target) target->sprite = wanted;
-        }, _cube->Life())
+        ->AppendCallback(
+            [target, wanted] {
+              if (target) target->sprite = wanted;
+            },
+            _cube->Life())
         ->Append(platform::Tweens::Scale(_cube, GameConfig::Coin_Sacles, half));
     change->SetLink(_cube->Life());
     swap->swap = change->Handle();
@@ -141,9 +145,11 @@ void GameView::UpdateCube(const CubeConfig& info, platform::Node* _cube, bool To
   const uint32_t epoch = GameControl::instance ? GameControl::instance->BoardEpoch() : 0;
   platform::Tweens::LocalMove(_cube, place, 0.3f - SpeedUp())
       ->SetEase(platform::Ease::OutBounce)
-      ->OnComplete([epoch] {
-        if (GameControl::instance) GameControl::instance->OnDropLanded(epoch);
-      }, Life());
+      ->OnComplete(
+          [epoch] {
+            if (GameControl::instance) GameControl::instance->OnDropLanded(epoch);
+          },
+          Life());
 }
 
 void GameView::UpdateGameCubeInfo() {
@@ -161,7 +167,8 @@ void GameView::GameViewClearAllData() {
 
 void GameView::MoveFall(platform::Node* object, CellPos cell, float duration) {
   if (!object) return;
-  platform::Tweens::LocalMove(object, CellPosition(cell.x, cell.y), duration)->SetEase(platform::Ease::OutBounce);
+  platform::Tweens::LocalMove(object, CellPosition(cell.x, cell.y), duration)
+      ->SetEase(platform::Ease::OutBounce);
 }
 
 void GameView::ShowTips() {
@@ -177,10 +184,13 @@ void GameView::ShowTips() {
   platform::NodeRef tips(Tips);
   platform::Sequence* pulse = platform::Tweens::NewSequence();
   pulse->Append(platform::Tweens::Scale(Tips, GameConfig::Coin_Sacles - kTipsGrow, 1.0f))
-      ->Join(platform::Tweens::LocalRotate(Tips, {0, 0, 180}, 1.0f, platform::RotateMode::FastBeyond360)->SetRelative())
-      ->AppendCallback([tips] {
-        if (tips) tips->localScale = GameConfig::Coin_Sacles + kTipsGrow;
-      }, Tips->Life());
+      ->Join(platform::Tweens::LocalRotate(Tips, {0, 0, 180}, 1.0f, platform::RotateMode::FastBeyond360)
+                 ->SetRelative())
+      ->AppendCallback(
+          [tips] {
+            if (tips) tips->localScale = GameConfig::Coin_Sacles + kTipsGrow;
+          },
+          Tips->Life());
   pulse->SetLoops(-1)->SetId(kTipsTag)->SetLink(Tips->Life());
 }
 
@@ -215,11 +225,13 @@ void GameView::PutGoToMoneyList(platform::Node* go) {
   if (!go) return;
   platform::Node* fly = Named("FlyGold");
   platform::Node* counter = Named("image_coin");
-  ToolUtil::CATool::CreatItemAction(TextureConfig::instance.UI_Money_Sprite, fly ? fly : GameParent, go,
-                                    counter ? counter : go, [] {
-                                      Velnora::LogUtility::instance.Log("Call");
-                                      RaiseEvent(ToolUtil::EventEnum::CoinChange, {1});
-                                    }, 0.5f);
+  ToolUtil::CATool::CreatItemAction(
+      TextureConfig::instance.UI_Money_Sprite, fly ? fly : GameParent, go, counter ? counter : go,
+      [] {
+        Velnora::LogUtility::instance.Log("Call");
+        RaiseEvent(ToolUtil::EventEnum::CoinChange, {1});
+      },
+      0.5f);
   // The flying coin is decoration: a press on the board under it must still reach the board.
   if (platform::Node* holder = fly ? fly : GameParent)
     if (platform::Node* coin = holder->Child(holder->ChildCount() - 1))
@@ -233,23 +245,26 @@ void GameView::MergeBlink(platform::Node* object, CellPos target, bool clear) {
   if (!object) return;
   auto* sprite = Renderer(object);
   platform::Sequence* blink = platform::Tweens::NewSequence();
-  blink->Append(platform::Tweens::Fade(sprite, 0.0f, 0.02f))->Append(platform::Tweens::Fade(sprite, 1.0f, 0.02f));
+  blink->Append(platform::Tweens::Fade(sprite, 0.0f, 0.02f))
+      ->Append(platform::Tweens::Fade(sprite, 1.0f, 0.02f));
   platform::NodeRef ref(object);
   blink->SetLoops(6, platform::LoopType::Yoyo)
       ->SetLink(object->Life())
-      ->OnComplete([this, ref, target, clear] {
-        platform::Node* node = ref.Get();
-        if (!node) return;
-        if (ToolUtil::MusicUtil::Instance().MusicInfo.IsShake) GameAds::vibrateShort();
-        Burst(node, target);
-        auto* renderer = Renderer(node);
-        if (clear) {
-          renderer->sprite = nullptr;
-          node->localRotation = {0, 0, 0};
-          node->localScale = GameConfig::Coin_Sacles;
-        }
-        renderer->color.a = 1.0f;
-      }, Life());
+      ->OnComplete(
+          [this, ref, target, clear] {
+            platform::Node* node = ref.Get();
+            if (!node) return;
+            if (ToolUtil::MusicUtil::Instance().MusicInfo.IsShake) GameAds::vibrateShort();
+            Burst(node, target);
+            auto* renderer = Renderer(node);
+            if (clear) {
+              renderer->sprite = nullptr;
+              node->localRotation = {0, 0, 0};
+              node->localScale = GameConfig::Coin_Sacles;
+            }
+            renderer->color.a = 1.0f;
+          },
+          Life());
 }
 
 void GameView::Burst(platform::Node* object, CellPos target) {
@@ -262,7 +277,8 @@ void GameView::Burst(platform::Node* object, CellPos target) {
   const int number = merged ? merged->CUBE_TYPE - 1 : 1;
   if (platform::Node* emitter = burst->FindChild("FxBlockBoom")) {
     emitter->sortingOrder = 4;
-    if (auto* particles = emitter->GetComponent<platform::ParticleBurst>()) particles->startColor = ColorConfig::ForNumber(number);
+    if (auto* particles = emitter->GetComponent<platform::ParticleBurst>())
+      particles->startColor = ColorConfig::ForNumber(number);
   }
   burst->SetActive(true);
 }

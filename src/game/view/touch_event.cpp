@@ -58,13 +58,15 @@ void TouchEvent::OnPress(platform::Vec2 world) {
     if (PropContronl::AnyArmed()) {
       UseProp(cell);
     } else {
-      RaiseEvent(ToolUtil::EventEnum::OnClickNum, {platform::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y))});
+      RaiseEvent(ToolUtil::EventEnum::OnClickNum,
+                 {platform::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y))});
     }
     return;
   }
   // A press beside the board disarms the armed prop without spending it.
   if (PlayerDataInfo::isHammer && UIView::instance) UIView::instance->CancleHammer();
-  if ((PlayerDataInfo::isAdd2 || PlayerDataInfo::isDec1) && PropContronl::instance) PropContronl::instance->HidePropMask();
+  if ((PlayerDataInfo::isAdd2 || PlayerDataInfo::isDec1) && PropContronl::instance)
+    PropContronl::instance->HidePropMask();
 }
 
 void TouchEvent::UseProp(CellPos cell) {
@@ -75,7 +77,8 @@ void TouchEvent::UseProp(CellPos cell) {
       UIView::instance->UpdatePropLabel();
       UIView::instance->CancleHammer();
     }
-    RaiseEvent(ToolUtil::EventEnum::Use_Hammer, {platform::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y))});
+    RaiseEvent(ToolUtil::EventEnum::Use_Hammer,
+               {platform::Vec2(static_cast<float>(cell.x), static_cast<float>(cell.y))});
     return;
   }
   const bool add2 = PlayerDataInfo::isAdd2;

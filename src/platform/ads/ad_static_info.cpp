@@ -14,13 +14,20 @@ struct NamedField {
 };
 
 constexpr NamedField kFields[] = {
-    {"gameName", &AdStaticInfo::gameName},     {"pn", &AdStaticInfo::pn},
-    {"appVersion", &AdStaticInfo::appVersion}, {"deviceid", &AdStaticInfo::deviceid},
-    {"platform", &AdStaticInfo::platform},     {"idfa", &AdStaticInfo::idfa},
-    {"uid", &AdStaticInfo::uid},               {"sessionId", &AdStaticInfo::sessionId},
-    {"idfv", &AdStaticInfo::idfv},             {"android_id", &AdStaticInfo::android_id},
-    {"band", &AdStaticInfo::band},             {"model", &AdStaticInfo::model},
-    {"deviceName", &AdStaticInfo::deviceName}, {"systemVersion", &AdStaticInfo::systemVersion},
+    {"gameName", &AdStaticInfo::gameName},
+    {"pn", &AdStaticInfo::pn},
+    {"appVersion", &AdStaticInfo::appVersion},
+    {"deviceid", &AdStaticInfo::deviceid},
+    {"platform", &AdStaticInfo::platform},
+    {"idfa", &AdStaticInfo::idfa},
+    {"uid", &AdStaticInfo::uid},
+    {"sessionId", &AdStaticInfo::sessionId},
+    {"idfv", &AdStaticInfo::idfv},
+    {"android_id", &AdStaticInfo::android_id},
+    {"band", &AdStaticInfo::band},
+    {"model", &AdStaticInfo::model},
+    {"deviceName", &AdStaticInfo::deviceName},
+    {"systemVersion", &AdStaticInfo::systemVersion},
     {"network", &AdStaticInfo::network},
 };
 

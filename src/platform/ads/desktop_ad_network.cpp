@@ -32,8 +32,8 @@ constexpr Color kAccent{1.0f, 0.80f, 0.25f, 1.0f};
 double Bounded(const char* key, double fallback, double lo, double hi) {
   const double value = Settings::Current().GetDouble(key, fallback);
   if (std::isfinite(value) && value >= lo && value <= hi) return value;
-  Log::Warn(std::string("ads: setting ") + key + " outside " + std::to_string(lo) + ".." + std::to_string(hi) +
-            "; using " + std::to_string(fallback));
+  Log::Warn(std::string("ads: setting ") + key + " outside " + std::to_string(lo) + ".." +
+            std::to_string(hi) + "; using " + std::to_string(fallback));
   return fallback;
 }
 
@@ -49,7 +49,8 @@ DesktopAdNetwork::DesktopAdNetwork()
       _life(Lifetime::Acquire()) {
   AttributionInfo attribution{Settings::Current().GetString("ads.channel", "organic"), ""};
   // Networks report the attribution asynchronously; so does this one, on the first frame.
-  Engine::Instance().After(0, [this, attribution] { SetAttributionRecord(attribution); }, Clock::Real, _life);
+  Engine::Instance().After(
+      0, [this, attribution] { SetAttributionRecord(attribution); }, Clock::Real, _life);
   ScheduleLoad(Kind::Rewarded);
   ScheduleLoad(Kind::Interstitial);
 }
@@ -83,14 +84,16 @@ std::string DesktopAdNetwork::GetStaticInfo() {
   return info.ToJson();
 }
 
-void DesktopAdNetwork::UploadLog(const std::string& eventName, const std::map<std::string, std::string>& params) {
+void DesktopAdNetwork::UploadLog(const std::string& eventName,
+                                 const std::map<std::string, std::string>& params) {
   std::string line = "ads: event log " + eventName;
   for (const auto& [key, value] : params) line += " " + key + "=" + value;
   Log::Debug(line);
 }
 
 void DesktopAdNetwork::ScheduleLoad(Kind kind) {
-  Engine::Instance().After(_loadSeconds, [this, kind] { Load(kind); }, Clock::Real, _life);
+  Engine::Instance().After(
+      _loadSeconds, [this, kind] { Load(kind); }, Clock::Real, _life);
 }
 
 void DesktopAdNetwork::Load(Kind kind) {
@@ -103,17 +106,19 @@ void DesktopAdNetwork::Load(Kind kind) {
   }
   Log::Debug(std::string("ads: no ") + name + " advert to fill; trying again");
   // A network asks again after a while; so nothing loads for ever at a fill rate of 0, quietly.
-  Engine::Instance().After(std::max(_loadSeconds, 5.0), [this, kind] { Load(kind); }, Clock::Real, _life);
+  Engine::Instance().After(
+      std::max(_loadSeconds, 5.0), [this, kind] { Load(kind); }, Clock::Real, _life);
 }
 
-Node* DesktopAdNetwork::CreateOverlay(const std::string& name, const std::string& title, const std::string& entryName) {
+Node* DesktopAdNetwork::CreateOverlay(const std::string& name, const std::string& title,
+                                      const std::string& entryName) {
   Node* root = OverlayParts::CreateCanvasRoot(name, OverlayParts::kFullScreenOrder);
   // Larger than any screen's canvas: the game behind gets no press while the advert is up.
   OverlayParts::AddPanel(root, "Panel", kDim, {4000, 4000});
   Node* card = OverlayParts::AddPanel(root, "Card", kCard, {600, 700}, {0, 40}, "rounded");
   OverlayParts::AddLabel(card, "Title", title, 48, Color::White(), {0, 250}, {560, 80});
-  OverlayParts::AddLabel(card, "Entry", "placement: " + (entryName.empty() ? std::string("-") : entryName), 26,
-                         Color{0.7f, 0.72f, 0.8f, 1.0f}, {0, 170}, {560, 50});
+  OverlayParts::AddLabel(card, "Entry", "placement: " + (entryName.empty() ? std::string("-") : entryName),
+                         26, Color{0.7f, 0.72f, 0.8f, 1.0f}, {0, 170}, {560, 50});
   return root;
 }
 
@@ -121,9 +126,12 @@ uint64_t DesktopAdNetwork::ShowRewardedVideo(const std::string& entryName) {
   const uint64_t showId = NextShowId();
   const AdInfo info{kRewardedUnit, showId};
   if (!_rewardedLoaded || _rewardedOverlay) {
-    Engine::Instance().After(0, [this, info] {
-      if (auto* l = RewardedListener()) l->OnRewardedVideoAdPlayFail(info, 1, "no rewarded advert ready");
-    }, Clock::Real, _life);
+    Engine::Instance().After(
+        0,
+        [this, info] {
+          if (auto* l = RewardedListener()) l->OnRewardedVideoAdPlayFail(info, 1, "no rewarded advert ready");
+        },
+        Clock::Real, _life);
     return showId;
   }
   _rewardedLoaded = false;
@@ -131,20 +139,26 @@ uint64_t DesktopAdNetwork::ShowRewardedVideo(const std::string& entryName) {
   Node* root = CreateOverlay("DesktopRewardedAd", "Rewarded advert", entryName);
   _rewardedOverlay = root;
   Node* card = root->FindChild("Card");
-  _countdownText = OverlayParts::AddLabel(card, "Countdown", CountdownText(_lengthSeconds), 40, kAccent, {0, 0},
-                                          {560, 120});
-  OverlayParts::AddButton(card, "CloseButton", "Close", kClose, {0, -240}, {260, 90},
-                          [this, showId] { CloseRewarded(showId); }, _life);
+  _countdownText = OverlayParts::AddLabel(card, "Countdown", CountdownText(_lengthSeconds), 40, kAccent,
+                                          {0, 0}, {560, 120});
+  OverlayParts::AddButton(
+      card, "CloseButton", "Close", kClose, {0, -240}, {260, 90}, [this, showId] { CloseRewarded(showId); },
+      _life);
   // A press anywhere else on the advert is a click on it.
-  card->AddComponent<Button>()->AddListener([this, info] {
-    if (auto* l = RewardedListener()) l->OnRewardedVideoAdPlayClicked(info);
-  }, _life);
+  card->AddComponent<Button>()->AddListener(
+      [this, info] {
+        if (auto* l = RewardedListener()) l->OnRewardedVideoAdPlayClicked(info);
+      },
+      _life);
   Log::Info("ads: showing rewarded advert for '" + entryName + "'");
-  Engine::Instance().After(0, [this, info] {
-    if (auto* l = RewardedListener()) l->OnRewardedVideoAdPlayStart(info);
-  }, Clock::Real, _life);
-  _countdownTimer = Engine::Instance().After(1.0, [this, showId] { Countdown(showId, _lengthSeconds - 1); },
-                                             Clock::Real, _life);
+  Engine::Instance().After(
+      0,
+      [this, info] {
+        if (auto* l = RewardedListener()) l->OnRewardedVideoAdPlayStart(info);
+      },
+      Clock::Real, _life);
+  _countdownTimer = Engine::Instance().After(
+      1.0, [this, showId] { Countdown(showId, _lengthSeconds - 1); }, Clock::Real, _life);
   return showId;
 }
 
@@ -153,8 +167,8 @@ void DesktopAdNetwork::Countdown(uint64_t showId, int remaining) {
   if (!text) return;  // the overlay went away with its scene
   text->text = remaining > 0 ? CountdownText(remaining) : "Reward earned!";
   if (remaining > 0) {
-    _countdownTimer = Engine::Instance().After(1.0, [this, showId, remaining] { Countdown(showId, remaining - 1); },
-                                               Clock::Real, _life);
+    _countdownTimer = Engine::Instance().After(
+        1.0, [this, showId, remaining] { Countdown(showId, remaining - 1); }, Clock::Real, _life);
     return;
   }
   _rewardEarned = true;
@@ -165,7 +179,8 @@ void DesktopAdNetwork::CloseRewarded(uint64_t showId) {
   Engine::Instance().Cancel(_countdownTimer);
   if (Node* node = _rewardedOverlay.Get()) Node::Destroy(node);
   _rewardedOverlay.Reset();
-  Log::Info(std::string("ads: rewarded advert closed ") + (_rewardEarned ? "after its reward" : "early (skipped)"));
+  Log::Info(std::string("ads: rewarded advert closed ") +
+            (_rewardEarned ? "after its reward" : "early (skipped)"));
   ScheduleLoad(Kind::Rewarded);
   if (auto* l = RewardedListener()) l->OnRewardedVideoAdClosed({kRewardedUnit, showId});
 }
@@ -175,9 +190,12 @@ uint64_t DesktopAdNetwork::ShowInterstitial(const std::string& entryName) {
   const AdInfo info{kInterstitialUnit, showId};
   if (!_interstitialLoaded || _interstitialOverlay) {
     // Interstitials have no failure event: the advert simply closes at once.
-    Engine::Instance().After(0, [this, info] {
-      if (auto* l = InterstitialAdListener()) l->OnInterstitialAdClose(info);
-    }, Clock::Real, _life);
+    Engine::Instance().After(
+        0,
+        [this, info] {
+          if (auto* l = InterstitialAdListener()) l->OnInterstitialAdClose(info);
+        },
+        Clock::Real, _life);
     return showId;
   }
   _interstitialLoaded = false;
@@ -185,15 +203,21 @@ uint64_t DesktopAdNetwork::ShowInterstitial(const std::string& entryName) {
   _interstitialOverlay = root;
   Node* card = root->FindChild("Card");
   OverlayParts::AddLabel(card, "Countdown", "Close when you are ready", 34, kAccent, {0, 0}, {560, 120});
-  OverlayParts::AddButton(card, "CloseButton", "Close", kClose, {0, -240}, {260, 90},
-                          [this, showId] { CloseInterstitial(showId); }, _life);
-  card->AddComponent<Button>()->AddListener([this, info] {
-    if (auto* l = InterstitialAdListener()) l->OnInterstitialAdClick(info);
-  }, _life);
+  OverlayParts::AddButton(
+      card, "CloseButton", "Close", kClose, {0, -240}, {260, 90},
+      [this, showId] { CloseInterstitial(showId); }, _life);
+  card->AddComponent<Button>()->AddListener(
+      [this, info] {
+        if (auto* l = InterstitialAdListener()) l->OnInterstitialAdClick(info);
+      },
+      _life);
   Log::Info("ads: showing interstitial for '" + entryName + "'");
-  Engine::Instance().After(0, [this, info] {
-    if (auto* l = InterstitialAdListener()) l->OnInterstitialAdShow(info);
-  }, Clock::Real, _life);
+  Engine::Instance().After(
+      0,
+      [this, info] {
+        if (auto* l = InterstitialAdListener()) l->OnInterstitialAdShow(info);
+      },
+      Clock::Real, _life);
   return showId;
 }
 
@@ -212,9 +236,11 @@ void DesktopAdNetwork::ShowBanner(BannerPosition position) {
     Node* strip = OverlayParts::AddPanel(root, "Banner", kBannerColor, {720, kBannerHeight});
     OverlayParts::AddLabel(strip, "Label", "Advert banner", 30, Color{0.85f, 0.85f, 0.9f, 1.0f}, {0, 0},
                            {700, kBannerHeight});
-    strip->AddComponent<Button>()->AddListener([this] {
-      if (auto* l = BannerAdListener()) l->OnBannerAdClick({kBannerUnit, 0});
-    }, _life);
+    strip->AddComponent<Button>()->AddListener(
+        [this] {
+          if (auto* l = BannerAdListener()) l->OnBannerAdClick({kBannerUnit, 0});
+        },
+        _life);
     _banner = strip;
     // The canvas grows and shrinks with the window: keep the strip on the bottom edge.
     if (_bannerPoller != 0) Engine::Instance().RemovePoller(_bannerPoller);
@@ -223,9 +249,12 @@ void DesktopAdNetwork::ShowBanner(BannerPosition position) {
   _bannerRoot->SetActive(true);
   PlaceBanner();
   Log::Info("ads: banner shown at the bottom");
-  Engine::Instance().After(0, [this] {
-    if (auto* l = BannerAdListener()) l->OnBannerAdImpression({kBannerUnit, 0});
-  }, Clock::Real, _life);
+  Engine::Instance().After(
+      0,
+      [this] {
+        if (auto* l = BannerAdListener()) l->OnBannerAdImpression({kBannerUnit, 0});
+      },
+      Clock::Real, _life);
 }
 
 void DesktopAdNetwork::PlaceBanner() {

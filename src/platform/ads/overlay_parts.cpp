@@ -19,7 +19,7 @@ Node* OverlayParts::CreateCanvasRoot(const std::string& name, int sortingOrder) 
 }
 
 Node* OverlayParts::AddPanel(Node* parent, const std::string& name, Color color, Vec2 size, Vec2 position,
-                              const char* sprite) {
+                             const char* sprite) {
   Node* panel = Node::Create(name, parent);
   panel->localPosition = {position.x, position.y, 0};
   auto* rect = panel->AddComponent<RectSize>(size.x, size.y);

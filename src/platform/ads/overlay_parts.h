@@ -26,11 +26,11 @@ class OverlayParts {
   // corners); without it, or when the picture is not registered, a plain rectangle.
   static Node* AddPanel(Node* parent, const std::string& name, Color color, Vec2 size, Vec2 position = {0, 0},
                         const char* sprite = nullptr);
-  static Text* AddLabel(Node* parent, const std::string& name, const std::string& text, int fontSize, Color color,
-                        Vec2 position, Vec2 size);
+  static Text* AddLabel(Node* parent, const std::string& name, const std::string& text, int fontSize,
+                        Color color, Vec2 position, Vec2 size);
   // A coloured button with a centred label; `onClick` is dropped once `owner` expires.
-  static Node* AddButton(Node* parent, const std::string& name, const std::string& label, Color color, Vec2 position,
-                         Vec2 size, std::function<void()> onClick, Lifetime owner = {});
+  static Node* AddButton(Node* parent, const std::string& name, const std::string& label, Color color,
+                         Vec2 position, Vec2 size, std::function<void()> onClick, Lifetime owner = {});
 };
 
 }  // namespace platform

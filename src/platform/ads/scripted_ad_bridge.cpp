@@ -26,7 +26,9 @@ uint64_t ScriptedAdBridge::ShowInterstitial(const std::string& entryName) {
   return _interstitialShows.back().id;
 }
 
-AdInfo ScriptedAdBridge::RewardedInfo(uint64_t showId) const { return {kRewardedUnit, Latest(_rewardedShows, showId)}; }
+AdInfo ScriptedAdBridge::RewardedInfo(uint64_t showId) const {
+  return {kRewardedUnit, Latest(_rewardedShows, showId)};
+}
 
 AdInfo ScriptedAdBridge::InterstitialInfo(uint64_t showId) const {
   return {kInterstitialUnit, Latest(_interstitialShows, showId)};
@@ -64,9 +66,7 @@ void ScriptedAdBridge::FinishRewarded(RewardedOutcome outcome, uint64_t showId) 
       RewardedPlayStart(showId);
       RewardedClosed(showId);
       break;
-    case RewardedOutcome::Failed:
-      RewardedPlayFail(-1, "scripted play failure", showId);
-      break;
+    case RewardedOutcome::Failed: RewardedPlayFail(-1, "scripted play failure", showId); break;
   }
 }
 

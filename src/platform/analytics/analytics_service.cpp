@@ -26,14 +26,10 @@ std::unique_ptr<AnalyticsService>& Installed() {
 
 const char* ToString(AnalyticsDependencyStatus status) {
   switch (status) {
-    case AnalyticsDependencyStatus::Available:
-      return "Available";
-    case AnalyticsDependencyStatus::UnavailableDisabled:
-      return "UnavailableDisabled";
-    case AnalyticsDependencyStatus::UnavailableMissing:
-      return "UnavailableMissing";
-    case AnalyticsDependencyStatus::UnavailableOther:
-      return "UnavailableOther";
+    case AnalyticsDependencyStatus::Available: return "Available";
+    case AnalyticsDependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+    case AnalyticsDependencyStatus::UnavailableMissing: return "UnavailableMissing";
+    case AnalyticsDependencyStatus::UnavailableOther: return "UnavailableOther";
   }
   return "UnavailableOther";
 }

@@ -18,8 +18,9 @@ std::string UtcText(std::chrono::system_clock::time_point time) {
   std::tm parts{};
   gmtime_r(&whole, &parts);
   char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
-                parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(millis));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", parts.tm_year + 1900,
+                parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                static_cast<int>(millis));
   return text;
 }
 
@@ -51,7 +52,8 @@ bool JsonlAnalyticsService::EnsureOpen() {
 }
 
 void JsonlAnalyticsService::CheckAndFixDependencies(DependencyCallback done) {
-  const auto status = EnsureOpen() ? AnalyticsDependencyStatus::Available : AnalyticsDependencyStatus::UnavailableOther;
+  const auto status = EnsureOpen() ? AnalyticsDependencyStatus::Available
+                                   : AnalyticsDependencyStatus::UnavailableOther;
   if (done) done(status);
 }
 
@@ -69,7 +71,8 @@ int JsonlAnalyticsService::SessionAt(std::chrono::system_clock::time_point now) 
   return _session;
 }
 
-void JsonlAnalyticsService::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void JsonlAnalyticsService::LogEvent(const std::string& name,
+                                     const std::vector<AnalyticsParameter>& parameters) {
   if (!_collectionEnabled) return;
   if (!EnsureOpen()) return;
   const auto now = _clock();

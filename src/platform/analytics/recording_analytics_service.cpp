@@ -22,7 +22,8 @@ bool RecordingAnalyticsService::CompleteDependencyCheck() {
   return true;
 }
 
-void RecordingAnalyticsService::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+void RecordingAnalyticsService::LogEvent(const std::string& name,
+                                         const std::vector<AnalyticsParameter>& parameters) {
   // A service that was never switched on collects, as the real ones do by default.
   if (_collectionEnabled.value_or(true)) _events.push_back({name, parameters});
 }

@@ -65,7 +65,8 @@ int DataAssets::RegisterFolder(const std::string& dataFolder) {
     if (relative.empty() || Hidden(relative)) continue;
     std::string name = fs::path(relative).replace_extension().generic_string();
     if (registered.count(name)) {
-      Log::Warn("DataAssets: " + relative.generic_string() + " has the same name as an earlier file; skipped");
+      Log::Warn("DataAssets: " + relative.generic_string() +
+                " has the same name as an earlier file; skipped");
       continue;
     }
     std::error_code sizeError;

@@ -51,7 +51,8 @@ CommandLine::Option* CommandLine::Keep(CLI::Option* option) {
   return _options.back().get();
 }
 
-CommandLine::Option* CommandLine::add_option(const std::string& names, std::string& into, const std::string& help) {
+CommandLine::Option* CommandLine::add_option(const std::string& names, std::string& into,
+                                             const std::string& help) {
   return Keep(_app->add_option(names, into, help));
 }
 
@@ -64,11 +65,13 @@ CommandLine::Option* CommandLine::add_option(const std::string& names, int& into
   return Keep(_app->add_option(names, into, help));
 }
 
-CommandLine::Option* CommandLine::add_option(const std::string& names, unsigned int& into, const std::string& help) {
+CommandLine::Option* CommandLine::add_option(const std::string& names, unsigned int& into,
+                                             const std::string& help) {
   return Keep(_app->add_option(names, into, help));
 }
 
-CommandLine::Option* CommandLine::add_option(const std::string& names, unsigned long& into, const std::string& help) {
+CommandLine::Option* CommandLine::add_option(const std::string& names, unsigned long& into,
+                                             const std::string& help) {
   return Keep(_app->add_option(names, into, help));
 }
 
@@ -81,7 +84,8 @@ CommandLine::Option* CommandLine::add_option(const std::string& names, float& in
   return Keep(_app->add_option(names, into, help));
 }
 
-CommandLine::Option* CommandLine::add_option(const std::string& names, double& into, const std::string& help) {
+CommandLine::Option* CommandLine::add_option(const std::string& names, double& into,
+                                             const std::string& help) {
   return Keep(_app->add_option(names, into, help));
 }
 

@@ -31,7 +31,7 @@ class CommandLine {
     Option* capture_default_str();  // the help shows the value before parsing
     Option* check(Range range);
     Option* excludes(Option* other);  // not both on one command line
-    Option* expected(int count);       // values taken per occurrence
+    Option* expected(int count);      // values taken per occurrence
     Option* multi_option_policy(MultiOptionPolicy policy);
 
    private:

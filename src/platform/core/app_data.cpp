@@ -16,7 +16,8 @@ std::string& Current() {
 
 std::string DefaultFolder() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/mergecubes";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/mergecubes";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::string(home) + "/.local/share/mergecubes";
   return "./mergecubes-data";
 }
 

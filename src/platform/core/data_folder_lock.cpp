@@ -11,7 +11,8 @@
 
 namespace platform {
 
-DataFolderLock::Result DataFolderLock::Acquire(const std::string& folder, std::unique_ptr<DataFolderLock>& lock) {
+DataFolderLock::Result DataFolderLock::Acquire(const std::string& folder,
+                                               std::unique_ptr<DataFolderLock>& lock) {
   const std::string path = folder + "/.lock";
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   // A read-only folder may still hold the file of an earlier run; a read lock on it serves as well.
@@ -28,7 +29,8 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::string& folder, std::u
       Log::Error("data folder: " + folder + " is in use by another running game");
       return Result::HeldElsewhere;
     }
-    Log::Warn("data folder: cannot lock " + path + ": " + std::strerror(error) + "; running without the lock");
+    Log::Warn("data folder: cannot lock " + path + ": " + std::strerror(error) +
+              "; running without the lock");
     return Result::Unavailable;
   }
   lock.reset(new DataFolderLock(fd));

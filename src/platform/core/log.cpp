@@ -30,7 +30,8 @@ class FileSink : public LogSink {
     localtime_r(&now, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%H:%M:%S", &tm);
-    std::fprintf(_file, "%s [%s] %.*s\n", stamp, LevelName(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(_file, "%s [%s] %.*s\n", stamp, LevelName(level), static_cast<int>(text.size()),
+                 text.data());
     std::fflush(_file);
   }
 
@@ -100,13 +101,16 @@ std::shared_ptr<LogCapture> LogCapture::Start() {
 
 void LogCapture::Stop() { Log::RemoveSink(this); }
 
-void LogCapture::Write(LogLevel level, std::string_view text) { _lines.push_back({level, std::string(text)}); }
+void LogCapture::Write(LogLevel level, std::string_view text) {
+  _lines.push_back({level, std::string(text)});
+}
 
 bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
 
 size_t LogCapture::Count(std::string_view fragment) const {
-  return static_cast<size_t>(std::count_if(_lines.begin(), _lines.end(),
-                                           [&](const Line& l) { return l.text.find(fragment) != std::string::npos; }));
+  return static_cast<size_t>(std::count_if(_lines.begin(), _lines.end(), [&](const Line& l) {
+    return l.text.find(fragment) != std::string::npos;
+  }));
 }
 
 }  // namespace platform

@@ -36,7 +36,8 @@ Settings& Settings::Current() {
 bool Settings::LoadFile(const std::string& path) {
   std::error_code error;
   if (auto size = std::filesystem::file_size(path, error); !error && size > kMaxFileBytes) {
-    Log::Error("settings: " + path + " has " + std::to_string(size) + " bytes, more than a settings file; keeping the previous settings");
+    Log::Error("settings: " + path + " has " + std::to_string(size) +
+               " bytes, more than a settings file; keeping the previous settings");
     return false;
   }
   std::ifstream in(path);
@@ -70,7 +71,8 @@ void Settings::Clear() { _values.clear(); }
 
 std::string Settings::EnvName(const std::string& key) {
   std::string name = "MC_";
-  for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
+  for (char c : key)
+    name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
   return name;
 }
 
@@ -96,7 +98,9 @@ std::optional<double> Settings::Number(const std::string& key) const {
   return value;
 }
 
-double Settings::GetDouble(const std::string& key, double fallback) const { return Number(key).value_or(fallback); }
+double Settings::GetDouble(const std::string& key, double fallback) const {
+  return Number(key).value_or(fallback);
+}
 
 int Settings::GetInt(const std::string& key, int fallback) const {
   auto value = Number(key);

@@ -15,7 +15,8 @@ struct AudioClip {
   uint32_t version = 0;
 
   double Length() const {
-    return (sampleRate > 0 && channels > 0) ? static_cast<double>(samples.size()) / channels / sampleRate : 0.0;
+    return (sampleRate > 0 && channels > 0) ? static_cast<double>(samples.size()) / channels / sampleRate
+                                            : 0.0;
   }
 };
 

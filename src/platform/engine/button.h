@@ -24,7 +24,9 @@ class Button : public Component {
 
   CallbackList<> onClick;
 
-  int AddListener(std::function<void()> fn, Lifetime owner = {}) { return onClick.AddListener(std::move(fn), owner); }
+  int AddListener(std::function<void()> fn, Lifetime owner = {}) {
+    return onClick.AddListener(std::move(fn), owner);
+  }
   void RemoveAllListeners() { onClick.RemoveAllListeners(); }
   // Runs the listeners now when the button is interactable, enabled and active (what a click does).
   bool Click();

@@ -23,10 +23,10 @@ class Camera {
   float orthographicSize = kDefaultOrthographicSize;  // half the view height, world units
   Color backgroundColor{0.1f, 0.1f, 0.12f, 1.0f};
 
-  float Aspect() const;          // screen width / height
+  float Aspect() const;  // screen width / height
   float HalfHeight() const { return orthographicSize; }
   float HalfWidth() const { return orthographicSize * Aspect(); }
-  float WorldUnitsPerPixel() const;  // 2 * orthographicSize / screen height
+  float WorldUnitsPerPixel() const;       // 2 * orthographicSize / screen height
   Vec3 ScreenToWorld(Vec2 screen) const;  // z = 0
   Vec2 WorldToScreen(Vec3 world) const;
   void Reset();

@@ -17,7 +17,8 @@ struct Color {
   // 0xRRGGBB (alpha 1) or, with `hasAlpha`, 0xRRGGBBAA.
   static constexpr Color Hex(uint32_t v, bool hasAlpha = false) {
     if (hasAlpha)
-      return {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f};
+      return {((v >> 24) & 255) / 255.0f, ((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f,
+              (v & 255) / 255.0f};
     return {((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, 1.0f};
   }
   static constexpr Color White() { return {1, 1, 1, 1}; }

@@ -41,8 +41,8 @@ Behaviour::~Behaviour() {
 
 CoroutineHandle Behaviour::StartCoroutine(Routine routine) {
   if (!node() || !node()->ActiveInHierarchy() || IsDestroying()) {
-    platform::Log::Warn("engine: StartCoroutine on an inactive object (" + (node() ? node()->Name() : std::string("?")) +
-                        "); not started");
+    platform::Log::Warn("engine: StartCoroutine on an inactive object (" +
+                        (node() ? node()->Name() : std::string("?")) + "); not started");
     return {};
   }
   std::erase_if(_coroutines, [](const CoroutineHandle& h) { return !h.Running(); });

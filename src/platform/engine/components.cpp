@@ -34,10 +34,14 @@ bool ParseHexColor(std::string_view hex, Color& out) {
   uint32_t v = 0;
   for (char ch : hex) {
     int d;
-    if (ch >= '0' && ch <= '9') d = ch - '0';
-    else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
-    else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
-    else return false;
+    if (ch >= '0' && ch <= '9')
+      d = ch - '0';
+    else if (ch >= 'a' && ch <= 'f')
+      d = ch - 'a' + 10;
+    else if (ch >= 'A' && ch <= 'F')
+      d = ch - 'A' + 10;
+    else
+      return false;
     v = v * 16 + static_cast<uint32_t>(d);
   }
   out = hex.size() == 6 ? Color::Hex(v) : Color::Hex(v, true);
@@ -248,12 +252,12 @@ void TextInput::Type(const std::string& utf8) {
     std::string ch = utf8.substr(i, len);
     i += len;
     if (ch == "\n" || ch == "\r") continue;
-    if (contentType == ContentType::IntegerNumber && !(len == 1 && std::isdigit(static_cast<unsigned char>(ch[0]))) &&
-        !(ch == "-" && next.empty()))
+    if (contentType == ContentType::IntegerNumber &&
+        !(len == 1 && std::isdigit(static_cast<unsigned char>(ch[0]))) && !(ch == "-" && next.empty()))
       continue;
     if (contentType == ContentType::DecimalNumber &&
-        !(len == 1 && (std::isdigit(static_cast<unsigned char>(ch[0])) || (ch == "." && next.find('.') == std::string::npos) ||
-                       (ch == "-" && next.empty()))))
+        !(len == 1 && (std::isdigit(static_cast<unsigned char>(ch[0])) ||
+                       (ch == "." && next.find('.') == std::string::npos) || (ch == "-" && next.empty()))))
       continue;
     if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
     next += ch;
@@ -308,7 +312,9 @@ const std::string& Dropdown::SelectedText() const {
   return (_value >= 0 && _value < static_cast<int>(options.size())) ? options[_value] : empty;
 }
 
-void Dropdown::AddOptions(const std::vector<std::string>& more) { options.insert(options.end(), more.begin(), more.end()); }
+void Dropdown::AddOptions(const std::vector<std::string>& more) {
+  options.insert(options.end(), more.begin(), more.end());
+}
 
 void Dropdown::ClearOptions() {
   options.clear();

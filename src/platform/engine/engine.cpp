@@ -46,7 +46,9 @@ void Engine::StopCoroutine(CoroutineHandle handle) { _core->StopTask(handle); }
 void Engine::StopCoroutines(Lifetime owner) { _core->StopTasksOf(owner); }
 size_t Engine::RunningCoroutineCount() const { return _core->RunningTasks(); }
 
-int Engine::AddPoller(std::function<void()> fn, Lifetime owner) { return _core->AddPoller(std::move(fn), owner); }
+int Engine::AddPoller(std::function<void()> fn, Lifetime owner) {
+  return _core->AddPoller(std::move(fn), owner);
+}
 void Engine::RemovePoller(int id) { _core->RemovePoller(id); }
 
 void Engine::Tick(double realDeltaSeconds) { _core->Tick(realDeltaSeconds); }

@@ -44,7 +44,8 @@ class Engine {
   TimerHandle After(double seconds, std::function<void()> fn, Clock clock = Clock::Game, Lifetime owner = {});
   // Repeating: first after `interval`, then every `interval` (catching up several times in a long frame;
   // interval <= 0: once a frame). Until cancelled or the owner expires.
-  TimerHandle Every(double interval, std::function<void()> fn, Clock clock = Clock::Game, Lifetime owner = {});
+  TimerHandle Every(double interval, std::function<void()> fn, Clock clock = Clock::Game,
+                    Lifetime owner = {});
   // Cancels a pending timer; a stale or empty handle is ignored. A timer may cancel itself from its own
   // callback (it will not fire again, not even in the same tick).
   void Cancel(TimerHandle handle);

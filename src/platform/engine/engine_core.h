@@ -35,7 +35,8 @@ class EngineCore {
   // Sets the scheduling base of a clock while an event runs; restores the old one on destruction.
   class BaseScope {
    public:
-    BaseScope(EngineCore& core, Clock c, double at) : _core(core), _c(Idx(c)), _oldSet(core._baseSet[_c]), _old(core._base[_c]) {
+    BaseScope(EngineCore& core, Clock c, double at)
+        : _core(core), _c(Idx(c)), _oldSet(core._baseSet[_c]), _old(core._base[_c]) {
       core._baseSet[_c] = true;
       core._base[_c] = at;
     }
@@ -72,7 +73,8 @@ class EngineCore {
   std::vector<WeakRef<Canvas>> canvases;  // every awoken Canvas, in Awake order
 
   // --- timers ---
-  TimerHandle AddTimer(double delay, double interval, bool repeating, std::function<void()> fn, Clock clock, Lifetime owner);
+  TimerHandle AddTimer(double delay, double interval, bool repeating, std::function<void()> fn, Clock clock,
+                       Lifetime owner);
   void CancelTimer(TimerHandle h);
   bool TimerPending(TimerHandle h) const;
   size_t PendingTimers() const { return _pendingTimers; }
@@ -179,7 +181,8 @@ class EngineCore {
   void ResumeTask(uint32_t index, std::coroutine_handle<> h);
   void EndTask(uint32_t index);
   bool TaskLive(uint32_t index, uint32_t gen) const {
-    return index < _tasks.size() && _tasks[index].active && !_tasks[index].cancelled && _tasks[index].generation == gen;
+    return index < _tasks.size() && _tasks[index].active && !_tasks[index].cancelled &&
+           _tasks[index].generation == gen;
   }
 
   struct Poller {

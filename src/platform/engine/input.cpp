@@ -74,9 +74,12 @@ Component* InputState::HandlerAt(Vec2 screen, ScrollArea** scroll) {
   Component* handler = nullptr;
   for (Node* n = top; n; n = n->Parent()) {
     if (!handler) {
-      if (auto* b = n->GetComponent<Button>(); b && b->Enabled()) handler = b;
-      else if (auto* t = n->GetComponent<TextInput>(); t && t->Enabled()) handler = t;
-      else if (auto* d = n->GetComponent<Dropdown>(); d && d->Enabled()) handler = d;
+      if (auto* b = n->GetComponent<Button>(); b && b->Enabled())
+        handler = b;
+      else if (auto* t = n->GetComponent<TextInput>(); t && t->Enabled())
+        handler = t;
+      else if (auto* d = n->GetComponent<Dropdown>(); d && d->Enabled())
+        handler = d;
     }
     if (scroll && !*scroll)
       if (auto* sa = n->GetComponent<ScrollArea>(); sa && sa->Enabled()) *scroll = sa;
@@ -249,8 +252,10 @@ void InputState::Up(int slot, bool cancel) {
     if (ti->interactable) ti->Focus();
   } else if (auto* d = dynamic_cast<Dropdown*>(pressed)) {
     if (d->interactable) {
-      if (d->IsExpanded()) d->Hide();
-      else d->Show();
+      if (d->IsExpanded())
+        d->Hide();
+      else
+        d->Show();
     }
   }
 }

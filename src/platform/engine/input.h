@@ -34,7 +34,7 @@ class Input {
   static constexpr int kMaxTouches = 2;
 
   // --- readers (state of the current frame) ---
-  static int TouchCount();        // touches this frame, including ones that ended this frame
+  static int TouchCount();  // touches this frame, including ones that ended this frame
   static Touch GetTouch(int index);
   static Vec2 PointerPosition();  // the primary pointer's (or the last known) position
   static bool PointerDown();      // the primary pointer went down this frame
@@ -44,9 +44,9 @@ class Input {
   static bool GetMouseButtonDown(int button = 0) { return button == 0 && PointerDown(); }
   static bool GetMouseButton(int button = 0) { return button == 0 && PointerHeld(); }
   static bool GetMouseButtonUp(int button = 0) { return button == 0 && PointerUp(); }
-  static bool KeyDown(Key key);   // pressed this frame
+  static bool KeyDown(Key key);               // pressed this frame
   static const std::string& TextThisFrame();  // UTF-8 typed this frame
-  static float WheelThisFrame();  // wheel steps this frame (positive: away from the user)
+  static float WheelThisFrame();              // wheel steps this frame (positive: away from the user)
 
   // --- backend side ---
   static void QueuePointer(const PointerEvent& event);

@@ -99,7 +99,8 @@ bool Node::KeptOnLoad() const {
 
 Node* Node::FindInScene(std::string_view nameOrPath, bool includeInactive) {
   Node* root = Core().Root();
-  if (nameOrPath.find('/') == std::string_view::npos) return FindByNameDeep(root, nameOrPath, includeInactive);
+  if (nameOrPath.find('/') == std::string_view::npos)
+    return FindByNameDeep(root, nameOrPath, includeInactive);
   size_t slash = nameOrPath.find('/');
   std::string_view first = nameOrPath.substr(0, slash);
   std::string_view rest = nameOrPath.substr(slash + 1);
@@ -164,7 +165,9 @@ Node* Node::Find(std::string_view path) const {
   return const_cast<Node*>(n == this ? nullptr : n);
 }
 
-Node* Node::FindDeep(std::string_view name) const { return FindByNameDeep(const_cast<Node*>(this), name, true); }
+Node* Node::FindDeep(std::string_view name) const {
+  return FindByNameDeep(const_cast<Node*>(this), name, true);
+}
 
 int Node::SiblingIndex() const {
   if (!_parent) return 0;
@@ -238,7 +241,9 @@ float Node::WorldRotation() const {
 
 Vec2 Node::LossyScale() const { return WorldMatrix().Scale(); }
 
-void Node::Attach(std::unique_ptr<Component> component) { Core().AttachComponent(this, std::move(component)); }
+void Node::Attach(std::unique_ptr<Component> component) {
+  Core().AttachComponent(this, std::move(component));
+}
 
 // ---------------------------------------------------------------- EngineCore: scene graph
 

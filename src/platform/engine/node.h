@@ -35,7 +35,10 @@ class Node {
     struct Iterator {
       Inner it;
       Node* operator*() const { return it->get(); }
-      Iterator& operator++() { ++it; return *this; }
+      Iterator& operator++() {
+        ++it;
+        return *this;
+      }
       bool operator!=(const Iterator& o) const { return it != o.it; }
       bool operator==(const Iterator& o) const { return it == o.it; }
     };

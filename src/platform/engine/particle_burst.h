@@ -20,12 +20,12 @@ class ParticleBurst : public Behaviour {
   int count = 20;
   float speedMin = 2.0f;
   float speedMax = 4.0f;
-  float lifetime = 0.6f;         // seconds of game time
-  float size = 0.15f;            // local units (start size; shrinks to sizeEnd)
+  float lifetime = 0.6f;  // seconds of game time
+  float size = 0.15f;     // local units (start size; shrinks to sizeEnd)
   float sizeEnd = 0.0f;
   float spreadDegrees = 360.0f;  // around directionDegrees
   float directionDegrees = 90.0f;
-  float gravity = 0.0f;          // local units / s^2, downwards
+  float gravity = 0.0f;  // local units / s^2, downwards
   Color startColor = Color::White();
   Color endColor{1, 1, 1, 0};
   const Sprite* sprite = nullptr;  // null: a round dot

@@ -34,8 +34,8 @@ E HeapPop(std::vector<E>& heap) {
 
 // ---------------------------------------------------------------- timers
 
-TimerHandle EngineCore::AddTimer(double delay, double interval, bool repeating, std::function<void()> fn, Clock clock,
-                                 Lifetime owner) {
+TimerHandle EngineCore::AddTimer(double delay, double interval, bool repeating, std::function<void()> fn,
+                                 Clock clock, Lifetime owner) {
   if (!fn) return {};
   uint32_t index;
   if (!_freeTimers.empty()) {

@@ -32,13 +32,31 @@ class Sequence : public Tween {
   Sequence* InsertCallback(float atPosition, std::function<void()> fn, Lifetime owner = {});
 
   // The chain setters of Tween, answering Sequence*.
-  Sequence* SetEase(Ease ease) { Tween::SetEase(ease); return this; }
-  Sequence* SetDelay(float seconds) { Tween::SetDelay(seconds); return this; }
-  Sequence* SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return this; }
+  Sequence* SetEase(Ease ease) {
+    Tween::SetEase(ease);
+    return this;
+  }
+  Sequence* SetDelay(float seconds) {
+    Tween::SetDelay(seconds);
+    return this;
+  }
+  Sequence* SetLoops(int loops, LoopType type = LoopType::Restart) {
+    Tween::SetLoops(loops, type);
+    return this;
+  }
   Sequence* SetUpdate(bool unscaledTime);
-  Sequence* SetId(int id) { Tween::SetId(id); return this; }
-  Sequence* SetTag(std::string_view tag) { Tween::SetTag(tag); return this; }
-  Sequence* SetLink(Lifetime owner) { Tween::SetLink(owner); return this; }
+  Sequence* SetId(int id) {
+    Tween::SetId(id);
+    return this;
+  }
+  Sequence* SetTag(std::string_view tag) {
+    Tween::SetTag(tag);
+    return this;
+  }
+  Sequence* SetLink(Lifetime owner) {
+    Tween::SetLink(owner);
+    return this;
+  }
   Sequence* OnComplete(std::function<void()> fn, Lifetime owner = {}) {
     Tween::OnComplete(std::move(fn), owner);
     return this;
@@ -49,11 +67,14 @@ class Sequence : public Tween {
  private:
   friend class TweenManager;
   friend class Tween;
-  Sequence() { _kind = TweenKind::Sequence; _ease = Ease::Linear; }
+  Sequence() {
+    _kind = TweenKind::Sequence;
+    _ease = Ease::Linear;
+  }
   struct Step {
-    double at = 0;            // start on the sequence timeline
-    double length = 0;        // full duration of the step
-    Tween* tween = nullptr;   // null: a callback
+    double at = 0;           // start on the sequence timeline
+    double length = 0;       // full duration of the step
+    Tween* tween = nullptr;  // null: a callback
     std::function<void()> callback;
     Lifetime owner;
     bool fired = false;

@@ -18,8 +18,8 @@ struct Sprite {
   int height = 0;
   std::vector<uint8_t> pixels;  // RGBA8, may be empty (a size-only sprite in tests)
   float pixelsPerUnit = 100.0f;
-  Vec2 pivot{0.5f, 0.5f};         // 0..1 from the bottom-left corner
-  float border[4] = {0, 0, 0, 0};  // nine-slice borders in pixels: left, bottom, right, top
+  Vec2 pivot{0.5f, 0.5f};           // 0..1 from the bottom-left corner
+  float border[4] = {0, 0, 0, 0};   // nine-slice borders in pixels: left, bottom, right, top
   mutable uintptr_t textureId = 0;  // backend cache
   uint32_t version = 0;
 

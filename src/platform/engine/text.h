@@ -13,9 +13,15 @@
 namespace platform {
 
 enum class TextAlign {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class Text : public Component {
@@ -24,8 +30,8 @@ class Text : public Component {
   explicit Text(std::string s) : text(std::move(s)) {}
 
   struct Run {
-    std::string text;   // UTF-8, may contain '\n'
-    int fontSize = 0;   // pixels
+    std::string text;  // UTF-8, may contain '\n'
+    int fontSize = 0;  // pixels
     Color color;
   };
 
@@ -35,7 +41,7 @@ class Text : public Component {
   TextAlign alignment = TextAlign::MiddleCenter;
   bool bold = false;
   bool raycastTarget = false;
-  bool wrap = true;        // wrap at the RectSize width
+  bool wrap = true;  // wrap at the RectSize width
   float lineSpacing = 1.0f;
 
   // The text split at its tags into runs (colour alpha multiplied by color.a).

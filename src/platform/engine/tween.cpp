@@ -18,8 +18,8 @@ namespace {
 TweenManager& Manager() { return Engine::Instance().Core().tweens; }
 EngineCore& Core() { return Engine::Instance().Core(); }
 
-Tween* MakeField(TweenKind kind, void* target, Node* targetNode, Lifetime life, float* field, int count, uint8_t mask,
-                 const float* to, float duration) {
+Tween* MakeField(TweenKind kind, void* target, Node* targetNode, Lifetime life, float* field, int count,
+                 uint8_t mask, const float* to, float duration) {
   Tween* t = Manager().NewTween(kind, target, life);
   Tween::Access::Setup(t, targetNode, field, count, mask, to, duration);
   return t;
@@ -233,7 +233,8 @@ Sequence* Sequence::SetUpdate(bool unscaledTime) {
 // ---------------------------------------------------------------- Tweens
 
 namespace {
-Tween* NodeField(Node* node, Vec3* field, uint8_t mask, Vec3 to, float duration, TweenKind kind = TweenKind::Field) {
+Tween* NodeField(Node* node, Vec3* field, uint8_t mask, Vec3 to, float duration,
+                 TweenKind kind = TweenKind::Field) {
   if (!node) return nullptr;
   float v[3] = {to.x, to.y, to.z};
   return MakeField(kind, node, node, node->Life(), &field->x, 3, mask, v, duration);
@@ -256,10 +257,12 @@ Tween* Tweens::Move(Node* node, Vec3 worldTo, float duration) {
   return node ? NodeField(node, &node->localPosition, 7, worldTo, duration, TweenKind::WorldMove) : nullptr;
 }
 Tween* Tweens::MoveX(Node* node, float worldTo, float duration) {
-  return node ? NodeField(node, &node->localPosition, 1, {worldTo, 0, 0}, duration, TweenKind::WorldMove) : nullptr;
+  return node ? NodeField(node, &node->localPosition, 1, {worldTo, 0, 0}, duration, TweenKind::WorldMove)
+              : nullptr;
 }
 Tween* Tweens::MoveY(Node* node, float worldTo, float duration) {
-  return node ? NodeField(node, &node->localPosition, 2, {0, worldTo, 0}, duration, TweenKind::WorldMove) : nullptr;
+  return node ? NodeField(node, &node->localPosition, 2, {0, worldTo, 0}, duration, TweenKind::WorldMove)
+              : nullptr;
 }
 Tween* Tweens::Scale(Node* node, Vec3 to, float duration) {
   return node ? NodeField(node, &node->localScale, 7, to, duration) : nullptr;
@@ -320,15 +323,20 @@ Tween* ColorOf(C* c, Color to, float duration) {
 
 Tween* Tweens::Fade(Image* image, float alpha, float duration) { return FadeOf(image, alpha, duration); }
 Tween* Tweens::Fade(Text* text, float alpha, float duration) { return FadeOf(text, alpha, duration); }
-Tween* Tweens::Fade(SpriteRenderer* sprite, float alpha, float duration) { return FadeOf(sprite, alpha, duration); }
+Tween* Tweens::Fade(SpriteRenderer* sprite, float alpha, float duration) {
+  return FadeOf(sprite, alpha, duration);
+}
 Tween* Tweens::ColorTo(Image* image, Color to, float duration) { return ColorOf(image, to, duration); }
 Tween* Tweens::ColorTo(Text* text, Color to, float duration) { return ColorOf(text, to, duration); }
-Tween* Tweens::ColorTo(SpriteRenderer* sprite, Color to, float duration) { return ColorOf(sprite, to, duration); }
+Tween* Tweens::ColorTo(SpriteRenderer* sprite, Color to, float duration) {
+  return ColorOf(sprite, to, duration);
+}
 
 Tween* Tweens::Fill(Image* image, float amount, float duration) {
   if (!image) return nullptr;
   float v = std::clamp(amount, 0.0f, 1.0f);
-  return MakeField(TweenKind::Field, image, image->node(), image->Life(), &image->fillAmount, 1, 1, &v, duration);
+  return MakeField(TweenKind::Field, image, image->node(), image->Life(), &image->fillAmount, 1, 1, &v,
+                   duration);
 }
 
 Tween* Tweens::Size(RectSize* rect, float width, float height, float duration) {
@@ -363,11 +371,13 @@ int Tweens::KillNode(const Node* node, bool complete, bool children) {
 }
 
 int Tweens::KillTag(int id, bool complete) {
-  return Manager().KillWhere(complete, [id](const Tween* t) { return Tween::Access::HasId(t) && t->Id() == id; });
+  return Manager().KillWhere(complete,
+                             [id](const Tween* t) { return Tween::Access::HasId(t) && t->Id() == id; });
 }
 
 int Tweens::KillTag(std::string_view tag, bool complete) {
-  return Manager().KillWhere(complete, [tag](const Tween* t) { return !t->Tag().empty() && t->Tag() == tag; });
+  return Manager().KillWhere(complete,
+                             [tag](const Tween* t) { return !t->Tag().empty() && t->Tag() == tag; });
 }
 
 bool Tweens::Kill(TweenHandle handle, bool complete) {

@@ -106,7 +106,8 @@ class Tween {
 
   // Internal helpers for the engine's tween functions.
   struct Access {
-    static void Setup(Tween* t, Node* targetNode, float* field, int count, uint8_t mask, const float* to, float duration);
+    static void Setup(Tween* t, Node* targetNode, float* field, int count, uint8_t mask, const float* to,
+                      float duration);
     static void SetRotateFast(Tween* t, bool fast) { t->_rotateFast = fast; }
     static void SetPunch(Tween* t, float vibrato, float elasticity) {
       t->_punch[0] = vibrato;
@@ -142,18 +143,18 @@ class Tween {
   bool _unscaled = false;
   bool _relative = false;
   bool _paused = false;
-  bool _isChild = false;   // owned by a sequence
+  bool _isChild = false;     // owned by a sequence
   bool _rotateFast = false;  // WorldRotate: shortest way
   bool _childDone = false;   // as a sequence step: OnComplete ran in this loop
   int32_t _loops = 1;
-  int32_t _loopIndex = 0;   // loop of the last render (advanced incrementally)
-  double _loopStart = 0;    // timeline position where that loop began
+  int32_t _loopIndex = 0;  // loop of the last render (advanced incrementally)
+  double _loopStart = 0;   // timeline position where that loop began
   float _overshoot = kBackOvershoot;
   float _duration = 0;
   float _delay = 0;
-  double _start = 0;       // clock time at creation (the delay counts from here)
-  double _pausedAt = 0;    // timeline position while paused
-  double _lastPos = -1;    // last evaluated position (sequence children, callbacks)
+  double _start = 0;     // clock time at creation (the delay counts from here)
+  double _pausedAt = 0;  // timeline position while paused
+  double _lastPos = -1;  // last evaluated position (sequence children, callbacks)
   float* _field = nullptr;
   void* _target = nullptr;
   Node* _targetNode = nullptr;  // the node of the target (the target itself for node tweens)
@@ -194,9 +195,11 @@ struct Tweens {
   // World rotation about z (the parents' rotation is taken off); x and y as LocalRotate.
   static Tween* Rotate(Node* node, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
   // Punch: shakes the value around its start by `punch`, decaying, back to the start.
-  static Tween* PunchRotation(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+  static Tween* PunchRotation(Node* node, Vec3 punch, float duration, int vibrato = 10,
+                              float elasticity = 1.0f);
   static Tween* PunchScale(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-  static Tween* PunchPosition(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
+  static Tween* PunchPosition(Node* node, Vec3 punch, float duration, int vibrato = 10,
+                              float elasticity = 1.0f);
   // Colour alpha (the target is the component)
   static Tween* Fade(Image* image, float alpha, float duration);
   static Tween* Fade(Text* text, float alpha, float duration);

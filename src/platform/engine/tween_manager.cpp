@@ -63,7 +63,8 @@ float PunchValue(float strength, float magnitude, int k, int n, float elasticity
 
 // As Locate, but walks the tween's remembered loop window instead of dividing and flooring: a frame
 // moves it by at most a loop or two.
-inline LoopPoint LocateTween(Tween& t, double pos, double dur, int loops, int32_t& loopIndex, double& loopStart) {
+inline LoopPoint LocateTween(Tween& t, double pos, double dur, int loops, int32_t& loopIndex,
+                             double& loopStart) {
   LoopPoint p;
   if (dur <= kEps || (loops > 0 && pos >= dur * loops - kEps)) return Locate(pos, dur, loops);
   double rel = pos - loopStart;

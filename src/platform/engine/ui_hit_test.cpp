@@ -75,7 +75,8 @@ std::vector<Node*> Canvases() {
     if (!c || !c->IsActiveAndEnabled() || c->node()->Parent()) continue;
     out.push_back(c->node());
   }
-  std::stable_sort(out.begin(), out.end(), [](Node* a, Node* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](Node* a, Node* b) { return a->sortingOrder < b->sortingOrder; });
   return out;
 }
 

@@ -6,7 +6,7 @@ namespace platform {
 class Node;
 class Dropdown;
 namespace detail {
-std::vector<Node*> Canvases();          // active top-level canvases in drawing order
+std::vector<Node*> Canvases();  // active top-level canvases in drawing order
 std::vector<Dropdown*> ExpandedDropdowns();
 }  // namespace detail
 }  // namespace platform

@@ -9,7 +9,9 @@ namespace platform {
 
 std::string DesktopNativePlugin::GetCountry() { return LocaleCountry::FromEnvironment(); }
 
-std::string DesktopNativePlugin::GetISO3Country() { return LocaleCountry::Iso3Of(LocaleCountry::FromEnvironment()); }
+std::string DesktopNativePlugin::GetISO3Country() {
+  return LocaleCountry::Iso3Of(LocaleCountry::FromEnvironment());
+}
 
 void DesktopNativePlugin::NavigateToMarket() {
   const std::string url = Settings::Current().GetString("store.url");
@@ -20,7 +22,9 @@ void DesktopNativePlugin::NavigateToMarket() {
   UrlOpener::Current().Open(url);
 }
 
-void DesktopNativePlugin::ShareApp() { Log::Info("native: share app (nothing to share with on the desktop)"); }
+void DesktopNativePlugin::ShareApp() {
+  Log::Info("native: share app (nothing to share with on the desktop)");
+}
 
 void DesktopNativePlugin::VibrateShort() { Log::Info("native: short vibration"); }
 

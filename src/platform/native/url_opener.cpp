@@ -23,9 +23,12 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 
 bool UrlOpener::IsOpenableUrl(const std::string& url) {
   size_t hostStart = 0;
-  if (StartsWithNoCase(url, "https://")) hostStart = 8;
-  else if (StartsWithNoCase(url, "http://")) hostStart = 7;
-  else return false;
+  if (StartsWithNoCase(url, "https://"))
+    hostStart = 8;
+  else if (StartsWithNoCase(url, "http://"))
+    hostStart = 7;
+  else
+    return false;
   if (hostStart >= url.size() || url[hostStart] == '/') return false;
   return std::none_of(url.begin(), url.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);

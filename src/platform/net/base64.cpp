@@ -7,7 +7,8 @@ namespace platform {
 std::string Base64::Encode(std::string_view bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3), '\0');
   int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+                                reinterpret_cast<const unsigned char*>(bytes.data()),
+                                static_cast<int>(bytes.size()));
   out.resize(written < 0 ? 0 : static_cast<size_t>(written));
   return out;
 }
@@ -17,7 +18,8 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
   clean.reserve(text.size());
   for (char c : text) {
     if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+                    c == '/';
     if (!alphabet && c != '=') return std::nullopt;
     clean += c;
   }
@@ -30,7 +32,8 @@ std::optional<std::string> Base64::Decode(std::string_view text) {
   if (clean.empty()) return std::string();
   std::string out(clean.size() / 4 * 3, '\0');
   int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+                                reinterpret_cast<const unsigned char*>(clean.data()),
+                                static_cast<int>(clean.size()));
   if (written < 0 || static_cast<size_t>(written) < padding) return std::nullopt;
   out.resize(static_cast<size_t>(written) - padding);
   return out;

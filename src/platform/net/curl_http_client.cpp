@@ -51,18 +51,20 @@ CurlHttpClient::~CurlHttpClient() {
   curl_multi_cleanup(Multi(_multi));
 }
 
-HttpClient::RequestId CurlHttpClient::Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
-                                          HttpCallback callback) {
+HttpClient::RequestId CurlHttpClient::Get(const std::string& url, const HttpHeaders& headers,
+                                          double timeoutSeconds, HttpCallback callback) {
   return Start(url, headers, nullptr, timeoutSeconds, std::move(callback));
 }
 
-HttpClient::RequestId CurlHttpClient::Post(const std::string& url, const HttpHeaders& headers, const std::string& body,
-                                           double timeoutSeconds, HttpCallback callback) {
+HttpClient::RequestId CurlHttpClient::Post(const std::string& url, const HttpHeaders& headers,
+                                           const std::string& body, double timeoutSeconds,
+                                           HttpCallback callback) {
   return Start(url, headers, &body, timeoutSeconds, std::move(callback));
 }
 
-HttpClient::RequestId CurlHttpClient::Start(const std::string& url, const HttpHeaders& headers, const std::string* body,
-                                            double timeoutSeconds, HttpCallback callback) {
+HttpClient::RequestId CurlHttpClient::Start(const std::string& url, const HttpHeaders& headers,
+                                            const std::string* body, double timeoutSeconds,
+                                            HttpCallback callback) {
   auto transfer = std::make_unique<Transfer>();
   transfer->callback = std::move(callback);
   transfer->maxAnswerBytes = _maxAnswerBytes;

@@ -19,8 +19,8 @@ class CurlHttpClient : public HttpClient {
 
   RequestId Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
                 HttpCallback callback) override;
-  RequestId Post(const std::string& url, const HttpHeaders& headers, const std::string& body, double timeoutSeconds,
-                 HttpCallback callback) override;
+  RequestId Post(const std::string& url, const HttpHeaders& headers, const std::string& body,
+                 double timeoutSeconds, HttpCallback callback) override;
   void Cancel(RequestId id) override;
   void Poll() override;
   size_t Pending() const override { return _transfers.size(); }
@@ -29,8 +29,8 @@ class CurlHttpClient : public HttpClient {
   struct Transfer;
 
  private:
-  RequestId Start(const std::string& url, const HttpHeaders& headers, const std::string* body, double timeoutSeconds,
-                  HttpCallback callback);
+  RequestId Start(const std::string& url, const HttpHeaders& headers, const std::string* body,
+                  double timeoutSeconds, HttpCallback callback);
 
   void* _multi;
   size_t _maxAnswerBytes;

@@ -4,21 +4,23 @@
 
 namespace platform {
 
-HttpClient::RequestId FakeHttpClient::Record(std::string method, const std::string& url, const HttpHeaders& headers,
-                                             std::string body, double timeoutSeconds, HttpCallback callback) {
+HttpClient::RequestId FakeHttpClient::Record(std::string method, const std::string& url,
+                                             const HttpHeaders& headers, std::string body,
+                                             double timeoutSeconds, HttpCallback callback) {
   RequestId id = _nextId++;
   _requests.push_back({id, std::move(method), url, headers, std::move(body), timeoutSeconds});
   _open.push_back({id, std::move(callback)});
   return id;
 }
 
-HttpClient::RequestId FakeHttpClient::Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
-                                          HttpCallback callback) {
+HttpClient::RequestId FakeHttpClient::Get(const std::string& url, const HttpHeaders& headers,
+                                          double timeoutSeconds, HttpCallback callback) {
   return Record("GET", url, headers, "", timeoutSeconds, std::move(callback));
 }
 
-HttpClient::RequestId FakeHttpClient::Post(const std::string& url, const HttpHeaders& headers, const std::string& body,
-                                           double timeoutSeconds, HttpCallback callback) {
+HttpClient::RequestId FakeHttpClient::Post(const std::string& url, const HttpHeaders& headers,
+                                           const std::string& body, double timeoutSeconds,
+                                           HttpCallback callback) {
   return Record("POST", url, headers, body, timeoutSeconds, std::move(callback));
 }
 
@@ -60,7 +62,8 @@ void FakeHttpClient::Poll() {
   auto deliveries = std::move(_queued);
   _queued.clear();
   for (auto& delivery : deliveries)
-    if (delivery.callback) delivery.callback(delivery.status, std::move(delivery.body), std::move(delivery.error));
+    if (delivery.callback)
+      delivery.callback(delivery.status, std::move(delivery.body), std::move(delivery.error));
 }
 
 }  // namespace platform

@@ -21,8 +21,8 @@ class FakeHttpClient : public HttpClient {
 
   RequestId Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
                 HttpCallback callback) override;
-  RequestId Post(const std::string& url, const HttpHeaders& headers, const std::string& body, double timeoutSeconds,
-                 HttpCallback callback) override;
+  RequestId Post(const std::string& url, const HttpHeaders& headers, const std::string& body,
+                 double timeoutSeconds, HttpCallback callback) override;
   void Cancel(RequestId id) override;
   void Poll() override;
   size_t Pending() const override { return _open.size(); }

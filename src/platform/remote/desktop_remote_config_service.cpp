@@ -48,7 +48,8 @@ void DesktopRemoteConfigService::SetDefaultsAsync(const std::map<std::string, Re
 }
 
 bool DesktopRemoteConfigService::Throttled(std::chrono::system_clock::time_point now) {
-  while (!_recentFetches.empty() && now - _recentFetches.front() >= kThrottleWindow) _recentFetches.pop_front();
+  while (!_recentFetches.empty() && now - _recentFetches.front() >= kThrottleWindow)
+    _recentFetches.pop_front();
   const int limit = Settings::Current().GetInt("remote.max_fetches_per_hour", 5);
   if (static_cast<int>(_recentFetches.size()) < limit) return false;
   _info.throttledEndTime = (_recentFetches.empty() ? now : _recentFetches.front()) + kThrottleWindow;
@@ -64,7 +65,8 @@ void DesktopRemoteConfigService::Fail(FetchFailureReason reason, const std::stri
 
 void DesktopRemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, Done done) {
   const auto now = std::chrono::system_clock::now();
-  if (_hasFetched && _info.lastFetchStatus == LastFetchStatus::Success && now - _info.fetchTime < cacheExpiration) {
+  if (_hasFetched && _info.lastFetchStatus == LastFetchStatus::Success &&
+      now - _info.fetchTime < cacheExpiration) {
     if (done) done(TaskResult::Completed());
     return;
   }

@@ -38,7 +38,8 @@ class RemoteConfigService {
   // The activated value of `key`, else its default, else an empty value.
   virtual RemoteConfigValue GetValue(const std::string& key) const = 0;
 
-  // The process-wide service. Until the app installs one, the desktop service (desktop_remote_config_service.h).
+  // The process-wide service. Until the app installs one, the desktop service
+  // (desktop_remote_config_service.h).
   static RemoteConfigService& Current();
   static void Install(std::unique_ptr<RemoteConfigService> service);
 };

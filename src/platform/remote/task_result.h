@@ -20,7 +20,9 @@ struct TaskResult {
   std::vector<TaskError> errors;
 
   static TaskResult Completed() { return {}; }
-  static TaskResult Failed(std::string text) { return {TaskState::Faulted, {TaskError{std::move(text), {}, {}}}}; }
+  static TaskResult Failed(std::string text) {
+    return {TaskState::Faulted, {TaskError{std::move(text), {}, {}}}};
+  }
   // Every error with its nested errors, depth first, as one flat list.
   std::vector<const TaskError*> FlattenedErrors() const;
 };

@@ -18,20 +18,24 @@ constexpr float kCubePpu = ArtBook::kCubePixels / ArtBook::kCubeUnits;
 constexpr float kPropBadgePpu = 128;
 const Color kShadow = Color::Hex(0x1B1440, 0.28f);
 
-ArtPiece Piece(std::string name, const Canvas& canvas, float ppu = 100, std::initializer_list<float> border = {}) {
+ArtPiece Piece(std::string name, const Canvas& canvas, float ppu = 100,
+               std::initializer_list<float> border = {}) {
   ArtPiece piece{std::move(name), canvas.ToImage(), ppu, {0, 0, 0, 0}};
   int i = 0;
   for (float b : border) piece.border[i++] = b;
   return piece;
 }
 
-Paint Vertical(const Box& box, Color top, Color bottom) { return Paint::Linear(0, box.y0, top, 0, box.y1, bottom); }
+Paint Vertical(const Box& box, Color top, Color bottom) {
+  return Paint::Linear(0, box.y0, top, 0, box.y1, bottom);
+}
 
 // A label with an outline and a drop shadow, as game numbers look.
 void Label(Canvas& c, const std::string& text, float cx, float cy, float height, float maxWidth, Color fill,
            Color outline, float outlineWidth) {
   StrokeText strokes = StrokeFont::Layout(text, cx, cy, height, maxWidth);
-  DistanceField glyphs = DistanceField::Strokes(strokes.lines, strokes.radius, c.Width(), c.Height(), outlineWidth * 3 + 2);
+  DistanceField glyphs = DistanceField::Strokes(strokes.lines, strokes.radius, c.Width(), c.Height(),
+                                                outlineWidth * 3 + 2);
   c.Shadow(glyphs, outlineWidth, 0, static_cast<int>(std::lround(outlineWidth * 0.8f)), outlineWidth,
            outline.Darker(0.4f).WithAlpha(0.45f));
   c.Fill(glyphs, outlineWidth, outline);
@@ -48,7 +52,8 @@ class TileFields {
         _gloss{_face.x0 + radius * 0.3f, _face.y0 + radius * 0.18f, _face.x1 - radius * 0.3f,
                _face.y0 + (_face.y1 - _face.y0) * 0.46f},
         _shadowBlur(shadowBlur),
-        _side(Shape::RoundedRect({body.x0, body.y0 + depth, body.x1, body.y1}, radius), width, height, shadowBlur * 2),
+        _side(Shape::RoundedRect({body.x0, body.y0 + depth, body.x1, body.y1}, radius), width, height,
+              shadowBlur * 2),
         _faceField(Shape::RoundedRect(_face, radius), width, height, 2),
         _glossField(Shape::RoundedRect(_gloss, radius * 0.7f), width, height, 1) {}
 
@@ -84,14 +89,16 @@ void DrawCube(Canvas& c, const std::string& label) {
   if (IsFeedLabel(label)) {
     Color accent = label[0] == '+' ? Color::Hex(0x22B07D) : Color::Hex(0xF0506E);
     CubeTile().Paint(c, Color::Hex(0xF2F5FF), Color::Hex(0xAEB9E0));
-    Label(c, label, kCube * 0.5f, faceCentre, kCube * 0.4f, faceWidth * 0.78f, accent, Color::Hex(0xFFFFFF), 3);
+    Label(c, label, kCube * 0.5f, faceCentre, kCube * 0.4f, faceWidth * 0.78f, accent, Color::Hex(0xFFFFFF),
+          3);
     return;
   }
   int number = std::atoi(label.c_str());
   Color face = MergePalette::Of(number);
   CubeTile().Paint(c, face, face.Darker(0.3f));
   float height = label.size() <= 1 ? kCube * 0.46f : kCube * 0.4f;
-  Label(c, label, kCube * 0.5f, faceCentre, height, faceWidth * 0.8f, Color::Hex(0xFFFFFF), face.Darker(0.5f), 4.5f);
+  Label(c, label, kCube * 0.5f, faceCentre, height, faceWidth * 0.8f, Color::Hex(0xFFFFFF), face.Darker(0.5f),
+        4.5f);
 }
 
 ArtPiece BoardSlot() {
@@ -128,7 +135,8 @@ void DrawCoin(Canvas& c, float cx, float cy, float r) {
   Shape star = Shape::Star(cx, cy + r * 0.03f, r * 0.42f, r * 0.19f, 5);
   c.Fill(star.Moved(0, r * 0.05f), Color::Hex(0xC77700, 0.7f));
   c.Fill(star, Color::Hex(0xFFF7D6));
-  c.Fill(Shape::Ellipse(cx - r * 0.35f, cy - r * 0.45f, r * 0.3f, r * 0.16f).Rotated(-30, cx - r * 0.35f, cy - r * 0.45f),
+  c.Fill(Shape::Ellipse(cx - r * 0.35f, cy - r * 0.45f, r * 0.3f, r * 0.16f)
+             .Rotated(-30, cx - r * 0.35f, cy - r * 0.45f),
          Color{1, 1, 1, 0.45f});
 }
 
@@ -217,8 +225,9 @@ ArtPiece GiftCard() {
   c.Fill(Shape::Circle(86, 40, 5), Color::Hex(0xB8284A));
   // A smile under the brand area, as gift cards carry.
   c.Fill(Shape::Strokes({{{20, 62}, {32, 68}, {46, 68}, {58, 62}}}, 2.5f), Color::Hex(0xFFFFFF, 0.9f));
-  c.Fill(Shape::RoundedRect({16, 21, 112, 75}, 6).Outline(1.5f).Minus(Shape::RoundedRect({78, 14, 94, 82}, 0)),
-         Color{1, 1, 1, 0.35f});
+  c.Fill(
+      Shape::RoundedRect({16, 21, 112, 75}, 6).Outline(1.5f).Minus(Shape::RoundedRect({78, 14, 94, 82}, 0)),
+      Color{1, 1, 1, 0.35f});
   return Piece("gift_card", c);
 }
 
@@ -245,11 +254,13 @@ ArtPiece Phone() {
   c.Shadow(shell, 0, 5, 7, kShadow);
   c.Fill(shell, Paint::Linear(12, 0, Color::Hex(0x5E6E80), 108, 0, Color::Hex(0x27313D)));
   Box screen{18, 14, 102, 184};
-  c.Fill(Shape::RoundedRect(screen, 14), Paint::Linear(18, 14, Color::Hex(0x7FE1FF), 102, 184, Color::Hex(0x7A4DFF)));
+  c.Fill(Shape::RoundedRect(screen, 14),
+         Paint::Linear(18, 14, Color::Hex(0x7FE1FF), 102, 184, Color::Hex(0x7A4DFF)));
   c.Fill(Shape::RoundedRect({44, 18, 76, 28}, 5), Color::Hex(0x1E252E));
   c.Fill(Shape::RoundedRect({44, 174, 76, 178}, 2), Color{1, 1, 1, 0.8f});
-  c.Fill(Shape::Polygon({{18, 90}, {102, 40}, {102, 70}, {18, 120}}).Intersected(Shape::RoundedRect(screen, 14)),
-         Color{1, 1, 1, 0.18f});
+  c.Fill(
+      Shape::Polygon({{18, 90}, {102, 40}, {102, 70}, {18, 120}}).Intersected(Shape::RoundedRect(screen, 14)),
+      Color{1, 1, 1, 0.18f});
   return Piece("phone", c);
 }
 
@@ -285,7 +296,8 @@ ArtPiece PanelHeader() {
   Shape banner = Shape::RoundedRect(band, 18);
   c.Shadow(banner, 0, 4, 6, kShadow);
   c.Fill(banner, Vertical(band, Color::Hex(0xFF8DB8), Color::Hex(0xF2467F)));
-  c.Fill(Shape::RoundedRect({44, 20, 276, 44}, 12), Vertical({0, 20, 0, 44}, Color{1, 1, 1, 0.4f}, Color{1, 1, 1, 0.05f}));
+  c.Fill(Shape::RoundedRect({44, 20, 276, 44}, 12),
+         Vertical({0, 20, 0, 44}, Color{1, 1, 1, 0.4f}, Color{1, 1, 1, 0.05f}));
   c.Fill(banner.Outline(3), Color::Hex(0xFFFFFF, 0.7f));
   return Piece("panel_header", c, 100, {90, 40, 90, 40});
 }
@@ -375,10 +387,12 @@ ArtPiece BoardPanel() {
 ArtPiece Glow() {
   Canvas c(256, 256);
   for (int i = 0; i < 12; ++i) {
-    Shape ray = Shape::Polygon({{128, 128}, {120, 0}, {136, 0}}).Rotated(static_cast<float>(i) * 30, 128, 128);
+    Shape ray =
+        Shape::Polygon({{128, 128}, {120, 0}, {136, 0}}).Rotated(static_cast<float>(i) * 30, 128, 128);
     c.Fill(ray, Paint::Radial(128, 128, 128, Color{1, 0.97f, 0.8f, 0.45f}, Color{1, 1, 1, 0}));
   }
-  c.Fill(Shape::Circle(128, 128, 110), Paint::Radial(128, 128, 110, Color{1, 1, 0.9f, 0.75f}, Color{1, 1, 1, 0}));
+  c.Fill(Shape::Circle(128, 128, 110),
+         Paint::Radial(128, 128, 110, Color{1, 1, 0.9f, 0.75f}, Color{1, 1, 1, 0}));
   return Piece("glow", c);
 }
 
@@ -421,8 +435,9 @@ ArtPiece Chest() {
   c.Shadow(body.United(lid), 0, 5, 7, kShadow);
   c.Fill(body, Vertical(base, Color::Hex(0xC0793A), Color::Hex(0x8A4E1F)));
   c.Fill(lid, Vertical({0, 22, 0, 70}, Color::Hex(0xD98E48), Color::Hex(0xA75F27)));
-  for (float x : {36.0f, 124.0f}) c.Fill(Shape::RoundedRect({x - 8, 22, x + 8, 128}, 3).Intersected(body.United(lid)),
-                                         Vertical({0, 22, 0, 128}, Color::Hex(0xFFE16B), Color::Hex(0xE0A400)));
+  for (float x : {36.0f, 124.0f})
+    c.Fill(Shape::RoundedRect({x - 8, 22, x + 8, 128}, 3).Intersected(body.United(lid)),
+           Vertical({0, 22, 0, 128}, Color::Hex(0xFFE16B), Color::Hex(0xE0A400)));
   c.Fill(Shape::RoundedRect({12, 62, 148, 72}, 3), Color::Hex(0xE8B21C));
   Shape lock = Shape::RoundedRect({66, 56, 94, 90}, 7);
   c.Fill(lock, Vertical({0, 56, 0, 90}, Color::Hex(0xFFF1A8), Color::Hex(0xE7A600)));
@@ -443,7 +458,8 @@ std::vector<ArtPiece> ArtBook::BuildAll() {
   using Job = std::function<ArtPiece()>;
   std::vector<Job> art;
   for (int n = 1; n <= kHighestNumber; ++n) art.push_back([n] { return Cube(std::to_string(n)); });
-  for (const char* label : {"+1", "+2", "+3", "-1", "-2", "-3"}) art.push_back([label] { return Cube(label); });
+  for (const char* label : {"+1", "+2", "+3", "-1", "-2", "-3"})
+    art.push_back([label] { return Cube(label); });
   art.push_back([] { return BoardSlot(); });
   art.push_back([] { return HintMarker(); });
   art.push_back([] { return Coin(); });
@@ -458,9 +474,9 @@ std::vector<ArtPiece> ArtBook::BuildAll() {
   art.push_back([] { return PhonePiece(); });
   art.push_back([] { return Phone(); });
   const ButtonColors buttons[] = {
-      {"button_green", 0x66E58A, 0x22B04B, 0x168A3A},  {"button_orange", 0xFFC94D, 0xFF8A00, 0xD26400},
-      {"button_blue", 0x66CCFF, 0x1E88E5, 0x1560B8},   {"button_purple", 0xC98CFF, 0x8B3DFF, 0x6620C9},
-      {"button_red", 0xFF8080, 0xF03E3E, 0xBD2525},    {"button_gray", 0xE6E9EF, 0xB9C1CE, 0x8C96A8},
+      {"button_green", 0x66E58A, 0x22B04B, 0x168A3A}, {"button_orange", 0xFFC94D, 0xFF8A00, 0xD26400},
+      {"button_blue", 0x66CCFF, 0x1E88E5, 0x1560B8},  {"button_purple", 0xC98CFF, 0x8B3DFF, 0x6620C9},
+      {"button_red", 0xFF8080, 0xF03E3E, 0xBD2525},   {"button_gray", 0xE6E9EF, 0xB9C1CE, 0x8C96A8},
   };
   for (const ButtonColors& b : buttons) art.push_back([b] { return ButtonPiece(b); });
   art.push_back([] { return Panel(); });
@@ -478,7 +494,9 @@ std::vector<ArtPiece> ArtBook::BuildAll() {
   art.push_back([] { return Dot(); });
   art.push_back([] { return Star(); });
   art.push_back([] { return Plain("white", 8, 8, Shape::RoundedRect({-1, -1, 9, 9}, 0)); });
-  art.push_back([] { return Plain("rounded", 64, 64, Shape::RoundedRect({1, 1, 63, 63}, 22), {24, 24, 24, 24}); });
+  art.push_back([] {
+    return Plain("rounded", 64, 64, Shape::RoundedRect({1, 1, 63, 63}, 22), {24, 24, 24, 24});
+  });
   art.push_back([] { return Plain("circle", 64, 64, Shape::Circle(32, 32, 31)); });
   art.push_back([] {
     return RoundIcon("icon_pause", Color::Hex(0x7FD3FF), Color::Hex(0x2C8CEB), [](Canvas& c) {

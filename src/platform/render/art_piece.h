@@ -9,8 +9,8 @@ namespace platform::render {
 struct ArtPiece {
   std::string name;
   RgbaImage image;
-  float pixelsPerUnit = 100;         // world sprites; UI sprites are drawn one pixel per canvas unit
-  float border[4] = {0, 0, 0, 0};    // nine-slice: left, bottom, right, top (pixels)
+  float pixelsPerUnit = 100;       // world sprites; UI sprites are drawn one pixel per canvas unit
+  float border[4] = {0, 0, 0, 0};  // nine-slice: left, bottom, right, top (pixels)
 };
 
 }  // namespace platform::render

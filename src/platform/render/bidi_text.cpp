@@ -12,8 +12,9 @@ BidiText::Paragraph BidiText::Levels(std::u32string_view paragraph) {
   out.levels.assign(paragraph.size(), 0);
   // Only letters from Hebrew on and the direction controls can make anything right to left.
   const bool plain = std::all_of(paragraph.begin(), paragraph.end(), [](char32_t c) {
-    return c < 0x0590 || (c > 0x08FF && c < 0x200E) || (c > 0x200F && c < 0x202A) || (c > 0x202E && c < 0x2066) ||
-           (c > 0x2069 && c < 0xFB1D) || (c > 0xFDFF && c < 0xFE70) || (c > 0xFEFF && c < 0x10800);
+    return c < 0x0590 || (c > 0x08FF && c < 0x200E) || (c > 0x200F && c < 0x202A) ||
+           (c > 0x202E && c < 0x2066) || (c > 0x2069 && c < 0xFB1D) || (c > 0xFDFF && c < 0xFE70) ||
+           (c > 0xFEFF && c < 0x10800);
   });
   if (plain) return out;
   static_assert(sizeof(FriBidiChar) == sizeof(char32_t));
@@ -25,10 +26,12 @@ BidiText::Paragraph BidiText::Levels(std::u32string_view paragraph) {
   fribidi_get_bidi_types(chars, length, types.data());
   fribidi_get_bracket_types(chars, length, types.data(), brackets.data());
   FriBidiParType direction = FRIBIDI_PAR_ON;
-  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0)
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) ==
+      0)
     return out;  // out of memory: left to right as stored
   out.rtl = FRIBIDI_IS_RTL(direction);
-  for (size_t i = 0; i < levels.size(); ++i) out.levels[i] = static_cast<uint8_t>(std::max<FriBidiLevel>(levels[i], 0));
+  for (size_t i = 0; i < levels.size(); ++i)
+    out.levels[i] = static_cast<uint8_t>(std::max<FriBidiLevel>(levels[i], 0));
   return out;
 }
 
@@ -50,7 +53,8 @@ std::vector<size_t> BidiText::VisualOrder(const std::vector<uint8_t>& pieceLevel
       }
       size_t end = i;
       while (end < order.size() && pieceLevels[order[end]] >= level) ++end;
-      std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(end));
+      std::reverse(order.begin() + static_cast<std::ptrdiff_t>(i),
+                   order.begin() + static_cast<std::ptrdiff_t>(end));
       i = end;
     }
   }

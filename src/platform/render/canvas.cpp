@@ -6,7 +6,9 @@
 namespace platform::render {
 
 Canvas::Canvas(int width, int height)
-    : _width(std::max(width, 0)), _height(std::max(height, 0)), _pixels(static_cast<size_t>(_width) * _height) {}
+    : _width(std::max(width, 0)),
+      _height(std::max(height, 0)),
+      _pixels(static_cast<size_t>(_width) * _height) {}
 
 template <typename Coverage>
 void Canvas::Composite(const Box& bounds, const Paint& paint, float opacity, Coverage coverage) {
@@ -54,8 +56,8 @@ void Canvas::Fill(const DistanceField& field, float grow, const Paint& paint, fl
 
 void Canvas::Shadow(const DistanceField& field, float grow, int dx, int dy, float blur, Color color) {
   blur = std::max(blur, 1.0f);
-  Box region = Box{static_cast<float>(field.X0()), static_cast<float>(field.Y0()), static_cast<float>(field.X1()),
-                   static_cast<float>(field.Y1())}
+  Box region = Box{static_cast<float>(field.X0()), static_cast<float>(field.Y0()),
+                   static_cast<float>(field.X1()), static_cast<float>(field.Y1())}
                    .Moved(static_cast<float>(dx), static_cast<float>(dy));
   Composite(region, Paint(color), 1, [&](float x, float y) {
     float d = field.At(static_cast<int>(x) - dx, static_cast<int>(y) - dy) - grow;

@@ -14,7 +14,9 @@ struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
   bool Empty() const { return w <= 0 || h <= 0; }
   long long Area() const { return Empty() ? 0 : static_cast<long long>(w) * h; }
-  bool Overlaps(const PixelRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+  bool Overlaps(const PixelRect& o) const {
+    return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+  }
   PixelRect Intersect(const PixelRect& o) const;
   PixelRect Union(const PixelRect& o) const;
   bool operator==(const PixelRect&) const = default;

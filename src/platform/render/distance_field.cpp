@@ -14,7 +14,8 @@ DistanceField::DistanceField(const Shape& shape, int width, int height, float ma
   _values.resize(static_cast<size_t>(_x1 - _x0) * static_cast<size_t>(_y1 - _y0));
   size_t i = 0;
   for (int y = _y0; y < _y1; ++y) {
-    for (int x = _x0; x < _x1; ++x) _values[i++] = shape.DistanceAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    for (int x = _x0; x < _x1; ++x)
+      _values[i++] = shape.DistanceAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
   }
 }
 

@@ -13,8 +13,8 @@ class DistanceField {
   DistanceField(const Shape& shape, int width, int height, float margin);
   // Round-capped strokes, sampled stroke by stroke near each segment only: far cheaper than
   // asking the shape at every pixel for labels made of many short segments.
-  static DistanceField Strokes(const std::vector<std::vector<Point>>& lines, float radius, int width, int height,
-                               float margin);
+  static DistanceField Strokes(const std::vector<std::vector<Point>>& lines, float radius, int width,
+                               int height, float margin);
 
   int X0() const { return _x0; }
   int Y0() const { return _y0; }
@@ -23,7 +23,8 @@ class DistanceField {
   // Distance at pixel (x, y); far outside when (x, y) is outside the sampled region.
   float At(int x, int y) const {
     if (x < _x0 || y < _y0 || x >= _x1 || y >= _y1) return 1e6f;
-    return _values[static_cast<size_t>(y - _y0) * static_cast<size_t>(_x1 - _x0) + static_cast<size_t>(x - _x0)];
+    return _values[static_cast<size_t>(y - _y0) * static_cast<size_t>(_x1 - _x0) +
+                   static_cast<size_t>(x - _x0)];
   }
 
  private:

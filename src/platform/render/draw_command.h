@@ -24,7 +24,8 @@ struct ScreenQuad {
 };
 
 // The local rectangle [lo, hi] through `m`, with texture coordinates [u0, u1] x [v0, v1] (v down).
-inline ScreenQuad QuadOf(const Affine2D& m, Vec2 lo, Vec2 hi, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1) {
+inline ScreenQuad QuadOf(const Affine2D& m, Vec2 lo, Vec2 hi, float u0 = 0, float v0 = 0, float u1 = 1,
+                         float v1 = 1) {
   auto at = [&](float x, float y, float u, float v) {
     Vec2 p = m.Apply({x, y});
     return ScreenVertex{p.x, p.y, u, v};
@@ -43,7 +44,7 @@ struct DrawCommand {
 
   // Text: the string (rich tags included), its style, and the box in the node's local units.
   std::string text;
-  const Text* style = nullptr;     // null: default style (dropdown captions)
+  const Text* style = nullptr;  // null: default style (dropdown captions)
   int fontSize = 28;
   TextAlign alignment = TextAlign::MiddleCenter;
   bool bold = false;

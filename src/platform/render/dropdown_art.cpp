@@ -24,7 +24,8 @@ void Plain(const Affine2D& m, Vec2 lo, Vec2 hi, Color color, std::vector<DrawCom
   out.push_back(std::move(cmd));
 }
 
-void Caption(const std::string& text, const Affine2D& m, Vec2 lo, Vec2 size, bool bold, std::vector<DrawCommand>& out) {
+void Caption(const std::string& text, const Affine2D& m, Vec2 lo, Vec2 size, bool bold,
+             std::vector<DrawCommand>& out) {
   if (text.empty()) return;
   DrawCommand cmd;
   cmd.kind = DrawCommand::Kind::Text;
@@ -35,7 +36,8 @@ void Caption(const std::string& text, const Affine2D& m, Vec2 lo, Vec2 size, boo
   cmd.bold = bold;
   cmd.wrap = false;
   cmd.localToScreen = m;
-  cmd.boxX = lo.x + kPad, cmd.boxY = lo.y, cmd.boxWidth = std::max(1.0f, size.x - kPad), cmd.boxHeight = size.y;
+  cmd.boxX = lo.x + kPad, cmd.boxY = lo.y, cmd.boxWidth = std::max(1.0f, size.x - kPad),
+  cmd.boxHeight = size.y;
   out.push_back(std::move(cmd));
 }
 
@@ -48,8 +50,8 @@ void Arrow(const Affine2D& m, Vec2 lo, Vec2 hi, bool up, std::vector<DrawCommand
   DrawCommand cmd;
   cmd.kind = DrawCommand::Kind::Triangles;
   cmd.color = kInk;
-  for (Vec2 p : {Vec2{centre.x - half * 1.3f, centre.y - tip * 0.6f}, Vec2{centre.x + half * 1.3f, centre.y - tip * 0.6f},
-                 Vec2{centre.x, centre.y + tip}}) {
+  for (Vec2 p : {Vec2{centre.x - half * 1.3f, centre.y - tip * 0.6f},
+                 Vec2{centre.x + half * 1.3f, centre.y - tip * 0.6f}, Vec2{centre.x, centre.y + tip}}) {
     Vec2 s = m.Apply(p);
     cmd.triangles.push_back({s.x, s.y, 0, 0});
   }
@@ -87,8 +89,11 @@ void DropdownArt::List(const Dropdown& dropdown, const Affine2D& m, std::vector<
     Vec2 min, size;
     dropdown.OptionRect(i, min, size);
     bool chosen = i == dropdown.Value();
-    if (chosen) Plain(m, min, min + size, kChosen, out);
-    else if (i > 0) Plain(m, {min.x + kPad * 0.5f, min.y + size.y - 1}, {min.x + size.x - kPad * 0.5f, min.y + size.y}, kRule, out);
+    if (chosen)
+      Plain(m, min, min + size, kChosen, out);
+    else if (i > 0)
+      Plain(m, {min.x + kPad * 0.5f, min.y + size.y - 1}, {min.x + size.x - kPad * 0.5f, min.y + size.y},
+            kRule, out);
     Caption(dropdown.options[static_cast<size_t>(i)], m, min, size, chosen, out);
   }
 }

@@ -31,8 +31,10 @@ std::vector<UvPoint> FillGeometry::Horizontal(float amount, bool fromRight) {
   std::vector<UvPoint> out;
   amount = Clamp(amount);
   if (amount <= 0) return out;
-  if (fromRight) PushQuad(out, 1 - amount, 0, 1, 1);
-  else PushQuad(out, 0, 0, amount, 1);
+  if (fromRight)
+    PushQuad(out, 1 - amount, 0, 1, 1);
+  else
+    PushQuad(out, 0, 0, amount, 1);
   return out;
 }
 
@@ -40,8 +42,10 @@ std::vector<UvPoint> FillGeometry::Vertical(float amount, bool fromTop) {
   std::vector<UvPoint> out;
   amount = Clamp(amount);
   if (amount <= 0) return out;
-  if (fromTop) PushQuad(out, 0, 0, 1, amount);
-  else PushQuad(out, 0, 1 - amount, 1, 1);
+  if (fromTop)
+    PushQuad(out, 0, 0, 1, amount);
+  else
+    PushQuad(out, 0, 1 - amount, 1, 1);
   return out;
 }
 

@@ -5,7 +5,8 @@ namespace platform::render {
 const std::vector<FontFace>& FontChain::Default() {
   static const std::vector<FontFace> chain = {
       {"DejaVu Sans Bold",
-       {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
        0,
        ""},
       {"WenQuanYi Micro Hei", {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"}, 0, ""},

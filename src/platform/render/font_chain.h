@@ -9,10 +9,10 @@
 namespace platform::render {
 
 struct FontFace {
-  std::string name;        // for log lines
+  std::string name;                // for log lines
   std::vector<std::string> paths;  // tried in order; the first that opens is used
-  long index = 0;          // face inside a .ttc collection
-  std::string script;      // shaping script (ISO 15924, e.g. "Thai"); empty = let the shaper guess
+  long index = 0;                  // face inside a .ttc collection
+  std::string script;              // shaping script (ISO 15924, e.g. "Thai"); empty = let the shaper guess
 };
 
 struct FaceRun {

@@ -19,7 +19,8 @@ bool IsIdeographic(char32_t c) {
 bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
 
 bool ClosesOrEnds(char32_t c) {
-  static constexpr std::u32string_view kClosing = U"、。，．：；！？）」』】〉》〕ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!),.:;?]}%";
+  static constexpr std::u32string_view kClosing =
+      U"、。，．：；！？）」』】〉》〕ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!),.:;?]}%";
   return kClosing.find(c) != std::u32string_view::npos;
 }
 
@@ -39,10 +40,11 @@ void MarkThaiWords(std::u32string_view text, size_t begin, size_t end, std::vect
   static_assert(sizeof(thwchar_t) == sizeof(char32_t));
   std::u32string run(text.substr(begin, end - begin));
   std::vector<int> positions(run.size());
-  int found = th_brk_wc_find_breaks(breaker.get(), reinterpret_cast<const thwchar_t*>(run.c_str()), positions.data(),
-                                    positions.size());
+  int found = th_brk_wc_find_breaks(breaker.get(), reinterpret_cast<const thwchar_t*>(run.c_str()),
+                                    positions.data(), positions.size());
   for (int i = 0; i < found; ++i)
-    if (positions[static_cast<size_t>(i)] > 0) allowed[begin + static_cast<size_t>(positions[static_cast<size_t>(i)])] = true;
+    if (positions[static_cast<size_t>(i)] > 0)
+      allowed[begin + static_cast<size_t>(positions[static_cast<size_t>(i)])] = true;
 }
 
 }  // namespace
@@ -52,8 +54,10 @@ std::vector<bool> LineBreak::Opportunities(std::u32string_view text) {
   for (size_t i = 1; i < text.size(); ++i) {
     char32_t before = text[i - 1], at = text[i];
     if (IsSpace(at)) continue;
-    if (IsSpace(before)) allowed[i] = true;
-    else if ((IsIdeographic(before) || IsIdeographic(at)) && !ClosesOrEnds(at) && !Opens(before)) allowed[i] = true;
+    if (IsSpace(before))
+      allowed[i] = true;
+    else if ((IsIdeographic(before) || IsIdeographic(at)) && !ClosesOrEnds(at) && !Opens(before))
+      allowed[i] = true;
   }
   for (size_t i = 0; i < text.size();) {
     if (!IsThai(text[i])) {

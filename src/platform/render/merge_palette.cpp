@@ -20,22 +20,32 @@ void ToHsv(const Color& c, float& h, float& s, float& v) {
   float d = hi - lo;
   v = hi;
   s = hi > 0 ? d / hi : 0;
-  if (d <= 0) h = 0;
-  else if (hi == c.r) h = 60 * std::fmod((c.g - c.b) / d + 6, 6.0f);
-  else if (hi == c.g) h = 60 * ((c.b - c.r) / d + 2);
-  else h = 60 * ((c.r - c.g) / d + 4);
+  if (d <= 0)
+    h = 0;
+  else if (hi == c.r)
+    h = 60 * std::fmod((c.g - c.b) / d + 6, 6.0f);
+  else if (hi == c.g)
+    h = 60 * ((c.b - c.r) / d + 2);
+  else
+    h = 60 * ((c.r - c.g) / d + 4);
 }
 
 Color FromHsv(float h, float s, float v, float a) {
   h = std::fmod(h + 360, 360.0f);
   float c = v * s, x = c * (1 - std::abs(std::fmod(h / 60, 2.0f) - 1)), m = v - c;
   float r = 0, g = 0, b = 0;
-  if (h < 60) r = c, g = x;
-  else if (h < 120) r = x, g = c;
-  else if (h < 180) g = c, b = x;
-  else if (h < 240) g = x, b = c;
-  else if (h < 300) r = x, b = c;
-  else r = c, b = x;
+  if (h < 60)
+    r = c, g = x;
+  else if (h < 120)
+    r = x, g = c;
+  else if (h < 180)
+    g = c, b = x;
+  else if (h < 240)
+    g = x, b = c;
+  else if (h < 300)
+    r = x, b = c;
+  else
+    r = c, b = x;
   return {r + m, g + m, b + m, a};
 }
 

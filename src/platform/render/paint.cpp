@@ -25,8 +25,7 @@ Paint Paint::Radial(float cx, float cy, float radius, Color inner, Color outer) 
 
 Color Paint::At(float x, float y) const {
   switch (_kind) {
-    case Kind::Solid:
-      return _from;
+    case Kind::Solid: return _from;
     case Kind::Linear: {
       float dx = _x1 - _x0, dy = _y1 - _y0;
       float len2 = dx * dx + dy * dy;

@@ -95,8 +95,8 @@ std::vector<uint8_t> PngWriter::Encode(const RgbaImage& image) {
   std::vector<uint8_t> raw = FilteredRows(image);
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<uint8_t> packed(packedSize);
-  int status =
-      compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_DEFAULT_COMPRESSION);
+  int status = compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                         Z_DEFAULT_COMPRESSION);
   if (status != Z_OK) {
     Log::Error("png: compression failed (zlib status " + std::to_string(status) + ")");
     return {};

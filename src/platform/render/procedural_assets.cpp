@@ -21,7 +21,8 @@ std::future<ProceduralAssets::Made> ProceduralAssets::MakeAsync() {
     Made made;
     made.art = ArtBook::BuildAll();
     made.clips = clips.get();
-    made.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    made.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return made;
   });
 }
@@ -46,8 +47,9 @@ void ProceduralAssets::Register(Made made) {
     std::string key = "Audio/" + clip.name;
     Resources::RegisterAudioClip(key, std::move(clip));
   }
-  Log::Info("assets: " + std::to_string(made.art.size()) + " pictures and " + std::to_string(made.clips.size()) +
-            " clips made in " + std::to_string(static_cast<int>(made.milliseconds)) + " ms");
+  Log::Info("assets: " + std::to_string(made.art.size()) + " pictures and " +
+            std::to_string(made.clips.size()) + " clips made in " +
+            std::to_string(static_cast<int>(made.milliseconds)) + " ms");
 }
 
 void ProceduralAssets::RegisterAll() { Register(MakeAsync().get()); }

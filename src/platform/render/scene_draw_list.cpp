@@ -44,7 +44,8 @@ void NineSlice(const Affine2D& m, const Sprite& s, Vec2 lo, Vec2 hi, std::vector
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       if (xs[col + 1] - xs[col] <= 0 || ys[row] - ys[row + 1] <= 0) continue;
-      out.push_back(QuadOf(m, {xs[col], ys[row + 1]}, {xs[col + 1], ys[row]}, us[col], vs[row], us[col + 1], vs[row + 1]));
+      out.push_back(QuadOf(m, {xs[col], ys[row + 1]}, {xs[col + 1], ys[row]}, us[col], vs[row], us[col + 1],
+                           vs[row + 1]));
     }
   }
 }
@@ -54,8 +55,10 @@ bool Sliced(const Sprite* s) { return s && (s->border[0] + s->border[1] + s->bor
 // The sprite over [lo, hi]: nine-sliced when it has borders and is drawn at another size.
 void Stretch(const Affine2D& m, const Sprite* s, Vec2 lo, Vec2 hi, std::vector<ScreenQuad>& out) {
   bool resized = s && (std::abs(hi.x - lo.x - s->width) > 0.5f || std::abs(hi.y - lo.y - s->height) > 0.5f);
-  if (Sliced(s) && resized) NineSlice(m, *s, lo, hi, out);
-  else out.push_back(QuadOf(m, lo, hi, 0, 0, 1, 1));
+  if (Sliced(s) && resized)
+    NineSlice(m, *s, lo, hi, out);
+  else
+    out.push_back(QuadOf(m, lo, hi, 0, 0, 1, 1));
 }
 
 class Builder {
@@ -154,18 +157,22 @@ class Builder {
     if (auto* image = n->GetComponent<Image>(); image && image->Enabled()) DrawImage(*image, m);
     auto* input = n->GetComponent<TextInput>();
     auto* text = n->GetComponent<Text>();
-    if (input && input->Enabled()) DrawInput(*input, text, m);
-    else if (text && text->Enabled()) DrawText(text->text, text, m, n);
+    if (input && input->Enabled())
+      DrawInput(*input, text, m);
+    else if (text && text->Enabled())
+      DrawText(text->text, text, m, n);
     if (auto* dropdown = n->GetComponent<Dropdown>(); dropdown && dropdown->Enabled()) {
       bool pictured = n->GetComponent<Image>() != nullptr;
       DropdownArt::Box(*dropdown, m, !pictured, !text && !HasTextChild(n), _out);
       if (dropdown->IsExpanded()) _openDropdowns.push_back(dropdown);
     }
-    if (auto* burst = n->GetComponent<ParticleBurst>(); burst && burst->Enabled() && burst->IsPlaying()) DrawBurst(*burst);
+    if (auto* burst = n->GetComponent<ParticleBurst>(); burst && burst->Enabled() && burst->IsPlaying())
+      DrawBurst(*burst);
 
     auto* scroll = n->GetComponent<ScrollArea>();
     Vec2 lo, hi;
-    bool clips = scroll && scroll->Enabled() && n->GetComponent<RectSize>() && SceneDrawList::UiRect(n, lo, hi);
+    bool clips = scroll && scroll->Enabled() && n->GetComponent<RectSize>() &&
+                 SceneDrawList::UiRect(n, lo, hi);
     if (clips) PushClip(m, lo, hi);
     for (Node* child : n->Children()) DrawUi(child, depth + 1);
     if (clips) PopClip();
@@ -203,13 +210,12 @@ class Builder {
     cmd.sprite = s;
     cmd.color = color;
     switch (image.fillMethod) {
-      case FillMethod::None:
-        Stretch(m, s, lo, hi, cmd.quads);
-        break;
+      case FillMethod::None: Stretch(m, s, lo, hi, cmd.quads); break;
       case FillMethod::Horizontal:
       case FillMethod::Vertical: {
-        auto part = image.fillMethod == FillMethod::Horizontal ? FillGeometry::Horizontal(image.fillAmount, image.fillOrigin == 1)
-                                                               : FillGeometry::Vertical(image.fillAmount, image.fillOrigin == 1);
+        auto part = image.fillMethod == FillMethod::Horizontal
+                        ? FillGeometry::Horizontal(image.fillAmount, image.fillOrigin == 1)
+                        : FillGeometry::Vertical(image.fillAmount, image.fillOrigin == 1);
         if (part.empty()) return;
         // The two triangles of the part span its u/v box.
         float u0 = part[0].u, v0 = part[0].v, u1 = part[2].u, v1 = part[2].v;
@@ -226,7 +232,8 @@ class Builder {
       case FillMethod::Radial360: {
         cmd.kind = DrawCommand::Kind::Triangles;
         Vec2 size = hi - lo;
-        for (const UvPoint& p : FillGeometry::Radial(image.fillAmount, FillGeometry::Origin::Top, image.fillClockwise)) {
+        for (const UvPoint& p :
+             FillGeometry::Radial(image.fillAmount, FillGeometry::Origin::Top, image.fillClockwise)) {
           Vec2 screen = m.Apply({lo.x + p.u * size.x, hi.y - p.v * size.y});
           cmd.triangles.push_back({screen.x, screen.y, p.u, p.v});
         }
@@ -256,7 +263,8 @@ class Builder {
     }
     cmd.localToScreen = m;
     if (auto* rect = n->GetComponent<RectSize>()) {
-      cmd.boxX = rect->Min().x, cmd.boxY = rect->Min().y, cmd.boxWidth = rect->width, cmd.boxHeight = rect->height;
+      cmd.boxX = rect->Min().x, cmd.boxY = rect->Min().y, cmd.boxWidth = rect->width,
+      cmd.boxHeight = rect->height;
     }
     _out.push_back(std::move(cmd));
   }
@@ -276,7 +284,8 @@ class Builder {
     // The screen box around the (possibly turned) rectangle.
     Vec2 corners[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi), m.Apply({lo.x, hi.y})};
     float x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
-    for (const Vec2& c : corners) x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
+    for (const Vec2& c : corners)
+      x0 = std::min(x0, c.x), y0 = std::min(y0, c.y), x1 = std::max(x1, c.x), y1 = std::max(y1, c.y);
     DrawCommand cmd;
     cmd.kind = DrawCommand::Kind::PushClip;
     cmd.clipX = x0, cmd.clipY = y0, cmd.clipWidth = x1 - x0, cmd.clipHeight = y1 - y0;

@@ -76,7 +76,8 @@ Shape Shape::Polygon(std::vector<Point> points) {
         bool inside = false;
         for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
           best = std::min(best, SegmentDistance(x, y, v[j], v[i]));
-          if ((v[i].y > y) != (v[j].y > y) && x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
+          if ((v[i].y > y) != (v[j].y > y) &&
+              x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
             inside = !inside;
           }
         }
@@ -147,7 +148,8 @@ Shape Shape::Star(float cx, float cy, float outer, float inner, int points) {
 
 Shape Shape::United(const Shape& other) const {
   auto a = _distance, b = other._distance;
-  return Shape([a, b](float x, float y) { return std::min((*a)(x, y), (*b)(x, y)); }, _bounds.United(other._bounds));
+  return Shape([a, b](float x, float y) { return std::min((*a)(x, y), (*b)(x, y)); },
+               _bounds.United(other._bounds));
 }
 
 Shape Shape::Minus(const Shape& other) const {

@@ -49,15 +49,20 @@ class Oscillator {
 
 class Track {
  public:
-  Track(double seconds, bool loops) : _loops(loops), _left(static_cast<size_t>(seconds * kRate)), _right(_left.size()) {}
+  Track(double seconds, bool loops)
+      : _loops(loops), _left(static_cast<size_t>(seconds * kRate)), _right(_left.size()) {}
 
   // A note; `glide` multiplies the pitch over the note (1 = steady). Envelopes and the glide run as
   // per-sample multipliers, and a decaying note stops once it can no longer be heard.
-  void Note(double start, double length, double freq, Voice voice, double gain, double pan = 0, double glide = 1) {
+  void Note(double start, double length, double freq, Voice voice, double gain, double pan = 0,
+            double glide = 1) {
     const double attack = voice == Voice::Pad ? 0.25 : 0.004;
     const double release = voice == Voice::Pad ? 0.5 : 0.03;
-    const double decay = voice == Voice::Bell ? 2.2 : voice == Voice::Marimba ? 9.0 : voice == Voice::Pluck ? 4.5
-                         : voice == Voice::Bass ? 3.0 : 0.0;
+    const double decay = voice == Voice::Bell      ? 2.2
+                         : voice == Voice::Marimba ? 9.0
+                         : voice == Voice::Pluck   ? 4.5
+                         : voice == Voice::Bass    ? 3.0
+                                                   : 0.0;
     const double overtoneDecay = voice == Voice::Bell ? 3.0 : voice == Voice::Marimba ? 25.0 : 5.0;
     const size_t first = static_cast<size_t>(start * kRate);
     const size_t count = static_cast<size_t>((length + release) * kRate);
@@ -68,7 +73,8 @@ class Track {
     // Partials: multiples of the base pitch, and for the pad a slightly detuned copy.
     const double ratio2 = voice == Voice::Marimba ? 3.99 : voice == Voice::Pad ? 3.0 : 2.0;
     const double ratio3 = voice == Voice::Pad ? 1.003 : 3.01;
-    Oscillator base(step, step), second(step * ratio2, step * ratio2), third(step * ratio3, voice == Voice::Pad ? 1.0 : 0.0);
+    Oscillator base(step, step), second(step * ratio2, step * ratio2),
+        third(step * ratio3, voice == Voice::Pad ? 1.0 : 0.0);
     double body = 1, overtone = 1;
     for (size_t i = 0; i < count; ++i) {
       double t = static_cast<double>(i) / kRate;
@@ -115,7 +121,8 @@ class Track {
     clip.name = std::move(name);
     clip.loops = _loops;
     double loudest = 1e-9;
-    for (size_t i = 0; i < _left.size(); ++i) loudest = std::max({loudest, std::abs(_left[i]), std::abs(_right[i])});
+    for (size_t i = 0; i < _left.size(); ++i)
+      loudest = std::max({loudest, std::abs(_left[i]), std::abs(_right[i])});
     double scale = peak * 32767.0 / loudest;
     // Effects end with a short fade so the last sample is silent; the music loop needs none.
     const size_t fade = _loops ? 0 : std::min<size_t>(_left.size(), static_cast<size_t>(0.005 * kRate));
@@ -131,8 +138,10 @@ class Track {
 
  private:
   void Add(size_t index, double value, double pan) {
-    if (_loops) index %= _left.size();
-    else if (index >= _left.size()) return;
+    if (_loops)
+      index %= _left.size();
+    else if (index >= _left.size())
+      return;
     _left[index] += value * (1 - pan) * 0.5;
     _right[index] += value * (1 + pan) * 0.5;
   }
@@ -174,7 +183,8 @@ PcmClip Boom(std::string name) {
   t.Note(0, 0.25, Pitch(40), Voice::Bass, 1.0, 0, 0.5);  // thump
   t.Noise(0, 0.35, 0.5, 0.35);
   int sparkle[] = {84, 88, 91, 96};
-  for (int i = 0; i < 4; ++i) t.Note(0.08 + i * 0.05, 0.35, Pitch(sparkle[i]), Voice::Bell, 0.22, i % 2 ? 0.4 : -0.4);
+  for (int i = 0; i < 4; ++i)
+    t.Note(0.08 + i * 0.05, 0.35, Pitch(sparkle[i]), Voice::Bell, 0.22, i % 2 ? 0.4 : -0.4);
   return t.Finish(std::move(name), 0.62);
 }
 
@@ -218,7 +228,8 @@ PcmClip Win(std::string name) {
   int notes[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i) t.Note(i * 0.1, 0.5, Pitch(notes[i]), Voice::Bell, 0.6, i % 2 ? 0.3 : -0.3);
   for (int n : {72, 76, 79}) t.Note(0.45, 0.8, Pitch(n), Voice::Pad, 0.3);
-  for (int i = 0; i < 6; ++i) t.Note(0.5 + i * 0.07, 0.25, Pitch(96 + (i % 3) * 3), Voice::Bell, 0.15, i % 2 ? 0.5 : -0.5);
+  for (int i = 0; i < 6; ++i)
+    t.Note(0.5 + i * 0.07, 0.25, Pitch(96 + (i % 3) * 3), Voice::Bell, 0.15, i % 2 ? 0.5 : -0.5);
   return t.Finish(std::move(name), 0.62);
 }
 
@@ -233,7 +244,8 @@ PcmClip Music(std::string name) {
   for (int bar = 0; bar < kBars; ++bar) {
     const int* chord = chords[bar % 4];
     double start = bar * 4 * kBeat;
-    for (int k = 0; k < 3; ++k) t.Note(start, 4 * kBeat - 0.1, Pitch(chord[k]), Voice::Pad, 0.12, -0.3 + 0.3 * k);
+    for (int k = 0; k < 3; ++k)
+      t.Note(start, 4 * kBeat - 0.1, Pitch(chord[k]), Voice::Pad, 0.12, -0.3 + 0.3 * k);
     t.Note(start, 1.5 * kBeat, Pitch(chord[0] - 24), Voice::Bass, 0.45);
     t.Note(start + 2 * kBeat, 1.5 * kBeat, Pitch(chord[0] - 24), Voice::Bass, 0.35);
     for (int e = 0; e < 8; ++e) {
@@ -254,9 +266,10 @@ PcmClip Music(std::string name) {
 
 const std::vector<std::string_view>& SoundSynth::ClipNames() {
   static const std::vector<std::string_view> names = {
-      "butoon", "2048boom", "bgm1", "game_connect1", "game_connect2", "game_connect3", "game_connect4",
-      "game_connect5", "game_connect6", "game_connect7", "game_connect8", "game_entry", "game_levelbar",
-      "game_merge1", "level_up", "pp_fly", "ui_btn_click", "ui_pop_close", "DL_Btn", "DL_Win", "Click_Butoon"};
+      "butoon",        "2048boom",      "bgm1",          "game_connect1", "game_connect2", "game_connect3",
+      "game_connect4", "game_connect5", "game_connect6", "game_connect7", "game_connect8", "game_entry",
+      "game_levelbar", "game_merge1",   "level_up",      "pp_fly",        "ui_btn_click",  "ui_pop_close",
+      "DL_Btn",        "DL_Win",        "Click_Butoon"};
   return names;
 }
 
@@ -268,7 +281,8 @@ PcmClip SoundSynth::Make(std::string_view name) {
   if (n == "DL_Btn") return Click(n, 76, 1.0);
   if (n == "2048boom") return Boom(n);
   if (n == "bgm1") return Music(n);
-  if (n.starts_with("game_connect") && n.size() == 13 && n[12] >= '1' && n[12] <= '8') return Connect(n, n[12] - '0');
+  if (n.starts_with("game_connect") && n.size() == 13 && n[12] >= '1' && n[12] <= '8')
+    return Connect(n, n[12] - '0');
   if (n == "game_entry") return Arpeggio(n, {67, 72, 76}, 0.09, 0.4, Voice::Bell);
   if (n == "game_levelbar") return LevelBar(n);
   if (n == "game_merge1") return Merge(n);

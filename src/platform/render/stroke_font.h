@@ -21,7 +21,8 @@ class StrokeFont {
                            float weight = 0.2f);
   // The label centred on (cx, cy), `height` pixels tall including the stroke; narrowed
   // to fit `maxWidth`. `weight` is the stroke thickness as a fraction of the height.
-  static Shape Label(std::string_view text, float cx, float cy, float height, float maxWidth, float weight = 0.2f);
+  static Shape Label(std::string_view text, float cx, float cy, float height, float maxWidth,
+                     float weight = 0.2f);
   // Whether every character of `text` has a glyph.
   static bool Covers(std::string_view text);
 };

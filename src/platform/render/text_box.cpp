@@ -7,7 +7,8 @@ namespace platform::render {
 
 constexpr int kMaxPixels = 400;
 
-TextBox::Laid TextBox::Layout(const DrawCommand& cmd, float pixelsPerUnit, const TextLayout::Measure& measure) {
+TextBox::Laid TextBox::Layout(const DrawCommand& cmd, float pixelsPerUnit,
+                              const TextLayout::Measure& measure) {
   Laid laid;
   laid.runs = Text::ParseRich(cmd.text, cmd.fontSize, cmd.color);
   std::vector<StyledText> styled;
@@ -28,16 +29,24 @@ TextBox::Laid TextBox::Layout(const DrawCommand& cmd, float pixelsPerUnit, const
 
 TextLayout::Align TextBox::Horizontal(TextAlign a) {
   switch (a) {
-    case TextAlign::UpperLeft: case TextAlign::MiddleLeft: case TextAlign::LowerLeft: return TextLayout::Align::Start;
-    case TextAlign::UpperRight: case TextAlign::MiddleRight: case TextAlign::LowerRight: return TextLayout::Align::End;
+    case TextAlign::UpperLeft:
+    case TextAlign::MiddleLeft:
+    case TextAlign::LowerLeft: return TextLayout::Align::Start;
+    case TextAlign::UpperRight:
+    case TextAlign::MiddleRight:
+    case TextAlign::LowerRight: return TextLayout::Align::End;
     default: return TextLayout::Align::Center;
   }
 }
 
 TextLayout::Align TextBox::Vertical(TextAlign a) {
   switch (a) {
-    case TextAlign::UpperLeft: case TextAlign::UpperCenter: case TextAlign::UpperRight: return TextLayout::Align::Start;
-    case TextAlign::LowerLeft: case TextAlign::LowerCenter: case TextAlign::LowerRight: return TextLayout::Align::End;
+    case TextAlign::UpperLeft:
+    case TextAlign::UpperCenter:
+    case TextAlign::UpperRight: return TextLayout::Align::Start;
+    case TextAlign::LowerLeft:
+    case TextAlign::LowerCenter:
+    case TextAlign::LowerRight: return TextLayout::Align::End;
     default: return TextLayout::Align::Center;
   }
 }

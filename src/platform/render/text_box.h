@@ -12,7 +12,7 @@ namespace platform::render {
 class TextBox {
  public:
   struct Laid {
-    LaidText text;               // screen pixels from the box's top-left corner
+    LaidText text;                // screen pixels from the box's top-left corner
     std::vector<Text::Run> runs;  // a piece's style is the index of its run (its colour)
   };
   // `pixelsPerUnit`: screen pixels per local unit of the command's node.

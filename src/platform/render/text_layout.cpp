@@ -66,10 +66,11 @@ struct Line {
 
 class Pass {
  public:
-  Pass(const std::vector<StyledText>& runs, const TextLayout::Options& options, const TextLayout::Measure& measure,
-       float scale)
+  Pass(const std::vector<StyledText>& runs, const TextLayout::Options& options,
+       const TextLayout::Measure& measure, float scale)
       : _runs(runs), _options(options), _measure(measure) {
-    for (const StyledText& run : runs) _sizes.push_back(std::max(1, static_cast<int>(std::lround(run.size * scale))));
+    for (const StyledText& run : runs)
+      _sizes.push_back(std::max(1, static_cast<int>(std::lround(run.size * scale))));
   }
 
   std::vector<Line> Break(const Source& source) const {
@@ -154,7 +155,8 @@ class Pass {
 
   float Height(const std::vector<Line>& lines) const {
     float total = 0;
-    for (size_t i = 0; i < lines.size(); ++i) total += lines[i].height * (i + 1 < lines.size() ? _options.lineSpacing : 1);
+    for (size_t i = 0; i < lines.size(); ++i)
+      total += lines[i].height * (i + 1 < lines.size() ? _options.lineSpacing : 1);
     return total;
   }
 
@@ -172,7 +174,8 @@ class Pass {
       Line& line = lines[i];
       const bool wide = _options.boxWidth > 0 && line.width > _options.boxWidth + kSlack;
       if (!wide && !(dropped && i + 1 == lines.size())) continue;
-      const Cell tail{kEllipsis, line.cells.empty() ? 0 : line.cells.back().run, static_cast<uint8_t>(line.rtl ? 1 : 0)};
+      const Cell tail{kEllipsis, line.cells.empty() ? 0 : line.cells.back().run,
+                      static_cast<uint8_t>(line.rtl ? 1 : 0)};
       std::vector<Cell> kept = line.cells;
       for (;;) {
         line.cells = kept;
@@ -194,7 +197,8 @@ class Pass {
     std::string piece;
     for (size_t i = 0; i < cells.size(); ++i) {
       Utf8::Append(piece, cells[i].c);
-      if (i + 1 < cells.size() && cells[i + 1].run == cells[i].run && cells[i + 1].level == cells[i].level) continue;
+      if (i + 1 < cells.size() && cells[i + 1].run == cells[i].run && cells[i + 1].level == cells[i].level)
+        continue;
       width += _measure(piece, _sizes[static_cast<size_t>(cells[i].run)], cells[i].level % 2 == 1).width;
       piece.clear();
     }
@@ -224,7 +228,8 @@ TextLayout::Align ForDirection(TextLayout::Align align, bool rtl) {
 
 }  // namespace
 
-LaidText TextLayout::Layout(const std::vector<StyledText>& runs, const Options& options, const Measure& measure) {
+LaidText TextLayout::Layout(const std::vector<StyledText>& runs, const Options& options,
+                            const Measure& measure) {
   LaidText out;
   const Source source(runs);
   int largest = 1;
@@ -248,7 +253,8 @@ LaidText TextLayout::Layout(const std::vector<StyledText>& runs, const Options& 
   out.scale = scale;
 
   float total = 0;
-  for (size_t i = 0; i < lines.size(); ++i) total += lines[i].height * (i + 1 < lines.size() ? options.lineSpacing : 1);
+  for (size_t i = 0; i < lines.size(); ++i)
+    total += lines[i].height * (i + 1 < lines.size() ? options.lineSpacing : 1);
   float top = Offset(options.vertical, options.boxHeight, total);
   for (Line& line : lines) {
     const float left = Offset(ForDirection(options.horizontal, line.rtl), options.boxWidth, line.width);

@@ -22,7 +22,7 @@ struct TextMetrics {
 struct StyledText {
   std::string text;  // UTF-8, may hold '\n'
   int size = 0;
-  int style = 0;     // the caller's tag (colour index), carried to the pieces
+  int style = 0;  // the caller's tag (colour index), carried to the pieces
 };
 
 struct PlacedText {

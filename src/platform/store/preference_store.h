@@ -20,7 +20,8 @@ class PreferenceStore {
   virtual bool HasKey(const std::string& key) const = 0;
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
-  // Every set is already committed; Save checkpoints the journal (called when the app goes to the background).
+  // Every set is already committed; Save checkpoints the journal (called when the app goes to the
+  // background).
   virtual void Save() = 0;
 
   // What the player is told once about the store: nothing, saved progress could not be read (a

@@ -224,7 +224,8 @@ SqliteStore::~SqliteStore() {
 }
 
 bool SqliteStore::Prepare() {
-  return sqlite3_prepare_v2(_db, "SELECT kind, value FROM prefs WHERE key = ?1;", -1, &_select, nullptr) == SQLITE_OK &&
+  return sqlite3_prepare_v2(_db, "SELECT kind, value FROM prefs WHERE key = ?1;", -1, &_select, nullptr) ==
+             SQLITE_OK &&
          sqlite3_prepare_v2(_db,
                             "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
                             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
@@ -265,7 +266,8 @@ std::optional<SqliteStore::Value> SqliteStore::Lookup(const std::string& key) co
   const int rc = sqlite3_step(_select);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE && !_readFailing) {
     // Logged once: a store that fails one read fails them all.
-    Log::Error("store: cannot read " + key + " from " + _path + ": " + sqlite3_errmsg(_db) + "; reading defaults");
+    Log::Error("store: cannot read " + key + " from " + _path + ": " + sqlite3_errmsg(_db) +
+               "; reading defaults");
     _readFailing = true;
   }
   if (rc == SQLITE_ROW) {
@@ -330,7 +332,8 @@ void SqliteStore::Flush(bool reopenNow) {
     return;
   }
   bool ok = sqlite3_exec(_db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (ok && _pendingClear) ok = sqlite3_exec(_db, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && _pendingClear)
+    ok = sqlite3_exec(_db, "DELETE FROM prefs;", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (auto it = _pending.begin(); ok && it != _pending.end(); ++it) ok = Apply(it->first, it->second);
   if (ok) ok = sqlite3_exec(_db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
@@ -347,7 +350,8 @@ void SqliteStore::Flush(bool reopenNow) {
 
 void SqliteStore::NoteFailure(const std::string& why) {
   if (!_failing)
-    Log::Error("store: cannot save to " + _path + " (" + why + "); keeping the changes in memory and trying again on "
+    Log::Error("store: cannot save to " + _path + " (" + why +
+               "); keeping the changes in memory and trying again on "
                "each change");
   _failing = true;
 }

@@ -16,7 +16,8 @@ void Log(const std::string& text) { LogUtility::instance.Log(text); }
 std::unique_ptr<CAdBase> MakePolicy() {
   const std::string policy = platform::Settings::Current().GetString(CAd::SETTING_POLICY, "network");
   if (policy == "test") return std::make_unique<CAdVelnora>();
-  if (policy != "network") Log(std::string(CAd::TAG) + " unknown advert policy \"" + policy + "\"; using the network");
+  if (policy != "network")
+    Log(std::string(CAd::TAG) + " unknown advert policy \"" + policy + "\"; using the network");
   return std::make_unique<CAdTarvo>();
 }
 

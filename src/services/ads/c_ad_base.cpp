@@ -46,7 +46,8 @@ void CAdBase::Init() { Log(TAG + "Init"); }
 void CAdBase::ShowRewardAd(const std::string& scenes, const std::string& position, Reward_Succe_Call success,
                            Reward_Skip_Call fail, Reward_NoAd_Call noAd) {
   Log(TAG + "ShowRewardAd");
-  if (_rewardRequest != 0) Log(TAG + "ShowRewardAd replaces the rewarded request in progress; its outcome is dropped");
+  if (_rewardRequest != 0)
+    Log(TAG + "ShowRewardAd replaces the rewarded request in progress; its outcome is dropped");
   OpenLoadUI();
   rewardAdScenes = scenes;
   rewardAdPosition = position;
@@ -103,8 +104,10 @@ void CAdBase::ShowAdAnyway(const std::string& scenes, const std::string& positio
   showAdAnywayNum += 1;
 }
 
-void CAdBase::ShowInterstitialAd(const std::string& scenes, const std::string& position, In_Close_Call close) {
-  if (_interstitialRequest != 0) Log(TAG + "ShowInterstitialAd replaces the interstitial in progress; its close is dropped");
+void CAdBase::ShowInterstitialAd(const std::string& scenes, const std::string& position,
+                                 In_Close_Call close) {
+  if (_interstitialRequest != 0)
+    Log(TAG + "ShowInterstitialAd replaces the interstitial in progress; its close is dropped");
   interstitialAdScenes = scenes;
   interstitialAdPosition = position;
   Ad_Close_Call = std::move(close);

@@ -54,7 +54,8 @@ class CAdBase {
   virtual void RewardAdReward();
   virtual void ShowAdAnyway(const std::string& scenes, const std::string& position, In_Close_Call close);
   // Records the request; showing the advert is the subclass's part.
-  virtual void ShowInterstitialAd(const std::string& scenes, const std::string& position, In_Close_Call close);
+  virtual void ShowInterstitialAd(const std::string& scenes, const std::string& position,
+                                  In_Close_Call close);
   virtual void InterstitialAdShowSucce();
   virtual void InterstitialAdClicked();
   virtual void InterstitialAdClose();

@@ -108,7 +108,8 @@ bool CAdTarvo::IsCurrentReward(const platform::AdInfo& info) {
 }
 
 bool CAdTarvo::IsCurrentInterstitial(const platform::AdInfo& info) {
-  if (InterstitialRequest() != 0 && _interstitialShowId != 0 && info.showId == _interstitialShowId) return true;
+  if (InterstitialRequest() != 0 && _interstitialShowId != 0 && info.showId == _interstitialShowId)
+    return true;
   Log(TAG + "----interstitial event of an advert no request waits for; dropped");
   return false;
 }
@@ -142,7 +143,8 @@ void CAdTarvo::OnRewardedVideoAdClosed(const platform::AdInfo& info) {
   }
 }
 
-void CAdTarvo::ShowInterstitialAd(const std::string& scenes, const std::string& position, In_Close_Call close) {
+void CAdTarvo::ShowInterstitialAd(const std::string& scenes, const std::string& position,
+                                  In_Close_Call close) {
   _interstitialShowId = 0;
   CAdBase::ShowInterstitialAd(scenes, position, std::move(close));
   if (Bridge().HasInterstitial()) _interstitialShowId = Bridge().ShowInterstitial(position);

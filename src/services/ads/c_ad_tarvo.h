@@ -37,7 +37,8 @@ class CAdTarvo : public CAdBase,
   void Init() override;
   void ShowRewardAd(const std::string& scenes, const std::string& position, Reward_Succe_Call success,
                     Reward_Skip_Call fail, Reward_NoAd_Call noAd) override;
-  void ShowInterstitialAd(const std::string& scenes, const std::string& position, In_Close_Call close) override;
+  void ShowInterstitialAd(const std::string& scenes, const std::string& position,
+                          In_Close_Call close) override;
 
   // The redeem start-up: the bridge's attribution callback and the redeem client's answers.
   static void GetAttribution(const platform::AttributionInfo& info);

@@ -34,8 +34,8 @@ Util::TestAdView* CAdVelnora::View() {
   return _view.Get();
 }
 
-void CAdVelnora::ShowRewardAd(const std::string& scenes, const std::string& position, Reward_Succe_Call success,
-                              Reward_Skip_Call fail, Reward_NoAd_Call noAd) {
+void CAdVelnora::ShowRewardAd(const std::string& scenes, const std::string& position,
+                              Reward_Succe_Call success, Reward_Skip_Call fail, Reward_NoAd_Call noAd) {
   CAdBase::ShowRewardAd(scenes, position, std::move(success), std::move(fail), std::move(noAd));
   Log(TAG + "SDK_ShowRewardAd------------");
   RewardAdShowSucce();
@@ -57,7 +57,8 @@ void CAdVelnora::ShowAdAnyway(const std::string& scenes, const std::string& posi
   ShowInterstitialAd(scenes, position, std::move(close));
 }
 
-void CAdVelnora::ShowInterstitialAd(const std::string& scenes, const std::string& position, In_Close_Call close) {
+void CAdVelnora::ShowInterstitialAd(const std::string& scenes, const std::string& position,
+                                    In_Close_Call close) {
   CAdBase::ShowInterstitialAd(scenes, position, std::move(close));
   const uint64_t request = InterstitialRequest();
   View()->OpenInterstitial([this, request, life = Life()] {

@@ -21,7 +21,8 @@ class CAdVelnora : public CAdBase {
   void ShowRewardAd(const std::string& scenes, const std::string& position, Reward_Succe_Call success,
                     Reward_Skip_Call fail, Reward_NoAd_Call noAd) override;
   void ShowAdAnyway(const std::string& scenes, const std::string& position, In_Close_Call close) override;
-  void ShowInterstitialAd(const std::string& scenes, const std::string& position, In_Close_Call close) override;
+  void ShowInterstitialAd(const std::string& scenes, const std::string& position,
+                          In_Close_Call close) override;
 
   Util::TestAdView* View();
 

@@ -24,12 +24,15 @@ TestAdView* TestAdView::Create() {
   view->_panel = panel;
   view->_title = OverlayParts::AddLabel(panel, "Title", "", 44, Color::White(), {0, 260}, {640, 100});
   const platform::Lifetime life = view->Life();
-  view->_success = OverlayParts::AddButton(panel, "SuccessButton", "Watched", kGood, {0, 60}, {360, 100},
-                                           [view] { view->Finish(view->_successAction); }, life);
-  view->_fail = OverlayParts::AddButton(panel, "FailButton", "Skip", kBad, {0, -90}, {360, 100},
-                                        [view] { view->Finish(view->_failAction); }, life);
-  view->_close = OverlayParts::AddButton(panel, "CloseButton", "Close", kNeutral, {0, -20}, {360, 100},
-                                         [view] { view->Finish(view->_closeAction); }, life);
+  view->_success = OverlayParts::AddButton(
+      panel, "SuccessButton", "Watched", kGood, {0, 60}, {360, 100},
+      [view] { view->Finish(view->_successAction); }, life);
+  view->_fail = OverlayParts::AddButton(
+      panel, "FailButton", "Skip", kBad, {0, -90}, {360, 100}, [view] { view->Finish(view->_failAction); },
+      life);
+  view->_close = OverlayParts::AddButton(
+      panel, "CloseButton", "Close", kNeutral, {0, -20}, {360, 100},
+      [view] { view->Finish(view->_closeAction); }, life);
   panel->SetActive(false);
   return view;
 }

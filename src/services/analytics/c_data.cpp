@@ -24,7 +24,8 @@ void CData::LogAdEvent(const std::string& name, const std::string& scenes, const
   Send(name, {{"ad_scenes", scenes}, {"ad_position", position}});
 }
 
-void CData::LogEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue) {
+void CData::LogEvent(const std::string& name, const std::string& parameterName,
+                     const std::string& parameterValue) {
   Send(name, {{parameterName, parameterValue}});
 }
 

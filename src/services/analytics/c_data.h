@@ -14,7 +14,8 @@ class CData {
   static void LogEvent(const std::string& name);
   // An advert event: text parameters ad_scenes and ad_position, in that order, empty texts included.
   static void LogAdEvent(const std::string& name, const std::string& scenes, const std::string& position);
-  static void LogEvent(const std::string& name, const std::string& parameterName, const std::string& parameterValue);
+  static void LogEvent(const std::string& name, const std::string& parameterName,
+                       const std::string& parameterValue);
   static void LogEvent(const std::string& name, const std::string& parameterName, double parameterValue);
   static void LogEvent(const std::string& name, const std::string& parameterName, int64_t parameterValue);
   static void LogEvent(const std::string& name, const std::string& parameterName, int32_t parameterValue);

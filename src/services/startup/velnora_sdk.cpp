@@ -33,8 +33,8 @@ std::optional<int64_t> WholeInRange(const char* key, int64_t lo, int64_t hi) {
   const RemoteConfigValue value = platform::RemoteConfigService::Current().GetValue(key);
   const auto number = value.LongValue();
   if (number && *number >= lo && *number <= hi) return number;
-  Log(Tagged("DisplayData ") + key + " = " + value.Describe() + " is not a whole number in " + std::to_string(lo) +
-      ".." + std::to_string(hi) + "; the advert policy keeps its value");
+  Log(Tagged("DisplayData ") + key + " = " + value.Describe() + " is not a whole number in " +
+      std::to_string(lo) + ".." + std::to_string(hi) + "; the advert policy keeps its value");
   return std::nullopt;
 }
 
@@ -74,7 +74,8 @@ void VelnoraSDK::Start() {
 void VelnoraSDK::OnDependencies(platform::AnalyticsDependencyStatus status) {
   dependencyStatus = status;
   if (status != platform::AnalyticsDependencyStatus::Available) {
-    platform::Log::Error(Tagged("Could not resolve all analytics dependencies: ") + platform::ToString(status));
+    platform::Log::Error(Tagged("Could not resolve all analytics dependencies: ") +
+                         platform::ToString(status));
     return;
   }
   Velnora::Analytics::CData::isOK = true;
@@ -102,11 +103,12 @@ void VelnoraSDK::InitializeServices() {
       {KEY_LEVEL, RemoteConfigValue(int64_t{2})},
       {KEY_RANDOM, RemoteConfigValue(0.9)},
   };
-  platform::RemoteConfigService::Current().SetDefaultsAsync(defaults, [this, life = Life()](const TaskResult&) {
-    if (!life.Alive()) return;
-    Log(Tagged("RemoteConfig configured and ready!"));
-    isServicesInitialized = true;
-  });
+  platform::RemoteConfigService::Current().SetDefaultsAsync(
+      defaults, [this, life = Life()](const TaskResult&) {
+        if (!life.Alive()) return;
+        Log(Tagged("RemoteConfig configured and ready!"));
+        isServicesInitialized = true;
+      });
 
   auto& messaging = platform::MessagingService::Current();
   messaging.GetTokenAsync([](const TaskResult& task, const std::string&) {
@@ -116,33 +118,32 @@ void VelnoraSDK::InitializeServices() {
   _messageListener = messaging.AddMessageReceived(&VelnoraSDK::OnMessageReceived);
   _tokenListener = messaging.AddTokenReceived(&VelnoraSDK::OnTokenReceived);
   Log(Tagged("Messaging initialized"));
-  messaging.RequestPermissionAsync([](const TaskResult& task) { LogTaskCompletion(task, "RequestPermissionAsync"); });
+  messaging.RequestPermissionAsync(
+      [](const TaskResult& task) { LogTaskCompletion(task, "RequestPermissionAsync"); });
 }
 
 bool VelnoraSDK::LogTaskCompletion(const TaskResult& task, const std::string& operation) {
   switch (task.state) {
-    case TaskState::Canceled:
-      Log(Tagged(" LogTaskCompletion " + operation + " canceled."));
-      return false;
+    case TaskState::Canceled: Log(Tagged(" LogTaskCompletion " + operation + " canceled.")); return false;
     case TaskState::Faulted:
       Log(Tagged(" LogTaskCompletion " + operation + " encounted an error."));
       for (const platform::TaskError* error : task.FlattenedErrors()) {
-        const std::string prefix = error->messagingErrorCode ? "Error." + *error->messagingErrorCode + ": " : "";
+        const std::string prefix = error->messagingErrorCode ? "Error." + *error->messagingErrorCode + ": "
+                                                             : "";
         Log(Tagged(prefix + error->text));
       }
       return false;
-    case TaskState::Completed:
-      Log(Tagged(" LogTaskCompletion " + operation + " completed"));
-      return true;
+    case TaskState::Completed: Log(Tagged(" LogTaskCompletion " + operation + " completed")); return true;
   }
   return false;
 }
 
 void VelnoraSDK::FetchDataAsync() {
   Log(Tagged("Fetching data..."));
-  platform::RemoteConfigService::Current().FetchAsync(std::chrono::seconds(0), [this, life = Life()](const TaskResult& task) {
-    if (life.Alive()) FetchComplete(task);
-  });
+  platform::RemoteConfigService::Current().FetchAsync(std::chrono::seconds(0),
+                                                      [this, life = Life()](const TaskResult& task) {
+                                                        if (life.Alive()) FetchComplete(task);
+                                                      });
 }
 
 void VelnoraSDK::FetchComplete(const TaskResult& fetchTask) {
@@ -157,8 +158,7 @@ void VelnoraSDK::FetchComplete(const TaskResult& fetchTask) {
     case platform::LastFetchStatus::Success:
       remote.ActivateAsync([this, life = Life(), fetchTime = info.fetchTime](const TaskResult&) {
         if (!life.Alive()) return;
-        Log(Tagged("Remote data loaded and ready (last fetch time " + FormatTime(fetchTime) +
-                   ")."));
+        Log(Tagged("Remote data loaded and ready (last fetch time " + FormatTime(fetchTime) + ")."));
         DisplayData();
       });
       break;
@@ -168,9 +168,7 @@ void VelnoraSDK::FetchComplete(const TaskResult& fetchTask) {
       else if (info.lastFetchFailureReason == platform::FetchFailureReason::Error)
         Log(Tagged("Fetch failed for unknown reason"));
       break;
-    case platform::LastFetchStatus::Pending:
-      Log(Tagged("Latest Fetch call still pending."));
-      break;
+    case platform::LastFetchStatus::Pending: Log(Tagged("Latest Fetch call still pending.")); break;
   }
 }
 
@@ -181,8 +179,10 @@ void VelnoraSDK::DisplayData() {
     return;
   }
   if (auto v = WholeInRange(KEY_LEVEL, 0, MAX_AD_LEVEL)) policy->AD_Level = static_cast<int32_t>(*v);
-  if (auto v = WholeInRange(KEY_BETWEEN_REW, 0, MAX_INTERVAL_SECONDS)) policy->AD_Between_Rew = static_cast<int32_t>(*v);
-  if (auto v = WholeInRange(KEY_BETWEEN, 0, MAX_INTERVAL_SECONDS)) policy->AD_Between = static_cast<int32_t>(*v);
+  if (auto v = WholeInRange(KEY_BETWEEN_REW, 0, MAX_INTERVAL_SECONDS))
+    policy->AD_Between_Rew = static_cast<int32_t>(*v);
+  if (auto v = WholeInRange(KEY_BETWEEN, 0, MAX_INTERVAL_SECONDS))
+    policy->AD_Between = static_cast<int32_t>(*v);
   if (auto v = FractionInRange(KEY_RANDOM)) policy->AD_Random = *v;
   Log(Tagged("DisplayData AD_Level " + std::to_string(policy->AD_Level) + " AD_Between_Rew " +
              std::to_string(policy->AD_Between_Rew) + " AD_Between " + std::to_string(policy->AD_Between) +
@@ -195,7 +195,8 @@ void VelnoraSDK::OnMessageReceived(const platform::RemoteMessage& message) {
   Log(Tagged(" OnMessageReceived Received a new message"));
   if (message.notification) {
     Log(Tagged(" OnMessageReceived has a notification"));
-    if (message.notification->androidChannelId) Log(Tagged(" OnMessageReceived with android notification parameters"));
+    if (message.notification->androidChannelId)
+      Log(Tagged(" OnMessageReceived with android notification parameters"));
   }
   if (!message.from.empty()) Log(Tagged(" OnMessageReceived from: " + message.from));
   if (!message.link.empty()) Log(Tagged(" OnMessageReceived has a link"));
@@ -205,4 +206,6 @@ void VelnoraSDK::OnMessageReceived(const platform::RemoteMessage& message) {
   }
 }
 
-void VelnoraSDK::OnTokenReceived(const std::string&) { Log(Tagged(" OnTokenReceived Received Registration Token: ")); }
+void VelnoraSDK::OnTokenReceived(const std::string&) {
+  Log(Tagged(" OnTokenReceived Received Registration Token: "));
+}

@@ -16,7 +16,8 @@ struct RemoteMessage;
 class VelnoraSDK : public platform::Behaviour {
  public:
   static constexpr const char* TAG = "VelnoraSDK ";
-  static constexpr const char* KEY_BETWEEN_REW = "Velnora_timeout_after_reward_video_before_next_interstitial";
+  static constexpr const char* KEY_BETWEEN_REW =
+      "Velnora_timeout_after_reward_video_before_next_interstitial";
   static constexpr const char* KEY_BETWEEN = "Velnora_timeout_between_ads";
   static constexpr const char* KEY_LEVEL = "Velnora_level_number";
   static constexpr const char* KEY_RANDOM = "Velnora_ads_Random";
@@ -27,7 +28,8 @@ class VelnoraSDK : public platform::Behaviour {
   // An instance has claimed the start-up role.
   static inline bool IsVelnoraSDK = false;
 
-  platform::AnalyticsDependencyStatus dependencyStatus = platform::AnalyticsDependencyStatus::UnavailableOther;
+  platform::AnalyticsDependencyStatus dependencyStatus =
+      platform::AnalyticsDependencyStatus::UnavailableOther;
   bool isServicesInitialized = false;
 
   void Awake() override;

@@ -27,7 +27,8 @@ const char* BoolText(bool value) { return value ? "True" : "False"; }
 
 // Everything but the node's persistence is ready at construction, so the manager works even on a node
 // that has not been activated yet.
-MusicUtilBase::MusicUtilBase(std::string musicKey, bool isGame) : _musicKey(std::move(musicKey)), _isGame(isGame) {
+MusicUtilBase::MusicUtilBase(std::string musicKey, bool isGame)
+    : _musicKey(std::move(musicKey)), _isGame(isGame) {
   LoadLocalData();
   BgSource = platform::AudioOutput::Current().CreateSource();
   BgSource->SetLoop(true);

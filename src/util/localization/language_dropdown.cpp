@@ -21,7 +21,8 @@ platform::Dropdown* LanguageDropdown::FindDropdown() const {
 void LanguageDropdown::Start() {
   platform::Dropdown* dropdown = FindDropdown();
   if (!dropdown) {
-    platform::Log::Warn("LanguageDropdown: no drop-down on \"" + (node() ? node()->Name() : std::string()) + "\"");
+    platform::Log::Warn("LanguageDropdown: no drop-down on \"" + (node() ? node()->Name() : std::string()) +
+                        "\"");
     return;
   }
   std::vector<std::string> captions;
@@ -33,7 +34,8 @@ void LanguageDropdown::Start() {
   ShowCurrent(nullptr);
   dropdown->onValueChanged.AddListener(
       [](int value) {
-        if (auto language = LanguageNames::FromValue(value)) LanguageManager::Instance()->SetLanguage(*language);
+        if (auto language = LanguageNames::FromValue(value))
+          LanguageManager::Instance()->SetLanguage(*language);
       },
       Life());
   _languageChanged = DelMessageDelivery::Of(this, &LanguageDropdown::ShowCurrent);

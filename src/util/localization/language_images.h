@@ -1,8 +1,8 @@
 #pragma once
 // The localized pictures of the cash-out screens, registered as engine sprites under
-// "Imgs/<language name>/<key>" (all at once, or each when first asked for): the item card backgrounds "P1/Bg_001" (cash) and
-// "P2/Bg_001" (gift card) and the coins "P1/Coin" and "P2/Coin". The English set is complete and is
-// the fall-back; right-to-left languages (Ar) get cards with the badge on the reading side.
+// "Imgs/<language name>/<key>" (all at once, or each when first asked for): the item card backgrounds
+// "P1/Bg_001" (cash) and "P2/Bg_001" (gift card) and the coins "P1/Coin" and "P2/Coin". The English set is
+// complete and is the fall-back; right-to-left languages (Ar) get cards with the badge on the reading side.
 #include <string>
 #include <vector>
 

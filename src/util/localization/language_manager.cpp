@@ -42,7 +42,8 @@ void LanguageManager::LoadTable(std::string_view jsonText, std::string_view sour
   if (auto language = LanguageNames::FromValue(stored)) {
     LanguageKey = *language;
   } else {
-    platform::Log::Warn("LanguageManager: stored language " + std::to_string(stored) + " is unknown; using En");
+    platform::Log::Warn("LanguageManager: stored language " + std::to_string(stored) +
+                        " is unknown; using En");
     LanguageKey = ::ToolUtil::LanguageType::En;
   }
   return LanguageKey;

@@ -52,7 +52,8 @@ void LanguageTool::AmendObject(platform::Node* node) {
   if (!name.Localized()) return;
   LanguageMgr* texts = LanguageMgr::Instance();
   if (auto* text = node->GetComponent<platform::Text>()) {
-    text->text = name.textValue ? texts->GetValueToKey(name.textKey, *name.textValue) : texts->GetValueToKey(name.textKey);
+    text->text = name.textValue ? texts->GetValueToKey(name.textKey, *name.textValue)
+                                : texts->GetValueToKey(name.textKey);
   }
   if (auto* image = node->GetComponent<platform::Image>()) {
     // Without a picture in any language the object keeps the one its layout gave it.

@@ -5,7 +5,9 @@ namespace Velnora::ToolUtil {
 namespace {
 
 // The part of `text` before the first `separator` (all of it when there is none).
-std::string_view Before(std::string_view text, char separator) { return text.substr(0, text.find(separator)); }
+std::string_view Before(std::string_view text, char separator) {
+  return text.substr(0, text.find(separator));
+}
 
 }  // namespace
 

@@ -45,7 +45,9 @@ platform::Node* GameMessageUtilBase::ShowCopy(const platform::Node* original, co
   if (_resetScale) toast->localScale = {1, 1, 1};
 
   platform::NodeRef ref = toast;
-  platform::Tweens::LocalMoveY(toast, kRiseHeight, kSeconds)->OnComplete([ref] { platform::Node::Destroy(ref.Get()); });
+  platform::Tweens::LocalMoveY(toast, kRiseHeight, kSeconds)->OnComplete([ref] {
+    platform::Node::Destroy(ref.Get());
+  });
   for (platform::Node* child : toast->Children()) {
     if (auto* image = child->GetComponent<platform::Image>()) platform::Tweens::Fade(image, 0.0f, kSeconds);
     if (auto* text = child->GetComponent<platform::Text>()) platform::Tweens::Fade(text, 0.0f, kSeconds);
@@ -63,7 +65,8 @@ void GameMessageUtilBase::ShowNormalMessage(const std::string& info) {
 
 void GameMessageUtilBase::ShowSpriteMessage(const platform::Sprite* sprite, const std::string& info) {
   if (!SpriteTipsObj || !sprite) {
-    platform::Log::Warn("GameMessageUtil: no picture toast template or no picture; message not shown: " + info);
+    platform::Log::Warn("GameMessageUtil: no picture toast template or no picture; message not shown: " +
+                        info);
     return;
   }
   platform::Node* toast = ShowCopy(SpriteTipsObj.Get(), "Canvas", info);

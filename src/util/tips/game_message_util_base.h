@@ -34,7 +34,8 @@ class GameMessageUtilBase : public platform::Behaviour {
 
  private:
   // The started copy, or null when the root is missing.
-  platform::Node* ShowCopy(const platform::Node* original, const std::string& rootName, const std::string& info);
+  platform::Node* ShowCopy(const platform::Node* original, const std::string& rootName,
+                           const std::string& info);
 
   std::string _uiRootName;
   bool _resetScale;

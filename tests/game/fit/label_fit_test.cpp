@@ -18,12 +18,12 @@
 #include "platform/render/scene_draw_list.h"
 #include "platform/render/text_box.h"
 #include "platform/render/utf8.h"
-#include "util/localization/language_mgr.h"
-#include "util/tips/game_message_util.h"
 #include "util/localization/language_manager.h"
+#include "util/localization/language_mgr.h"
 #include "util/localization/language_names.h"
 #include "util/localization/language_tool.h"
 #include "util/localization/localized_name.h"
+#include "util/tips/game_message_util.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ using ToolUtil::LanguageType;
 
 // Letters and digits of the scripts that separate words with spaces: a line may not end between two.
 bool InSpacedWord(char32_t c) {
-  const bool cjkOrThai = (c >= 0x0E00 && c <= 0x0E7F) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-                         (c >= 0xFF00 && c <= 0xFFEF);
+  const bool cjkOrThai = (c >= 0x0E00 && c <= 0x0E7F) || (c >= 0x2E80 && c <= 0x9FFF) ||
+                         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
   const bool punctuation = c < 0x80 && !std::isalnum(static_cast<int>(c));
   return !cjkOrThai && !punctuation && c != ' ' && c != '\n' && c != 0x00A0;
 }
@@ -68,7 +68,8 @@ class LabelFitTest : public LocalizedGameFixture {
   }
 
   // Lays out every text of the current frame; returns the texts checked.
-  std::vector<std::string> CheckFrame(platform::SdlText& fonts, const std::string& screenName, LanguageType language) {
+  std::vector<std::string> CheckFrame(platform::SdlText& fonts, const std::string& screenName,
+                                      LanguageType language) {
     std::vector<std::string> checked;
     for (const DrawCommand& cmd : platform::render::SceneDrawList::Build(0)) {
       if (cmd.kind != DrawCommand::Kind::Text || cmd.boxWidth <= 0) continue;
@@ -77,13 +78,15 @@ class LabelFitTest : public LocalizedGameFixture {
         return fonts.Measure(s, size, cmd.bold, rtl);
       });
       const std::string where = "screen " + screenName + ", " + KeyOf(cmd) + ", language " +
-                                std::string(ToolUtil::LanguageNames::Name(language)) + ": \"" + cmd.text + "\"";
+                                std::string(ToolUtil::LanguageNames::Name(language)) + ": \"" + cmd.text +
+                                "\"";
       const float width = cmd.boxWidth * ppu, height = cmd.boxHeight * ppu;
       EXPECT_TRUE(laid.text.fits) << where << " does not fit even at the smallest size";
       for (const auto& p : laid.text.pieces) {
-        EXPECT_TRUE(p.x >= -0.5f && p.x + p.width <= width + 0.5f && p.y >= -0.5f && p.y + p.height <= height + 0.5f)
-            << where << " draws \"" << p.text << "\" past its box (" << p.x << ", " << p.y << ", " << p.width << " x "
-            << p.height << " in " << width << " x " << height << ")";
+        EXPECT_TRUE(p.x >= -0.5f && p.x + p.width <= width + 0.5f && p.y >= -0.5f &&
+                    p.y + p.height <= height + 0.5f)
+            << where << " draws \"" << p.text << "\" past its box (" << p.x << ", " << p.y << ", " << p.width
+            << " x " << p.height << " in " << width << " x " << height << ")";
       }
       const std::string split = SplitWord(cmd.text, laid.text.lines);
       EXPECT_TRUE(split.empty()) << where << " splits a word: " << split;
@@ -122,12 +125,14 @@ TEST_F(LabelFitTest, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguageWithoutSpli
       backend->Advance(1.0);
     }
     // The toasts the buy screen shows, at their full opacity.
-    for (const char* key : {"Not enough gold!", "Skip ads, lose rewards.", "Ad is not ready yet, please try again later."}) {
+    for (const char* key :
+         {"Not enough gold!", "Skip ads, lose rewards.", "Ad is not ready yet, please try again later."}) {
       const std::string text = Velnora::ToolUtil::LanguageMgr::Instance()->GetValueToKey(key);
       GameMessageUtil::NormalMessage(text);
       backend->Advance(0.5);
       const auto checked = CheckFrame(fonts, std::string("toast \"") + key + "\"", language);
-      EXPECT_NE(std::find(checked.begin(), checked.end(), text), checked.end()) << "toast " << key << " not on show";
+      EXPECT_NE(std::find(checked.begin(), checked.end(), text), checked.end())
+          << "toast " << key << " not on show";
       backend->Advance(2.0);
     }
   }

@@ -1,11 +1,12 @@
 // The desktop's simulated advert network on the headless backend: loading, the overlays and their
 // buttons, the events they send.
+#include "platform/ads/desktop_ad_network.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/ads/ad_static_info.h"
-#include "platform/ads/desktop_ad_network.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/settings.h"
 #include "platform/engine/engine.h"
@@ -20,7 +21,9 @@ using platform::Node;
 
 struct Recorder : platform::RewardedVideoListener, platform::InterstitialListener, platform::BannerListener {
   std::vector<std::string> events;
-  void Note(const std::string& e, const AdInfo& info) { events.push_back(e + "#" + std::to_string(info.showId)); }
+  void Note(const std::string& e, const AdInfo& info) {
+    events.push_back(e + "#" + std::to_string(info.showId));
+  }
   void OnRewardedVideoAdPlayStart(const AdInfo& i) override { Note("start", i); }
   void OnRewardedVideoAdPlayFail(const AdInfo& i, int, const std::string&) override { Note("fail", i); }
   void OnRewardedVideoAdPlayClicked(const AdInfo& i) override { Note("click", i); }
@@ -159,7 +162,8 @@ TEST_F(DesktopAdNetworkTest, TheBannerSitsOnTheBottomEdgeAndMakesAnImpression) {
   backend.SetScreenSize(720, 1600);
   backend.Advance(0.05);
   // The canvas scale grows with the screen (half width, half height match): 50 units are larger now.
-  EXPECT_NEAR(platform::HeadlessBackend::NodeScreenCentre(network->Banner()).y, 1600 - 50 * std::sqrt(1600.0 / 1334), 2.0);
+  EXPECT_NEAR(platform::HeadlessBackend::NodeScreenCentre(network->Banner()).y,
+              1600 - 50 * std::sqrt(1600.0 / 1334), 2.0);
 }
 
 TEST_F(DesktopAdNetworkTest, TheAttributionAndStaticInfoComeFromTheSettings) {

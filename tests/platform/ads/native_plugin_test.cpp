@@ -31,7 +31,8 @@ class LocaleEnv {
     }
   }
   ~LocaleEnv() {
-    for (const auto& [name, value] : _saved) value ? (void)setenv(name, value->c_str(), 1) : (void)unsetenv(name);
+    for (const auto& [name, value] : _saved)
+      value ? (void)setenv(name, value->c_str(), 1) : (void)unsetenv(name);
   }
   void Set(const char* name, const char* value) { setenv(name, value, 1); }
 
@@ -60,9 +61,21 @@ class NativePluginTest : public testsupport::QuietTest {
 
 TEST_F(NativePluginTest, TheCountryIsTheLocalesTwoLetterTerritory) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"pt_BR.UTF-8", "BR"}, {"en_US", "US"},   {"de_at.ISO-8859-1", "AT"}, {"fr-CA", "CA"}, {"sr_Latn_RS@latin", "RS"},
-      {"ca_ES@valencia", "ES"}, {"C", ""},      {"POSIX", ""},              {"en", ""},      {"C.UTF-8", ""},
-      {"es_419", ""},        {"en_USA", ""},    {"", ""},                   {"_", ""},       {"x_1Z", ""},
+      {"pt_BR.UTF-8", "BR"},
+      {"en_US", "US"},
+      {"de_at.ISO-8859-1", "AT"},
+      {"fr-CA", "CA"},
+      {"sr_Latn_RS@latin", "RS"},
+      {"ca_ES@valencia", "ES"},
+      {"C", ""},
+      {"POSIX", ""},
+      {"en", ""},
+      {"C.UTF-8", ""},
+      {"es_419", ""},
+      {"en_USA", ""},
+      {"", ""},
+      {"_", ""},
+      {"x_1Z", ""},
   };
   for (const auto& [locale, country] : cases) EXPECT_EQ(LocaleCountry::FromLocale(locale), country) << locale;
 }
@@ -84,8 +97,8 @@ TEST_F(NativePluginTest, TheFirstSetLocaleVariableDecides) {
 
 TEST_F(NativePluginTest, Iso3CodesOfKnownAndUnknownCountries) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"AD", "AND"}, {"BR", "BRA"}, {"DE", "DEU"}, {"GB", "GBR"}, {"US", "USA"}, {"ZW", "ZWE"},
-      {"XX", ""},    {"", ""},      {"br", ""},    {"BRA", ""},
+      {"AD", "AND"}, {"BR", "BRA"}, {"DE", "DEU"}, {"GB", "GBR"}, {"US", "USA"},
+      {"ZW", "ZWE"}, {"XX", ""},    {"", ""},      {"br", ""},    {"BRA", ""},
   };
   for (const auto& [alpha2, alpha3] : cases) EXPECT_EQ(LocaleCountry::Iso3Of(alpha2), alpha3) << alpha2;
 }
@@ -130,7 +143,8 @@ TEST_F(NativePluginTest, TheOpenerGetsTheAddressAsItsOneArgument) {
   const std::string out = dir.File("args.txt");
   {
     std::ofstream s(script);
-    s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << out << ".tmp\"\nmv \"" << out << ".tmp\" \"" << out << "\"\n";
+    s << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << out << ".tmp\"\nmv \"" << out << ".tmp\" \"" << out
+      << "\"\n";
   }
   chmod(script.c_str(), 0755);
   platform::Settings::Current().Set("native.url_opener", script);

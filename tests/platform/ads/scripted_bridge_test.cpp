@@ -15,7 +15,9 @@ TEST_F(ScriptedBridgeTest, TheAttributionReachesTheListenerOnceWhicheverComesFir
   for (bool listenerFirst : {true, false}) {
     platform::ScriptedAdBridge bridge;
     std::vector<std::string> channels;
-    auto listen = [&] { bridge.SetAttributionListener([&](const AttributionInfo& a) { channels.push_back(a.network); }); };
+    auto listen = [&] {
+      bridge.SetAttributionListener([&](const AttributionInfo& a) { channels.push_back(a.network); });
+    };
     if (listenerFirst) listen();
     bridge.DeliverAttribution({"facebook", "spring"});
     if (!listenerFirst) listen();

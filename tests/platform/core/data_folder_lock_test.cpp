@@ -1,3 +1,5 @@
+#include "platform/core/data_folder_lock.h"
+
 #include <sys/wait.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/core/data_folder_lock.h"
 #include "support/test_env.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST_F(DataFolderLockTest, ASecondGameOnTheFolderExitsWithAClearMessage) {
   if (!game) GTEST_SKIP() << "MC_GAME_BINARY not set (run through ctest)";
   std::unique_ptr<DataFolderLock> running;
   ASSERT_EQ(DataFolderLock::Acquire(dataDir->Path(), running), Result::Held);
-  const std::string command =
-      std::string(game) + " --headless --after 1 --data-dir " + dataDir->Path() + " 2>&1";
+  const std::string command = std::string(game) + " --headless --after 1 --data-dir " + dataDir->Path() +
+                              " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
@@ -43,7 +44,8 @@ TEST_F(DataFolderLockTest, ASecondGameOnTheFolderExitsWithAClearMessage) {
   const int status = pclose(pipe);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 0);
-  EXPECT_NE(output.find("already running with the data folder " + dataDir->Path()), std::string::npos) << output;
+  EXPECT_NE(output.find("already running with the data folder " + dataDir->Path()), std::string::npos)
+      << output;
   EXPECT_FALSE(std::ifstream(dataDir->File("prefs.db")).good());
 }
 

@@ -1,7 +1,8 @@
+#include "platform/core/settings.h"
+
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/core/settings.h"
 #include "support/test_env.h"
 
 namespace {
@@ -19,9 +20,17 @@ class SettingsTest : public testsupport::QuietTest {
 
 TEST_F(SettingsTest, IntegersOutsideTheIntRangeAreRejectedLikeOtherBadValues) {
   const std::pair<const char*, int> cases[] = {
-      {"7", 7},           {"-2147483648", -2147483648}, {"2147483647", 2147483647}, {"3e9", 5},
-      {"-3e9", 5},        {"1e10", 5},                  {"nan", 5},                 {"inf", 5},
-      {"2147483648", 5},  {"not a number", 5},          {"12.9", 12},
+      {"7", 7},
+      {"-2147483648", -2147483648},
+      {"2147483647", 2147483647},
+      {"3e9", 5},
+      {"-3e9", 5},
+      {"1e10", 5},
+      {"nan", 5},
+      {"inf", 5},
+      {"2147483648", 5},
+      {"not a number", 5},
+      {"12.9", 12},
   };
   for (const auto& [text, expected] : cases) {
     log->Clear();

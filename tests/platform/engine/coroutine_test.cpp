@@ -1,8 +1,9 @@
+#include "platform/engine/coroutine.h"
+
 #include <memory>
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/engine/coroutine.h"
 
 using namespace platform;
 using namespace enginetest;
@@ -197,12 +198,14 @@ TEST_F(CoroutineTest, WaitUntilPolls) {
 TEST_F(CoroutineTest, UnownedCoroutineOwnedByALifetimeEndsWithIt) {
   Node* n = Node::Create("owner");
   int ticks = 0;
-  E().StartCoroutine([](int* t) -> Routine {
-    for (;;) {
-      co_await NextFrame();
-      ++*t;
-    }
-  }(&ticks), n->Life());
+  E().StartCoroutine(
+      [](int* t) -> Routine {
+        for (;;) {
+          co_await NextFrame();
+          ++*t;
+        }
+      }(&ticks),
+      n->Life());
   Frames(3);
   EXPECT_EQ(ticks, 3);
   Node::Destroy(n);  // deferred: the owner lives through the next frame, then the coroutine ends

@@ -1,9 +1,9 @@
 // Eases against Penner's formulas, computed here independently in double precision.
+#include "platform/engine/ease.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "platform/engine/ease.h"
 
 using platform::Ease;
 using platform::Evaluate;
@@ -44,8 +44,8 @@ double Penner(Ease e, double t) {
   }
 }
 
-const Ease kRequired[] = {Ease::Linear, Ease::OutBounce, Ease::OutBack, Ease::InBack,
-                          Ease::InOutBack, Ease::OutQuad, Ease::OutQuint};
+const Ease kRequired[] = {Ease::Linear,    Ease::OutBounce, Ease::OutBack, Ease::InBack,
+                          Ease::InOutBack, Ease::OutQuad,   Ease::OutQuint};
 
 }  // namespace
 
@@ -73,7 +73,8 @@ TEST(Ease, MatchesPennerOnAGrid) {
   for (Ease e : kRequired)
     for (int i = 0; i <= 100; ++i) {
       double t = i / 100.0;
-      EXPECT_NEAR(Evaluate(e, static_cast<float>(t)), Penner(e, t), 2e-6) << platform::EaseName(e) << " t=" << t;
+      EXPECT_NEAR(Evaluate(e, static_cast<float>(t)), Penner(e, t), 2e-6)
+          << platform::EaseName(e) << " t=" << t;
     }
 }
 

@@ -20,7 +20,8 @@ TEST_F(TimerTest, OneShotFiresAtItsFrame) {
 TEST_F(TimerTest, TimeScaleZeroStopsGameClockButNotRealClock) {
   int game = 0, real = 0;
   E().After(0.1, [&] { ++game; });
-  E().After(0.1, [&] { ++real; }, Clock::Real);
+  E().After(
+      0.1, [&] { ++real; }, Clock::Real);
   E().SetTimeScale(0);
   Frames(30);
   EXPECT_EQ(game, 0);
@@ -107,7 +108,8 @@ TEST_F(TimerTest, StaleHandleDoesNotCancelANewTimerInTheSameSlot) {
 TEST_F(TimerTest, OwnedTimerIsDroppedWhenTheOwnerIsDestroyed) {
   Node* n = Node::Create("owner");
   int owned = 0, unowned = 0;
-  E().After(0.1, [&] { ++owned; }, Clock::Game, n->Life());
+  E().After(
+      0.1, [&] { ++owned; }, Clock::Game, n->Life());
   E().After(0.1, [&] { ++unowned; });  // a delayed action: nothing cancels it
   Node::Destroy(n);
   Frames(10);

@@ -1,3 +1,5 @@
+#include "platform/engine/tween.h"
+
 #include <vector>
 
 #include "engine_fixture.h"
@@ -5,7 +7,6 @@
 #include "platform/engine/rect_size.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
-#include "platform/engine/tween.h"
 
 using namespace platform;
 using namespace enginetest;
@@ -153,7 +154,9 @@ TEST_F(TweenTest, CompletionBoundToADestroyedOwnerIsSkipped) {
   bool done = false, linkedDone = false;
   Tweens::LocalMoveX(n, 1, 0.1f)->OnComplete([&] { done = true; }, owner->Life());
   float v = 0;
-  Tweens::Value(0, 1, 0.1f, [&](float x) { v = x; })->SetLink(owner->Life())->OnComplete([&] { linkedDone = true; });
+  Tweens::Value(0, 1, 0.1f, [&](float x) { v = x; })->SetLink(owner->Life())->OnComplete([&] {
+    linkedDone = true;
+  });
   Node::Destroy(owner);
   Frames(20);
   EXPECT_FLOAT_EQ(n->localPosition.x, 1);  // the tween itself ran
@@ -226,7 +229,9 @@ TEST_F(TweenTest, EndlessPulseSequenceKilledByTag) {
   Sequence* s = Tweens::NewSequence();
   s->Append(Tweens::Scale(n, Vec3(0.55f, 0.55f, 1), 1.0f))
       ->Join(Tweens::LocalRotate(n, Vec3(0, 0, 180), 1.0f, RotateMode::FastBeyond360)->SetRelative())
-      ->AppendCallback([this] { n->localScale = {0.85f, 0.85f, 1}; })
+      ->AppendCallback([this] {
+        n->localScale = {0.85f, 0.85f, 1};
+      })
       ->SetLoops(-1)
       ->SetId(99);
   Frames(90);

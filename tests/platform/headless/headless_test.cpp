@@ -201,15 +201,23 @@ TEST_F(HeadlessTest, TextInputFocusesOnPressAndTakesTypedText) {
   input->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
   backend->PressNode(field);
   EXPECT_TRUE(input->IsFocused());
-  backend->TypeText("ab\xC3\xA9" "cdef");  // "abécdef", 5 characters kept
+  backend->TypeText(
+      "ab\xC3\xA9"
+      "cdef");  // "abécdef", 5 characters kept
   backend->Step();
-  EXPECT_EQ(input->text, "ab\xC3\xA9" "cd");
+  EXPECT_EQ(input->text,
+            "ab\xC3\xA9"
+            "cd");
   backend->PressKey(Key::Backspace);
   backend->Step();
-  EXPECT_EQ(input->text, "ab\xC3\xA9" "c");
+  EXPECT_EQ(input->text,
+            "ab\xC3\xA9"
+            "c");
   backend->PressScreen(10, 10);  // elsewhere: ends editing
   EXPECT_FALSE(input->IsFocused());
-  EXPECT_EQ(ended, "ab\xC3\xA9" "c");
+  EXPECT_EQ(ended,
+            "ab\xC3\xA9"
+            "c");
 }
 
 TEST_F(HeadlessTest, DropdownOpensAndSelects) {

@@ -2,6 +2,7 @@
 // run ahead of the real time the request has been waiting, so a slow answer is still handled
 // within a short run, at about the virtual moment a window would handle it.
 #include <gtest/gtest.h>
+
 #include <chrono>
 #include <optional>
 #include <thread>

@@ -1,9 +1,10 @@
 // The libcurl client against a loopback server: answers come only through Poll, failures carry
 // their status and text, time-outs and the size cap hold.
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "platform/net/curl_http_client.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/curl_http_client.h"
 #include "support/loopback_http_server.h"
 
 using platform::CurlHttpClient;
@@ -32,7 +32,9 @@ class LoopbackServer : public testsupport::LoopbackHttpServer {
  public:
   LoopbackServer() {
     auto& routes = Routes();
-    routes.Get("/ok", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+    routes.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("hello", "text/plain");
+    });
     routes.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
@@ -174,7 +176,9 @@ class DroppingServer {
     for (auto& thread : _connections) thread.join();
     close(_listen);
   }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+  std::string Url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(_port) + path;
+  }
   int Posts() const { return _posts; }
 
  private:

@@ -26,10 +26,12 @@ TEST(ArtBookTest, EveryPictureTheBoardAsksForExistsOnce) {
     EXPECT_LT(piece.border[0] + piece.border[2], piece.image.Width()) << piece.name;
     EXPECT_LT(piece.border[1] + piece.border[3], piece.image.Height()) << piece.name;
   }
-  for (int n = 1; n <= ArtBook::kHighestNumber; ++n) EXPECT_TRUE(names.count("num_" + std::to_string(n))) << n;
-  for (const char* name : {"num_+1", "num_+2", "num_+3", "num_-1", "num_-2", "num_-3", "rect_bg", "tips", "coin",
-                           "hammer", "add2", "dec1", "icon_add2", "icon_dec1", "heart", "cash", "gift_card",
-                           "phone_piece", "panel", "button_green", "background", "particle"}) {
+  for (int n = 1; n <= ArtBook::kHighestNumber; ++n)
+    EXPECT_TRUE(names.count("num_" + std::to_string(n))) << n;
+  for (const char* name :
+       {"num_+1",    "num_+2",      "num_+3", "num_-1",       "num_-2",     "num_-3",    "rect_bg", "tips",
+        "coin",      "hammer",      "add2",   "dec1",         "icon_add2",  "icon_dec1", "heart",   "cash",
+        "gift_card", "phone_piece", "panel",  "button_green", "background", "particle"}) {
     EXPECT_TRUE(names.count(name)) << name;
   }
   EXPECT_FALSE(names.count("num_0"));  // an emptied cell shows nothing

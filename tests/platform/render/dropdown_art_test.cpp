@@ -43,7 +43,9 @@ class DropdownArtTest : public testsupport::QuietTest {
     return found;
   }
   // How far below its base the arrow's tip lies on screen (positive: it points down).
-  static float ArrowTipBelowBase(const DrawCommand& arrow) { return arrow.triangles[2].y - arrow.triangles[0].y; }
+  static float ArrowTipBelowBase(const DrawCommand& arrow) {
+    return arrow.triangles[2].y - arrow.triangles[0].y;
+  }
 
   Dropdown* _dropdown = nullptr;
 };

@@ -21,7 +21,7 @@ bool Covers(const std::vector<UvPoint>& triangles, UvPoint p) {
     const UvPoint &a = triangles[i], &b = triangles[i + 1], &c = triangles[i + 2];
     auto side = [&](UvPoint s, UvPoint e) { return (e.u - s.u) * (p.v - s.v) - (e.v - s.v) * (p.u - s.u); };
     float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     if (!(neg && pos)) return true;
   }
   return false;

@@ -21,12 +21,12 @@ TEST(Utf8Test, MalformedBytesBecomeReplacementsWithoutSwallowingText) {
   };
   const char32_t R = Utf8::kReplacement;
   const Case cases[] = {
-      {"\xE6\x97", {R, R}},                 // cut short at the end
-      {"\xC3x", {R, U'x'}},                 // continuation missing
-      {"\xC0\x80", {R, R}},                 // overlong
-      {"\xED\xA0\x80", {R, R, R}},          // surrogate
-      {"\x80z", {R, U'z'}},                 // stray continuation
-      {"\xF4\x90\x80\x80", {R, R, R, R}},   // beyond U+10FFFF
+      {"\xE6\x97", {R, R}},                // cut short at the end
+      {"\xC3x", {R, U'x'}},                // continuation missing
+      {"\xC0\x80", {R, R}},                // overlong
+      {"\xED\xA0\x80", {R, R, R}},         // surrogate
+      {"\x80z", {R, U'z'}},                // stray continuation
+      {"\xF4\x90\x80\x80", {R, R, R, R}},  // beyond U+10FFFF
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8::Decode(c.bytes), c.expected);
 }

@@ -12,10 +12,10 @@ struct FitCase {
 
 TEST(LetterboxTest, FitsTheDesignCentredWithBarsOnTheSpareSides) {
   const FitCase cases[] = {
-      {720, 1334, 1, 0, 0, 720, 1334},      // the design size itself
-      {1440, 2668, 2, 0, 0, 1440, 2668},    // high-DPI double
-      {1000, 1334, 1, 140, 0, 720, 1334},   // wider: bars left and right
-      {720, 2000, 1, 0, 333, 720, 1334},    // taller: bars top and bottom
+      {720, 1334, 1, 0, 0, 720, 1334},     // the design size itself
+      {1440, 2668, 2, 0, 0, 1440, 2668},   // high-DPI double
+      {1000, 1334, 1, 140, 0, 720, 1334},  // wider: bars left and right
+      {720, 2000, 1, 0, 333, 720, 1334},   // taller: bars top and bottom
       {1920, 1080, 1080.0f / 1334, (1920 - 720 * 1080.0f / 1334) / 2, 0, 720 * 1080.0f / 1334, 1080},
       {360, 667, 0.5f, 0, 0, 360, 667},
   };

@@ -120,20 +120,31 @@ TEST(PngWriterTest, PixelsSurviveEveryKindOfPicture) {
     const char* name;
     RgbaImage image;
   } cases[] = {
-      {"one pixel", Painted(1, 1, [](int, int, uint8_t* px) { px[0] = 9, px[1] = 200, px[2] = 3, px[3] = 77; })},
-      {"noise", Painted(200, 150, [](int x, int y, uint8_t* px) {
-         for (int k = 0; k < 4; ++k) px[k] = static_cast<uint8_t>((x * 7919 + y * 104729 + k * 31) * 2654435761u >> 24);
-       })},
-      {"horizontal ramp", Painted(300, 40, [](int x, int, uint8_t* px) {
-         px[0] = static_cast<uint8_t>(x), px[1] = static_cast<uint8_t>(255 - x), px[2] = 128, px[3] = 255;
-       })},
-      {"vertical ramp", Painted(40, 300, [](int, int y, uint8_t* px) {
-         px[0] = static_cast<uint8_t>(y), px[1] = px[2] = static_cast<uint8_t>(y / 2), px[3] = static_cast<uint8_t>(y);
-       })},
-      {"diagonal", Painted(257, 129, [](int x, int y, uint8_t* px) {
-         px[0] = static_cast<uint8_t>(x + y), px[1] = static_cast<uint8_t>(x * y), px[2] = static_cast<uint8_t>(x ^ y);
-         px[3] = static_cast<uint8_t>(255 - (x + y) / 2);
-       })},
+      {"one pixel",
+       Painted(1, 1, [](int, int, uint8_t* px) { px[0] = 9, px[1] = 200, px[2] = 3, px[3] = 77; })},
+      {"noise", Painted(200, 150,
+                        [](int x, int y, uint8_t* px) {
+                          for (int k = 0; k < 4; ++k)
+                            px[k] = static_cast<uint8_t>((x * 7919 + y * 104729 + k * 31) * 2654435761u >>
+                                                         24);
+                        })},
+      {"horizontal ramp", Painted(300, 40,
+                                  [](int x, int, uint8_t* px) {
+                                    px[0] = static_cast<uint8_t>(x), px[1] = static_cast<uint8_t>(255 - x),
+                                    px[2] = 128, px[3] = 255;
+                                  })},
+      {"vertical ramp", Painted(40, 300,
+                                [](int, int y, uint8_t* px) {
+                                  px[0] = static_cast<uint8_t>(y),
+                                  px[1] = px[2] = static_cast<uint8_t>(y / 2),
+                                  px[3] = static_cast<uint8_t>(y);
+                                })},
+      {"diagonal", Painted(257, 129,
+                           [](int x, int y, uint8_t* px) {
+                             px[0] = static_cast<uint8_t>(x + y), px[1] = static_cast<uint8_t>(x * y),
+                             px[2] = static_cast<uint8_t>(x ^ y);
+                             px[3] = static_cast<uint8_t>(255 - (x + y) / 2);
+                           })},
       {"screen", ScreenLike(360, 667)},
   };
   for (const auto& c : cases) {

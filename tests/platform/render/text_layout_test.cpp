@@ -87,13 +87,13 @@ TEST(TextLayoutTest, LinesStartOnlyWhereTheScriptAllows) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"日本語の文字", 40, {"日本語の", "文字"}},          // between any two CJK characters
-      {"日本語。文字", 30, {"日本", "語。文", "字"}},         // but no line starts with "。"
-      {"ประเทศไทย", 60, {"ประเทศ", "ไทย"}},               // between Thai words
+      {"日本語の文字", 40, {"日本語の", "文字"}},      // between any two CJK characters
+      {"日本語。文字", 30, {"日本", "語。文", "字"}},  // but no line starts with "。"
+      {"ประเทศไทย", 60, {"ประเทศ", "ไทย"}},            // between Thai words
       {"ขอบคุณมาก", 60, {"ขอบคุณ", "มาก"}},
-      {"대한민국 만세", 50, {"대한민국", "만세"}},           // Korean at spaces only
-      {"Level <x>7</x>", 60, {"Level", "<x>7</x>"}},       // a tag is no place to break (one run here)
-      {"a\n\nb", 100, {"a", "", "b"}},                    // an empty line stays
+      {"대한민국 만세", 50, {"대한민국", "만세"}},    // Korean at spaces only
+      {"Level <x>7</x>", 60, {"Level", "<x>7</x>"}},  // a tag is no place to break (one run here)
+      {"a\n\nb", 100, {"a", "", "b"}},                // an empty line stays
       {"Skip\u00A0ads,\u00A0lose", 200, {"Skip\u00A0ads,\u00A0lose"}},  // no-break spaces
   };
   for (const Case& c : cases) {
@@ -119,13 +119,14 @@ TEST(TextLayoutTest, AWordTooWideForTheBoxShrinksTheTextInsteadOfBeingSplit) {
     int size;  // from 20
   };
   const Case cases[] = {
-      {"Recommencer", 100, 40, {"Recommencer"}, 18},            // 11 x 9 = 99
-      {"Chơi lại từ đầu", 100, 20, {"Chơi lại từ đầu"}, 13},    // one line tall: 15 x 6.5 = 97.5
+      {"Recommencer", 100, 40, {"Recommencer"}, 18},             // 11 x 9 = 99
+      {"Chơi lại từ đầu", 100, 20, {"Chơi lại từ đầu"}, 13},     // one line tall: 15 x 6.5 = 97.5
       {"Chơi lại từ đầu", 100, 40, {"Chơi lại", "từ đầu"}, 20},  // two lines fit
-      {"ประเทศไทย", 50, 40, {"ประเทศ", "ไทย"}, 16},             // 6 x 8 = 48
+      {"ประเทศไทย", 50, 40, {"ประเทศ", "ไทย"}, 16},              // 6 x 8 = 48
   };
   for (const Case& c : cases) {
-    const TextLayout::Options o = Box(c.width, c.height, TextLayout::Align::Center, TextLayout::Align::Center);
+    const TextLayout::Options o = Box(c.width, c.height, TextLayout::Align::Center,
+                                      TextLayout::Align::Center);
     auto laid = Lay(c.text, o);
     EXPECT_EQ(laid.lines, c.lines) << c.text;
     ASSERT_FALSE(laid.pieces.empty());
@@ -197,7 +198,8 @@ TEST(TextLayoutTest, ArabicReadsRightToLeftAndKeepsNumbersAndLatinWordsInTheirOr
       // A Latin name inside an Arabic line keeps its own word order.
       {"حمل Merge Cubes الآن", {{" الآن", true, 100}, {"Merge Cubes", false, 150}, {"حمل ", true, 260}}},
       // "level 12 of 40": two numbers, the first one read stays rightmost.
-      {"المستوى 12 من 40", {{"40", false, 140}, {" من ", true, 160}, {"12", false, 200}, {"المستوى ", true, 220}}},
+      {"المستوى 12 من 40",
+       {{"40", false, 140}, {" من ", true, 160}, {"12", false, 200}, {"المستوى ", true, 220}}},
       // A decimal number stays whole.
       {"السعر 12.5", {{"12.5", false, 200}, {"السعر ", true, 240}}},
       // A Latin line with an Arabic word: left-aligned, the Arabic word in one right-to-left piece.

@@ -38,14 +38,20 @@ int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), 
 int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
 int Lock(sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); }
 int Unlock(sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); }
-int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+int CheckReservedLock(sqlite3_file* f, int* out) {
+  return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+  return Real(f)->pMethods->xFileControl(Real(f), op, arg);
+}
 int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
 int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
   return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, out);
 }
-int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
 void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
 int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
 int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
@@ -64,7 +70,9 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 }
 
 int Delete(sqlite3_vfs*, const char* name, int syncDir) { return base->xDelete(base, name, syncDir); }
-int Access(sqlite3_vfs*, const char* name, int flags, int* out) { return base->xAccess(base, name, flags, out); }
+int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+  return base->xAccess(base, name, flags, out);
+}
 int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
   return base->xFullPathname(base, name, size, out);
 }
@@ -78,9 +86,25 @@ int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return base->xCurrentTi
 
 FullDiskVfs::FullDiskVfs() {
   base = sqlite3_vfs_find(nullptr);
-  methods = sqlite3_io_methods{3,        Close,         Read,  Write,   Truncate, Sync,       FileSize,
-                               Lock,     Unlock,        CheckReservedLock, FileControl, SectorSize,
-                               DeviceCharacteristics,   ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
+  methods = sqlite3_io_methods{3,
+                               Close,
+                               Read,
+                               Write,
+                               Truncate,
+                               Sync,
+                               FileSize,
+                               Lock,
+                               Unlock,
+                               CheckReservedLock,
+                               FileControl,
+                               SectorSize,
+                               DeviceCharacteristics,
+                               ShmMap,
+                               ShmLock,
+                               ShmBarrier,
+                               ShmUnmap,
+                               Fetch,
+                               Unfetch};
   shim = sqlite3_vfs{};
   shim.iVersion = 2;
   shim.szOsFile = static_cast<int>(sizeof(File)) + base->szOsFile;

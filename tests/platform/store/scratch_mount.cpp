@@ -32,7 +32,8 @@ std::string Options(int kilobytes) { return "size=" + std::to_string(kilobytes) 
 
 }  // namespace
 
-ScratchMount::ScratchMount(const std::string& folder, int kilobytes) : _folder(folder), _kilobytes(kilobytes) {
+ScratchMount::ScratchMount(const std::string& folder, int kilobytes)
+    : _folder(folder), _kilobytes(kilobytes) {
   if (!PrivateNamespace(_why)) return;
   if (mount("tmpfs", folder.c_str(), "tmpfs", 0, Options(kilobytes).c_str()) != 0) {
     _why = std::string("cannot mount a tmpfs: ") + std::strerror(errno);

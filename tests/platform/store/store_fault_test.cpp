@@ -171,9 +171,10 @@ TEST_F(StoreFaultTest, AFileLockedByAnotherProgramIsWaitedForNotReplaced) {
   // Another program holds the file in exclusive locking mode: neither written nor read.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE other (x); COMMIT;",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; CREATE TABLE other (x); COMMIT;",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
   auto store = SqliteStore::Open(Path());
   EXPECT_TRUE(store->IsOnDisk());
   EXPECT_TRUE(store->IsReadOnly());

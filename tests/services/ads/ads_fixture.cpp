@@ -48,7 +48,8 @@ std::vector<std::pair<std::string, std::string>> AdsTest::Placements(const std::
     if (event.parameters.size() != 2) continue;
     EXPECT_EQ(event.parameters[0].name, "ad_scenes");
     EXPECT_EQ(event.parameters[1].name, "ad_position");
-    out.emplace_back(std::get<std::string>(event.parameters[0].value), std::get<std::string>(event.parameters[1].value));
+    out.emplace_back(std::get<std::string>(event.parameters[0].value),
+                     std::get<std::string>(event.parameters[1].value));
   }
   return out;
 }

@@ -35,10 +35,18 @@ struct Outcomes {
   int fail = 0;
   int noAd = 0;
   int close = 0;
-  std::function<void()> Success() { return [this] { ++success; }; }
-  std::function<void()> Fail() { return [this] { ++fail; }; }
-  std::function<void()> NoAd() { return [this] { ++noAd; }; }
-  std::function<void()> Close() { return [this] { ++close; }; }
+  std::function<void()> Success() {
+    return [this] { ++success; };
+  }
+  std::function<void()> Fail() {
+    return [this] { ++fail; };
+  }
+  std::function<void()> NoAd() {
+    return [this] { ++noAd; };
+  }
+  std::function<void()> Close() {
+    return [this] { ++close; };
+  }
   int Rewarded() const { return success + fail + noAd; }
 };
 

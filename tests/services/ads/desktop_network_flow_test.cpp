@@ -25,7 +25,9 @@ class DesktopNetworkFlowTest : public AdsTest {
     CAd::instance().Init();
     backend->Advance(1.5);  // the first adverts load
   }
-  void Request(Outcomes& o) { CAd::instance().ad->ShowRewardAd("Game", "Prop", o.Success(), o.Fail(), o.NoAd()); }
+  void Request(Outcomes& o) {
+    CAd::instance().ad->ShowRewardAd("Game", "Prop", o.Success(), o.Fail(), o.NoAd());
+  }
   platform::Node* CloseButton() const { return network->RewardedOverlay()->Find("Card/CloseButton"); }
   platform::DesktopAdNetwork* network = nullptr;
 };

@@ -26,7 +26,8 @@ TEST_F(InterstitialAdTest, WithoutAnInterstitialTheCloseRunsBeforeTheCallReturns
   Ad().ShowInterstitialAd("PayPal", "FreePP", o.Close());
   EXPECT_EQ(o.close, 1);
   EXPECT_TRUE(bridge->InterstitialShows().empty());
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"C_Ad_Interstitial_WillDidShow", "C_Ad_Interstitial_Show_NoAd"}));
+  EXPECT_EQ(EventNames(),
+            (std::vector<std::string>{"C_Ad_Interstitial_WillDidShow", "C_Ad_Interstitial_Show_NoAd"}));
   EXPECT_EQ(Placements("C_Ad_Interstitial_Show_NoAd").at(0), (Placement{"PayPal", "FreePP"}));
   EXPECT_EQ(Ad().showAdAnywayNum, 1);
 }
@@ -47,9 +48,11 @@ TEST_F(InterstitialAdTest, AShownInterstitialClosesOnceAndStampsTheLastAdvertTim
   EXPECT_EQ(o.close, 1);
   EXPECT_NE(platform::Prefs().GetString("VELNORA_AD_LAST_TIME_KEY"), before);
   EXPECT_FALSE(Ad().checkAdTimeOut());
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"C_Ad_Interstitial_WillDidShow", "C_Ad_Interstitial_Show_Succed",
-                                                    "C_Ad_Interstitial_Clicked"}));
-  for (const char* name : {"C_Ad_Interstitial_WillDidShow", "C_Ad_Interstitial_Show_Succed", "C_Ad_Interstitial_Clicked"})
+  EXPECT_EQ(EventNames(),
+            (std::vector<std::string>{"C_Ad_Interstitial_WillDidShow", "C_Ad_Interstitial_Show_Succed",
+                                      "C_Ad_Interstitial_Clicked"}));
+  for (const char* name :
+       {"C_Ad_Interstitial_WillDidShow", "C_Ad_Interstitial_Show_Succed", "C_Ad_Interstitial_Clicked"})
     EXPECT_EQ(Placements(name).at(0), (Placement{"iPhone12", "Spin"})) << name;
 }
 
@@ -113,7 +116,8 @@ TEST_F(InterstitialAdTest, WithinTenSecondsOfTheLastAdvertOnlyTheReplayPositionS
   ASSERT_EQ(bridge->InterstitialShows().size(), 1u);
   EXPECT_EQ(bridge->InterstitialShows()[0].entryName, "C_Replay");
   EXPECT_EQ(replay.close, 0);
-  EXPECT_EQ(Placements("C_Ad_showAdAnyway"), (std::vector<Placement>{{"Game", "Replay"}, {"Game", "C_Replay"}}));
+  EXPECT_EQ(Placements("C_Ad_showAdAnyway"),
+            (std::vector<Placement>{{"Game", "Replay"}, {"Game", "C_Replay"}}));
 }
 
 TEST_F(InterstitialAdTest, TheReplayPositionBypassesTheCounterOnTheFirstRequest) {

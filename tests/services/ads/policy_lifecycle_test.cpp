@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
+#include "cashout/cash_out_instance.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/native/native_plugin.h"
 #include "platform/store/preference_store.h"
-#include "cashout/cash_out_instance.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_store.h"
 #include "services/ads/banner_view.h"
@@ -94,8 +94,8 @@ TEST_F(PolicyLifecycleTest, TheFacadeForwardsToTheNativePluginAndAsksForAReviewO
   CAd::instance().vibrateLong();
   CAd::instance().shareApp();
   CAd::instance().navigateToMarket();
-  EXPECT_EQ(pluginCalls, (std::vector<std::string>{"getISO3Country", "navigateToMarket", "vibrateShort", "vibrateLong",
-                                                   "shareApp", "navigateToMarket"}));
+  EXPECT_EQ(pluginCalls, (std::vector<std::string>{"getISO3Country", "navigateToMarket", "vibrateShort",
+                                                   "vibrateLong", "shareApp", "navigateToMarket"}));
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"ISO3Country_BRA"}));
 }
 
@@ -107,9 +107,9 @@ TEST_F(PolicyLifecycleTest, AWatchedAdvertIsCreditedBeforeItsCountersAndMessages
   JexNS::JexStore::SetInt(dayA, 4);
   std::vector<std::string> order;
   auto snapshot = [&](const std::string& step) {
-    order.push_back(step + " shown=" + std::to_string(JexNS::JexApi::GetShowAdNumber()) + " a=" +
-                    std::to_string(CAd::instance().ad->getShowAdTimeByTag(dayA)) + " b=" +
-                    std::to_string(CAd::instance().ad->getShowAdTimeByTag(dayB)));
+    order.push_back(step + " shown=" + std::to_string(JexNS::JexApi::GetShowAdNumber()) +
+                    " a=" + std::to_string(CAd::instance().ad->getShowAdTimeByTag(dayA)) +
+                    " b=" + std::to_string(CAd::instance().ad->getShowAdTimeByTag(dayB)));
   };
   auto onOrder = [&](const Velnora::ToolUtil::MessageEntity*) { snapshot("AddOrderDeliveryShowAD"); };
   auto onTime = [&](const Velnora::ToolUtil::MessageEntity*) { snapshot("IsTimeType"); };
@@ -121,14 +121,17 @@ TEST_F(PolicyLifecycleTest, AWatchedAdvertIsCreditedBeforeItsCountersAndMessages
       Velnora::CashOutInstance::CurrencyCheck::Of([&] { snapshot("CurrencyIsUnlocking"); }, &order));
 
   bridge->SetRewardedLoaded(true);
-  CAd::instance().ad->ShowRewardAd("", "", [&] { snapshot("success"); }, nullptr, nullptr);
+  CAd::instance().ad->ShowRewardAd(
+      "", "", [&] { snapshot("success"); }, nullptr, nullptr);
   bridge->FinishRewarded(Outcome::Watched);
-  EXPECT_EQ(order, (std::vector<std::string>{"success shown=0 a=4 b=0", "AddOrderDeliveryShowAD shown=1 a=5 b=1",
-                                             "IsTimeType shown=1 a=5 b=1", "CurrencyIsUnlocking shown=1 a=5 b=1"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"success shown=0 a=4 b=0", "AddOrderDeliveryShowAD shown=1 a=5 b=1",
+                                      "IsTimeType shown=1 a=5 b=1", "CurrencyIsUnlocking shown=1 a=5 b=1"}));
 
   // A skipped advert counts nothing.
   bridge->SetRewardedLoaded(true);
-  CAd::instance().ad->ShowRewardAd("", "", nullptr, [&] { snapshot("skip"); }, nullptr);
+  CAd::instance().ad->ShowRewardAd(
+      "", "", nullptr, [&] { snapshot("skip"); }, nullptr);
   bridge->FinishRewarded(Outcome::Skipped);
   EXPECT_EQ(order.back(), "skip shown=1 a=5 b=1");
   EXPECT_EQ(order.size(), 5u);
@@ -146,7 +149,8 @@ TEST_F(PolicyLifecycleTest, TheBannerComponentAsksForTheBannerWhileVisible) {
   analytics->Clear();
   screen->SetActive(true);
   screen->SetActive(false);
-  EXPECT_EQ(EventNames(), (std::vector<std::string>{"C_Play", "C_Ad_Banner_Load_Succed", "C_Ad_Banner_DidHide"}));
+  EXPECT_EQ(EventNames(),
+            (std::vector<std::string>{"C_Play", "C_Ad_Banner_Load_Succed", "C_Ad_Banner_DidHide"}));
   EXPECT_EQ(Placements("C_Ad_Banner_DidHide").at(0), (std::pair<std::string, std::string>{"Game", "Bottom"}));
   EXPECT_EQ(CAd::instance().ad->bannerAdPosition, "Bottom");
 }

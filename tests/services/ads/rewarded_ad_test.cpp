@@ -35,9 +35,16 @@ TEST_F(RewardedAdTest, EachOutcomeRunsItsOneActionAndReportsItsEvents) {
     std::vector<std::string> events;
   };
   const std::vector<Case> cases = {
-      {Outcome::Watched, 1, 0, 0,
+      {Outcome::Watched,
+       1,
+       0,
+       0,
        {"C_Ad_Rewarded_WillDidShow", "C_Ad_Rewarded_Show_Succed", "C_Ad_Rewarded_Reward"}},
-      {Outcome::Skipped, 0, 1, 0, {"C_Ad_Rewarded_WillDidShow", "C_Ad_Rewarded_Show_Succed", "C_Ad_Rewarded_Skip"}},
+      {Outcome::Skipped,
+       0,
+       1,
+       0,
+       {"C_Ad_Rewarded_WillDidShow", "C_Ad_Rewarded_Show_Succed", "C_Ad_Rewarded_Skip"}},
       {Outcome::Failed, 0, 0, 1, {"C_Ad_Rewarded_WillDidShow", "C_Ad_Rewarded_Show_Error"}},
   };
   for (const auto& c : cases) {
@@ -76,7 +83,8 @@ TEST_F(RewardedAdTest, NoAdvertAfterTheRetryRunsNoAdOnceAfterFiveSeconds) {
   EXPECT_TRUE(bridge->RewardedShows().empty());
   EXPECT_FALSE(Loading());
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"C_Ad_Rewarded_WillDidShow", "C_Ad_Rewarded_Show_NoAd"}));
-  EXPECT_EQ(Placements("C_Ad_Rewarded_Show_NoAd").at(0), (std::pair<std::string, std::string>{"PayPal", "FreePP"}));
+  EXPECT_EQ(Placements("C_Ad_Rewarded_Show_NoAd").at(0),
+            (std::pair<std::string, std::string>{"PayPal", "FreePP"}));
 }
 
 TEST_F(RewardedAdTest, AnAdvertLoadedWithinFiveSecondsIsShownByTheRetry) {
@@ -148,11 +156,14 @@ TEST_F(RewardedAdTest, AnActionMayStartTheNextRequest) {
   Outcomes second;
   int firstSuccess = 0;
   bridge->SetRewardedLoaded(true);
-  Ad().ShowRewardAd("", "", [&] {
-    ++firstSuccess;
-    bridge->SetRewardedLoaded(true);
-    Ad().ShowRewardAd("", "", second.Success(), second.Fail(), second.NoAd());
-  }, nullptr, nullptr);
+  Ad().ShowRewardAd(
+      "", "",
+      [&] {
+        ++firstSuccess;
+        bridge->SetRewardedLoaded(true);
+        Ad().ShowRewardAd("", "", second.Success(), second.Fail(), second.NoAd());
+      },
+      nullptr, nullptr);
   bridge->FinishRewarded(Outcome::Watched);
   EXPECT_EQ(firstSuccess, 1);
   EXPECT_EQ(second.Rewarded(), 0);
@@ -168,8 +179,9 @@ TEST_F(RewardedAdTest, ClicksAreReportedWithTheRewardedPlacement) {
   Request(o, "CurrencyConditionView", "RefreshAdvertising");
   bridge->RewardedPlayStart();
   bridge->RewardedClicked();
-  EXPECT_EQ(Placements("C_Ad_Rewarded_Clicked"),
-            (std::vector<std::pair<std::string, std::string>>{{"CurrencyConditionView", "RefreshAdvertising"}}));
+  EXPECT_EQ(
+      Placements("C_Ad_Rewarded_Clicked"),
+      (std::vector<std::pair<std::string, std::string>>{{"CurrencyConditionView", "RefreshAdvertising"}}));
   EXPECT_EQ(o.Rewarded(), 0);
 }
 

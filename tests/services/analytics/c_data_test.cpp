@@ -39,15 +39,18 @@ struct Report {
 std::vector<Report> EveryReport() {
   return {
       {"plain", [] { CData::LogEvent("C_Play"); }, {"C_Play", {}}},
-      {"advert", [] { CData::LogAdEvent("C_Ad_showAdAnyway", "Game", "C_ExitPlay"); },
+      {"advert",
+       [] { CData::LogAdEvent("C_Ad_showAdAnyway", "Game", "C_ExitPlay"); },
        {"C_Ad_showAdAnyway", {{"ad_scenes", "Game"}, {"ad_position", "C_ExitPlay"}}}},
       {"text", [] { CData::LogEvent("E", "p", std::string("v")); }, {"E", {{"p", "v"}}}},
       {"float", [] { CData::LogEvent("E", "p", 2.5); }, {"E", {{"p", 2.5}}}},
       {"long", [] { CData::LogEvent("E", "p", int64_t{1} << 40); }, {"E", {{"p", int64_t{1} << 40}}}},
       {"int", [] { CData::LogEvent("E", "p", int32_t{-7}); }, {"E", {{"p", int64_t{-7}}}}},
-      {"begin", [] { CData::GameBegin("Link", "12"); },
+      {"begin",
+       [] { CData::GameBegin("Link", "12"); },
        {"C_Game_Level_Start", {{"gameType", "Link"}, {"levelID", "12"}}}},
-      {"end", [] { CData::GameEnd("Top", "3", 1); },
+      {"end",
+       [] { CData::GameEnd("Top", "3", 1); },
        {"C_Game_Level_End", {{"gameType", "Top"}, {"levelID", "3"}, {"result", int64_t{1}}}}},
   };
 }
@@ -78,14 +81,16 @@ TEST_F(CDataTest, DroppedReportsAreNotSentLaterWhenTheGateOpens) {
 // The order start-up uses: the facade reports before the dependency check answers; only the
 // reports after a successful answer reach the service.
 TEST_F(CDataTest, GateOpensOnlyWhenTheHeldDependencyCheckAnswersAvailable) {
-  for (auto status : {platform::AnalyticsDependencyStatus::UnavailableOther, platform::AnalyticsDependencyStatus::Available}) {
+  for (auto status : {platform::AnalyticsDependencyStatus::UnavailableOther,
+                      platform::AnalyticsDependencyStatus::Available}) {
     CData::isOK = false;
     recorder->Clear();
     recorder->SetDependencyStatus(status);
     recorder->HoldDependencyCheck(true);
-    platform::AnalyticsService::Current().CheckAndFixDependencies([](platform::AnalyticsDependencyStatus answer) {
-      if (answer == platform::AnalyticsDependencyStatus::Available) CData::isOK = true;
-    });
+    platform::AnalyticsService::Current().CheckAndFixDependencies(
+        [](platform::AnalyticsDependencyStatus answer) {
+          if (answer == platform::AnalyticsDependencyStatus::Available) CData::isOK = true;
+        });
     CData::LogEvent(CDataEvenName::C_Init);
     EXPECT_TRUE(recorder->CompleteDependencyCheck());
     EXPECT_FALSE(recorder->CompleteDependencyCheck());
@@ -115,19 +120,44 @@ TEST_F(CDataTest, CollectionSwitchedOffAtTheServiceDropsEventsEvenWithTheGateOpe
 
 TEST(CDataEvenNameTest, EveryNameIsItsFieldNameExceptCPPP) {
   const std::vector<std::pair<std::string, std::string>> names = {
-      OWN_NAME(C_S_PP), OWN_NAME(C_Init), OWN_NAME(C_Start), OWN_NAME(C_Play), OWN_NAME(C_Replay),
-      OWN_NAME(C_NextLevel), OWN_NAME(C_ExitPlay), OWN_NAME(C_Game_Level_Start), OWN_NAME(C_Game_Level_End),
-      OWN_NAME(C_Ad_showAdAnyway), OWN_NAME(C_Ad_Rewarded_WillDidShow), OWN_NAME(C_Ad_Rewarded_NoAd),
-      OWN_NAME(C_Ad_Interstitial_NoAd), OWN_NAME(C_Ad_Banner_WillDidShow), OWN_NAME(C_Ad_Banner_WillDidHide),
-      OWN_NAME(C_Ad_Rewarded_Loading), OWN_NAME(C_Ad_Rewarded_Load_Succed), OWN_NAME(C_Ad_Rewarded_Load_Error),
-      OWN_NAME(C_Ad_Rewarded_Show_Succed), OWN_NAME(C_Ad_Rewarded_Show_Error), OWN_NAME(C_Ad_Rewarded_Show_NoAd),
-      OWN_NAME(C_Ad_Rewarded_Reward), OWN_NAME(C_Ad_Rewarded_Skip), OWN_NAME(C_Ad_Rewarded_Clicked),
-      OWN_NAME(C_Ad_Interstitial_Loading), OWN_NAME(C_Ad_Interstitial_Load_Succed),
-      OWN_NAME(C_Ad_Interstitial_Load_Error), OWN_NAME(C_Ad_Interstitial_WillDidShow),
-      OWN_NAME(C_Ad_Interstitial_Show_Succed), OWN_NAME(C_Ad_Interstitial_Show_Error),
-      OWN_NAME(C_Ad_Interstitial_Show_NoAd), OWN_NAME(C_Ad_Interstitial_Clicked), OWN_NAME(C_Ad_Banner_Loading),
-      OWN_NAME(C_Ad_Banner_Load_Succed), OWN_NAME(C_Ad_Banner_Load_Error), OWN_NAME(C_Ad_Banner_Show_Succed),
-      OWN_NAME(C_Ad_Banner_Show_Error), OWN_NAME(C_Ad_Banner_DidHide),
+      OWN_NAME(C_S_PP),
+      OWN_NAME(C_Init),
+      OWN_NAME(C_Start),
+      OWN_NAME(C_Play),
+      OWN_NAME(C_Replay),
+      OWN_NAME(C_NextLevel),
+      OWN_NAME(C_ExitPlay),
+      OWN_NAME(C_Game_Level_Start),
+      OWN_NAME(C_Game_Level_End),
+      OWN_NAME(C_Ad_showAdAnyway),
+      OWN_NAME(C_Ad_Rewarded_WillDidShow),
+      OWN_NAME(C_Ad_Rewarded_NoAd),
+      OWN_NAME(C_Ad_Interstitial_NoAd),
+      OWN_NAME(C_Ad_Banner_WillDidShow),
+      OWN_NAME(C_Ad_Banner_WillDidHide),
+      OWN_NAME(C_Ad_Rewarded_Loading),
+      OWN_NAME(C_Ad_Rewarded_Load_Succed),
+      OWN_NAME(C_Ad_Rewarded_Load_Error),
+      OWN_NAME(C_Ad_Rewarded_Show_Succed),
+      OWN_NAME(C_Ad_Rewarded_Show_Error),
+      OWN_NAME(C_Ad_Rewarded_Show_NoAd),
+      OWN_NAME(C_Ad_Rewarded_Reward),
+      OWN_NAME(C_Ad_Rewarded_Skip),
+      OWN_NAME(C_Ad_Rewarded_Clicked),
+      OWN_NAME(C_Ad_Interstitial_Loading),
+      OWN_NAME(C_Ad_Interstitial_Load_Succed),
+      OWN_NAME(C_Ad_Interstitial_Load_Error),
+      OWN_NAME(C_Ad_Interstitial_WillDidShow),
+      OWN_NAME(C_Ad_Interstitial_Show_Succed),
+      OWN_NAME(C_Ad_Interstitial_Show_Error),
+      OWN_NAME(C_Ad_Interstitial_Show_NoAd),
+      OWN_NAME(C_Ad_Interstitial_Clicked),
+      OWN_NAME(C_Ad_Banner_Loading),
+      OWN_NAME(C_Ad_Banner_Load_Succed),
+      OWN_NAME(C_Ad_Banner_Load_Error),
+      OWN_NAME(C_Ad_Banner_Show_Succed),
+      OWN_NAME(C_Ad_Banner_Show_Error),
+      OWN_NAME(C_Ad_Banner_DidHide),
   };
   std::set<std::string> values;
   for (const auto& [field, value] : names) {

@@ -32,7 +32,8 @@ TEST_F(JsonlAnalyticsTest, WritesOneLinePerEventWithParametersInOrderAndTheTime)
   JsonlAnalyticsService service(path(), clock);
   service.LogEvent("C_Play", {});
   now += 1500ms;
-  service.LogEvent("C_Game_Level_End", {{"levelID", "3"}, {"gameType", "Top"}, {"result", int64_t{-2}}, {"x", 0.25}});
+  service.LogEvent("C_Game_Level_End",
+                   {{"levelID", "3"}, {"gameType", "Top"}, {"result", int64_t{-2}}, {"x", 0.25}});
 
   const auto lines = ReadLines(path());
   ASSERT_EQ(lines.size(), 2u);
@@ -119,7 +120,8 @@ TEST_F(JsonlAnalyticsTest, GateFeedsTheInstalledFileService) {
   const auto lines = ReadLines(path());
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]["name"], "after");
-  EXPECT_EQ(lines[0]["parameters"].dump(), R"([{"name":"ad_scenes","value":"s"},{"name":"ad_position","value":"p"}])");
+  EXPECT_EQ(lines[0]["parameters"].dump(),
+            R"([{"name":"ad_scenes","value":"s"},{"name":"ad_position","value":"p"}])");
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST_F(RemoteConfigTest, ValuesReadAsNumbersOnlyWhenTheyAreNumbers) {
 }
 
 TEST_F(RemoteConfigTest, FetchedValuesShowOnlyOnceActivatedAndDefaultsFillTheRest) {
-  service.SetDefaultsAsync({{"a", RemoteConfigValue(int64_t{1})}, {"b", RemoteConfigValue(int64_t{2})}}, nullptr);
+  service.SetDefaultsAsync({{"a", RemoteConfigValue(int64_t{1})}, {"b", RemoteConfigValue(int64_t{2})}},
+                           nullptr);
   File(R"({"a": 10, "c": "x"})");
   EXPECT_EQ(Fetch(), platform::TaskState::Completed);
   EXPECT_EQ(service.Info().lastFetchStatus, platform::LastFetchStatus::Success);

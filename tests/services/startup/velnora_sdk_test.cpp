@@ -1,4 +1,6 @@
 // Start-up: the dependency check, the remote values and their ranges, messaging, the redeem start.
+#include "services/startup/velnora_sdk.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,7 +19,6 @@
 #include "services/ads/c_ad.h"
 #include "services/ads/c_ad_tarvo.h"
 #include "services/analytics/c_data.h"
-#include "services/startup/velnora_sdk.h"
 #include "support/test_env.h"
 #include "util/message_center.h"
 
@@ -89,7 +90,8 @@ TEST_F(VelnoraSdkTest, WithTheServiceUnavailableOnlyTheAdvertsStart) {
   EXPECT_EQ(sdk->dependencyStatus, AnalyticsDependencyStatus::UnavailableMissing);
   EXPECT_FALSE(sdk->isServicesInitialized);
   EXPECT_FALSE(platform::RemoteConfigService::Current().GetValue(VelnoraSDK::KEY_LEVEL).HasValue());
-  EXPECT_EQ(platform::RemoteConfigService::Current().Info().lastFetchStatus, platform::LastFetchStatus::Pending);
+  EXPECT_EQ(platform::RemoteConfigService::Current().Info().lastFetchStatus,
+            platform::LastFetchStatus::Pending);
   EXPECT_EQ(messaging->ListenerCount(), 0u);
   EXPECT_FALSE(analytics->CollectionEnabled().has_value());
   EXPECT_EQ(Policy().AD_Between, 10);
@@ -155,15 +157,20 @@ TEST_F(VelnoraSdkTest, RemoteValuesOfTheWrongTypeOrOutOfRangeKeepThePolicysValue
   };
   const std::vector<Case> cases = {
       {R"({"Velnora_timeout_between_ads": -5, "Velnora_level_number": "abc", "Velnora_ads_Random": 1.5,
-           "Velnora_timeout_after_reward_video_before_next_interstitial": 90000})", 10, 2, 10, 0.9},
+           "Velnora_timeout_after_reward_video_before_next_interstitial": 90000})",
+       10, 2, 10, 0.9},
       {R"({"Velnora_timeout_between_ads": 2.5, "Velnora_level_number": 1001, "Velnora_ads_Random": -0.1,
-           "Velnora_timeout_after_reward_video_before_next_interstitial": true})", 10, 2, 10, 0.9},
+           "Velnora_timeout_after_reward_video_before_next_interstitial": true})",
+       10, 2, 10, 0.9},
       {R"({"Velnora_timeout_between_ads": 99999999999999999999, "Velnora_level_number": [3], "Velnora_ads_Random": "NaN",
-           "Velnora_timeout_after_reward_video_before_next_interstitial": {"a": 1}})", 10, 2, 10, 0.9},
+           "Velnora_timeout_after_reward_video_before_next_interstitial": {"a": 1}})",
+       10, 2, 10, 0.9},
       {R"({"Velnora_timeout_between_ads": 0, "Velnora_level_number": 1000, "Velnora_ads_Random": 1,
-           "Velnora_timeout_after_reward_video_before_next_interstitial": 86400})", 0, 1000, 86400, 1.0},
+           "Velnora_timeout_after_reward_video_before_next_interstitial": 86400})",
+       0, 1000, 86400, 1.0},
       {R"({"Velnora_timeout_between_ads": "20", "Velnora_level_number": 3.0, "Velnora_ads_Random": "0.25",
-           "Velnora_timeout_after_reward_video_before_next_interstitial": "7"})", 20, 3, 7, 0.25},
+           "Velnora_timeout_after_reward_video_before_next_interstitial": "7"})",
+       20, 3, 7, 0.25},
   };
   for (const auto& c : cases) {
     CAd::instance().Shutdown();
@@ -177,7 +184,8 @@ TEST_F(VelnoraSdkTest, RemoteValuesOfTheWrongTypeOrOutOfRangeKeepThePolicysValue
     EXPECT_EQ(Policy().AD_Between_Rew, c.betweenRew) << c.json;
     EXPECT_DOUBLE_EQ(Policy().AD_Random, c.random) << c.json;
   }
-  EXPECT_TRUE(log->Contains("VelnoraSDK DisplayData Velnora_timeout_between_ads = -5 is not a whole number in 0..86400"));
+  EXPECT_TRUE(log->Contains(
+      "VelnoraSDK DisplayData Velnora_timeout_between_ads = -5 is not a whole number in 0..86400"));
   EXPECT_TRUE(log->Contains("Velnora_ads_Random = 1.500000 is not a probability in 0..1"));
 }
 
@@ -198,7 +206,8 @@ TEST_F(VelnoraSdkTest, PushMessagesAreLoggedWithoutTheirValues) {
   VelnoraSDK* sdk = StartUp();
   platform::RemoteMessage message;
   message.from = "sender-1";
-  message.notification = platform::RemoteNotification{"secret-title", "secret-body", std::string("secret-channel")};
+  message.notification = platform::RemoteNotification{"secret-title", "secret-body",
+                                                      std::string("secret-channel")};
   message.link = "https://secret.example/link";
   message.data = {{"reward", "secret-value"}, {"user", "secret-user"}};
   messaging->InjectMessage(message);
@@ -221,10 +230,12 @@ TEST_F(VelnoraSdkTest, PushMessagesAreLoggedWithoutTheirValues) {
 
 TEST_F(VelnoraSdkTest, TaskCompletionIsLoggedByState) {
   using platform::TaskError;
-  platform::TaskResult failed{platform::TaskState::Faulted,
-                              {TaskError{"outer", std::nullopt,
-                                         {TaskError{"inner", std::string("InvalidToken"), {TaskError{"deepest", {}, {}}}}}},
-                               TaskError{"second", {}, {}}}};
+  platform::TaskResult failed{
+      platform::TaskState::Faulted,
+      {TaskError{"outer",
+                 std::nullopt,
+                 {TaskError{"inner", std::string("InvalidToken"), {TaskError{"deepest", {}, {}}}}}},
+       TaskError{"second", {}, {}}}};
   EXPECT_FALSE(VelnoraSDK::LogTaskCompletion(failed, "GetTokenAsync"));
   EXPECT_FALSE(VelnoraSDK::LogTaskCompletion({platform::TaskState::Canceled, {}}, "RequestPermissionAsync"));
   EXPECT_TRUE(VelnoraSDK::LogTaskCompletion(platform::TaskResult::Completed(), "GetTokenAsync"));
@@ -281,8 +292,8 @@ TEST_F(VelnoraSdkTest, AStaticInfoWithMissingFieldsGivesEmptyTextsAndStillAndroi
 TEST_F(VelnoraSdkTest, AnOpenRedeemClientBringsUpTheCashOutScreen) {
   int opened = 0;
   auto onOpen = [&](const Velnora::ToolUtil::MessageEntity*) { ++opened; };
-  Velnora::ToolUtil::MessageCenter::AddMsgListener("OpenCashOutView",
-                                                   Velnora::ToolUtil::DelMessageDelivery::Of(onOpen, &opened));
+  Velnora::ToolUtil::MessageCenter::AddMsgListener(
+      "OpenCashOutView", Velnora::ToolUtil::DelMessageDelivery::Of(onOpen, &opened));
   Velnora::Ad::CAdTarvo::OpenJexFail("did not pass the rule");
   EXPECT_EQ(opened, 0);
   Velnora::Ad::CAdTarvo::OpenJexSuccess(JexNS::JexConfig{});

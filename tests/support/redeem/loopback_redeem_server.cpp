@@ -9,8 +9,9 @@
 
 namespace testsupport {
 
-std::unique_ptr<redeemserver::RedeemServer> StartLoopbackRedeemServer(const std::string& folder, const std::string& key,
-                                                                       const std::string& document) {
+std::unique_ptr<redeemserver::RedeemServer> StartLoopbackRedeemServer(const std::string& folder,
+                                                                      const std::string& key,
+                                                                      const std::string& document) {
   const std::string configPath = folder + "/server_config.json";
   std::ofstream(configPath) << document;
   redeemserver::ServerOptions options;

@@ -8,7 +8,8 @@
 
 namespace testsupport {
 
-std::unique_ptr<redeemserver::RedeemServer> StartLoopbackRedeemServer(const std::string& folder, const std::string& key,
-                                                                       const std::string& document);
+std::unique_ptr<redeemserver::RedeemServer> StartLoopbackRedeemServer(const std::string& folder,
+                                                                      const std::string& key,
+                                                                      const std::string& document);
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "launcher_run.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -33,7 +33,8 @@ bool Within(double seconds, Done done) {
 
 }  // namespace
 
-LauncherRun::LauncherRun(const std::vector<std::string>& launcherArgs, const std::vector<std::string>& gameArgs,
+LauncherRun::LauncherRun(const std::vector<std::string>& launcherArgs,
+                         const std::vector<std::string>& gameArgs,
                          const std::map<std::string, std::string>& env, const std::string& outputFile)
     : _outputFile(outputFile) {
   std::vector<std::string> args{MC_LAUNCHER_PROGRAM};

@@ -1,5 +1,7 @@
 // The play command's launcher end to end: the real game headless against the local redeem server it
 // starts, stand-in games (a shell, the redeem client tool) for crashes, kills and submissions.
+#include "play_launcher.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +12,6 @@
 
 #include "launcher_run.h"
 #include "local_redeem_server.h"
-#include "play_launcher.h"
 #include "redeem_server.h"
 #include "submission_store.h"
 #include "support/test_env.h"
@@ -34,7 +35,8 @@ int Mode(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
 }
 
-std::vector<std::string> LauncherArgs(const std::string& game, const std::string& server = MC_SERVER_PROGRAM) {
+std::vector<std::string> LauncherArgs(const std::string& game,
+                                      const std::string& server = MC_SERVER_PROGRAM) {
   return {"--game", game, "--server", server, "--server-config", MC_SAMPLE_CONFIG};
 }
 
@@ -55,7 +57,8 @@ TEST_F(PlayLauncherTest, StartsTheLocalServerForTheGameAndReusesItsKeyNextTime) 
   std::string firstKey;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE("run " + std::to_string(round + 1));
-    LauncherRun run(LauncherArgs(MC_GAME_PROGRAM), {"--headless", "--after", "4", "--seed", "3", "--data-dir", Folder()},
+    LauncherRun run(LauncherArgs(MC_GAME_PROGRAM),
+                    {"--headless", "--after", "4", "--seed", "3", "--data-dir", Folder()},
                     {{"MC_REDEEM_BASE_URL", ""}, {"MC_REDEEM_KEY", "shadow-key-00000"}}, Out("run.txt"));
     ASSERT_EQ(run.Wait(60), 0) << run.Output();
     const std::string url = run.ServerUrl();
@@ -64,7 +67,8 @@ TEST_F(PlayLauncherTest, StartsTheLocalServerForTheGameAndReusesItsKeyNextTime) 
     const std::string log = ReadFile(File("mergecubes.log"));
     EXPECT_NE(log.find("redeem: server " + url + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("Jex is open success with config"), std::string::npos) << log;
-    EXPECT_NE(log.find("headless: ran 240 frames"), std::string::npos) << "the game's own arguments reached it";
+    EXPECT_NE(log.find("headless: ran 240 frames"), std::string::npos)
+        << "the game's own arguments reached it";
     EXPECT_EQ(Mode(File(LocalRedeemServer::kKeyFile)), 0600);
     const std::string key = ReadFile(File(LocalRedeemServer::kKeyFile));
     EXPECT_EQ(key.size(), 16u);
@@ -80,9 +84,19 @@ TEST_F(PlayLauncherTest, StartsTheLocalServerForTheGameAndReusesItsKeyNextTime) 
 
 TEST_F(PlayLauncherTest, AcceptedRedemptionsStayInTheDataFolderAcrossRuns) {
   // The redeem client tool stands in for the game: it reads the same settings layer.
-  const std::vector<std::string> submit{"submit", "--email", "player@example.com", "--account", "player-account",
-                                        "--item", "PayPal 100", "--value", "100", "--balance", "150",
-                                        "--device-id", "launcher-device"};
+  const std::vector<std::string> submit{"submit",
+                                        "--email",
+                                        "player@example.com",
+                                        "--account",
+                                        "player-account",
+                                        "--item",
+                                        "PayPal 100",
+                                        "--value",
+                                        "100",
+                                        "--balance",
+                                        "150",
+                                        "--device-id",
+                                        "launcher-device"};
   for (int round = 0; round < 2; ++round) {
     LauncherRun run(LauncherArgs(MC_REDEEM_CLI), submit, XdgEnv(), Out("run.txt"));
     ASSERT_EQ(run.Wait(30), 0) << run.Output();
@@ -182,8 +196,8 @@ TEST_F(PlayLauncherTest, AConfiguredServerIsUsedAndNothingIsStarted) {
   std::string error;
   ASSERT_TRUE(server.Start(&error)) << error;
   server.RunInBackground();
-  const std::string settings =
-      R"({"redeem":{"base_url":")" + server.BaseUrl() + R"(","key":"configured-key-1"}})";
+  const std::string settings = R"({"redeem":{"base_url":")" + server.BaseUrl() +
+                               R"(","key":"configured-key-1"}})";
 
   struct Case {
     const char* what;
@@ -195,7 +209,9 @@ TEST_F(PlayLauncherTest, AConfiguredServerIsUsedAndNothingIsStarted) {
   const Case cases[] = {
       {"settings.json in the data folder", File("settings.json"), {}, {}},
       {"--settings", own, {"--settings", own}, {}},
-      {"the environment", "", {},
+      {"the environment",
+       "",
+       {},
        {{"MC_REDEEM_BASE_URL", server.BaseUrl()}, {"MC_REDEEM_KEY", "configured-key-1"}}},
   };
   for (const Case& c : cases) {
@@ -209,7 +225,8 @@ TEST_F(PlayLauncherTest, AConfiguredServerIsUsedAndNothingIsStarted) {
     env.emplace("MC_REDEEM_KEY", "");
     LauncherRun run(LauncherArgs(MC_GAME_PROGRAM), args, env, Out("run.txt"));
     ASSERT_EQ(run.Wait(60), 0) << run.Output();
-    EXPECT_NE(run.Output().find("using the redeem server of the settings, " + server.BaseUrl()), std::string::npos)
+    EXPECT_NE(run.Output().find("using the redeem server of the settings, " + server.BaseUrl()),
+              std::string::npos)
         << run.Output();
     EXPECT_EQ(run.ServerPid(), 0) << run.Output();
     EXPECT_FALSE(std::filesystem::exists(File(LocalRedeemServer::kKeyFile)));

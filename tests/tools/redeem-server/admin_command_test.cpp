@@ -1,5 +1,7 @@
 // The operator's commands: masked listings, one decision per submission, the day's payout file
 // (quoted, formula-safe, full accounts) and an audit line for each action.
+#include "admin_command.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "admin_command.h"
 #include "csv_writer.h"
 #include "submission_store.h"
 #include "support/test_env.h"
@@ -22,9 +23,12 @@ TEST(AdminFormats, AccountsAreMasked) {
   struct Case {
     const char* account;
     const char* shown;
-  } cases[] = {{"jonathan@example.com", "jo***@example.com"}, {"j@example.com", "j***@example.com"},
-               {"pp-123456", "pp***56"},                       {"short", "***"},
-               {"", ""},                                       {"@nolocal", "@n***al"}};
+  } cases[] = {{"jonathan@example.com", "jo***@example.com"},
+               {"j@example.com", "j***@example.com"},
+               {"pp-123456", "pp***56"},
+               {"short", "***"},
+               {"", ""},
+               {"@nolocal", "@n***al"}};
   for (const auto& c : cases) EXPECT_EQ(AdminCommand::MaskAccount(c.account), c.shown) << c.account;
 }
 
@@ -61,8 +65,10 @@ class Admin : public testsupport::QuietTest {
   void SetUp() override {
     QuietTest::SetUp();
     store = SubmissionStore::Open(dataDir->File("subs.db"));
-    for (const auto& [id, account] : std::vector<std::pair<std::string, std::string>>{
-             {"rv1", "alice.payee@example.com"}, {"rv2", "=HYPERLINK(\"http://evil\")"}, {"rv3", "pp-998877"}}) {
+    for (const auto& [id, account] :
+         std::vector<std::pair<std::string, std::string>>{{"rv1", "alice.payee@example.com"},
+                                                          {"rv2", "=HYPERLINK(\"http://evil\")"},
+                                                          {"rv3", "pp-998877"}}) {
       redeemserver::Submission s;
       s.reviewId = id;
       s.deviceId = "device-" + id;
@@ -121,7 +127,8 @@ TEST_F(Admin, MarksEachSubmissionOnceAndExportsTheDay) {
       {"rv3", "pending", "x", 1, "paid or refused"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Run([&](AdminCommand& a) { return a.Mark(c.reviewId, c.status, c.reason); }), c.code) << c.reviewId;
+    EXPECT_EQ(Run([&](AdminCommand& a) { return a.Mark(c.reviewId, c.status, c.reason); }), c.code)
+        << c.reviewId;
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
   ASSERT_EQ(Run([](AdminCommand& c) { return c.List("pending", 10); }), 0);
@@ -156,7 +163,7 @@ TEST_F(Admin, MarksEachSubmissionOnceAndExportsTheDay) {
     actions.push_back(line.action + (line.reviewId.empty() ? "" : " " + line.reviewId));
   }
   EXPECT_EQ(actions, (std::vector<std::string>{"mark-paid rv1", "mark-paid rv2", "mark-refused rv3", "list",
-                                                "export", "export"}));
+                                               "export", "export"}));
   ASSERT_EQ(Run([](AdminCommand& c) { return c.ShowAudit(3); }), 0);
   EXPECT_NE(out.str().find("operator-olga  export"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find(Today() + ": 2 payout(s)"), std::string::npos) << out.str();

@@ -41,7 +41,8 @@ bool ClosedBy(int fd, Clock::time_point deadline) {
   char buffer[512];
   while (Clock::now() < deadline) {
     pollfd p{fd, POLLIN, 0};
-    int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
+    int wait = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
     if (::poll(&p, 1, std::max(wait, 1)) <= 0) continue;
     ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
     if (got <= 0) return true;  // answers to a stalled request (408 and the like) are read past
@@ -108,12 +109,18 @@ TEST_F(Connections, WrongMethodOnAKnownPathIs405) {
     int status;
     const char* allow;
   } cases[] = {
-      {"GET", "/submitV2_1", 405, "POST"},        {"PUT", "/submitV2_1", 405, "POST"},
-      {"DELETE", "/mulitConfigV2_1", 405, "POST"}, {"GET", "/mulitConfigV2_1", 405, "POST"},
-      {"POST", "/timestamp", 405, "GET, HEAD"},   {"PATCH", "/timestamp", 405, "GET, HEAD"},
-      {"OPTIONS", "/timestamp", 405, "GET, HEAD"}, {"GET", "/control/fault", 405, "POST"},
-      {"HEAD", "/timestamp", 200, ""},             {"GET", "/timestamp", 200, ""},
-      {"GET", "/nothing", 404, ""},                {"POST", "/submitV2_1/extra", 404, ""},
+      {"GET", "/submitV2_1", 405, "POST"},
+      {"PUT", "/submitV2_1", 405, "POST"},
+      {"DELETE", "/mulitConfigV2_1", 405, "POST"},
+      {"GET", "/mulitConfigV2_1", 405, "POST"},
+      {"POST", "/timestamp", 405, "GET, HEAD"},
+      {"PATCH", "/timestamp", 405, "GET, HEAD"},
+      {"OPTIONS", "/timestamp", 405, "GET, HEAD"},
+      {"GET", "/control/fault", 405, "POST"},
+      {"HEAD", "/timestamp", 200, ""},
+      {"GET", "/timestamp", 200, ""},
+      {"GET", "/nothing", 404, ""},
+      {"POST", "/submitV2_1/extra", 404, ""},
   };
   for (const auto& c : cases) {
     httplib::Request request;

@@ -126,9 +126,11 @@ TEST_P(Instances, ProbesAnswerAndReadinessFollowsTheDatabase) {
   }
   Get(server->BaseUrl(), "/healthz", &status);
   EXPECT_EQ(status, 200);
-  redeemload::SubmissionMaker maker(servertest::kKey, *redeemload::SubmissionMaker::ItemsOf(servertest::SampleConfigText()));
+  redeemload::SubmissionMaker maker(servertest::kKey,
+                                    *redeemload::SubmissionMaker::ItemsOf(servertest::SampleConfigText()));
   std::mt19937 random(3);
-  auto submit = client.Post("/submitV2_1", maker.Body(redeemload::SubmissionKind::Valid, "dev", random), "text/plain");
+  auto submit = client.Post("/submitV2_1", maker.Body(redeemload::SubmissionKind::Valid, "dev", random),
+                            "text/plain");
   ASSERT_TRUE(submit);
   EXPECT_EQ(submit->status, 500);  // never an acceptance that was not stored
 }

@@ -2,6 +2,7 @@
 // the server's record; its checks catch a server that loses, doubles or over-accepts submissions.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -11,8 +12,6 @@
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
 #include "server_fixture.h"
-#include <sqlite3.h>
-
 #include "submission_store.h"
 
 namespace {
@@ -60,9 +59,10 @@ TEST_F(LoadRun, EveryAcceptedSubmissionIsStoredOnceAndLimitsAreExact) {
   struct Expected {
     SubmissionKind kind;
     Outcome outcome;
-  } invalid[] = {{SubmissionKind::WrongKey, Outcome::HttpError},   {SubmissionKind::NotBase64, Outcome::HttpError},
-                 {SubmissionKind::MissingField, Outcome::HttpError}, {SubmissionKind::UnknownItem, Outcome::Refused},
-                 {SubmissionKind::LowBalance, Outcome::Refused},     {SubmissionKind::NoAccount, Outcome::Refused}};
+  } invalid[] = {
+      {SubmissionKind::WrongKey, Outcome::HttpError},     {SubmissionKind::NotBase64, Outcome::HttpError},
+      {SubmissionKind::MissingField, Outcome::HttpError}, {SubmissionKind::UnknownItem, Outcome::Refused},
+      {SubmissionKind::LowBalance, Outcome::Refused},     {SubmissionKind::NoAccount, Outcome::Refused}};
   for (const auto& e : invalid) {
     int total = 0;
     for (int o = 0; o < redeemload::kOutcomes; ++o) total += report.Count(e.kind, static_cast<Outcome>(o));
@@ -80,7 +80,7 @@ TEST_F(LoadRun, RefusesUnusableOptions) {
   struct Case {
     std::string base;
     std::string key;
-  } cases[] = {{"http://example.com", servertest::kKey},   // plain http off this machine
+  } cases[] = {{"http://example.com", servertest::kKey},  // plain http off this machine
                {server->BaseUrl(), "short"},
                {server->BaseUrl(), "another-key-16ch"}};  // the configuration does not decrypt
   for (const auto& c : cases) {
@@ -136,7 +136,9 @@ TEST(LoadRunFaults, AServerThatMisbehavesIsReported) {
   } cases[] = {
       {"accepts everything",
        [&](httplib::Response& res) {
-         nlohmann::json answer = {{"isSuccess", true}, {"data", {{"reviewId", "rv" + std::to_string(next++)}, {"timestamp", 1700000000}}}};
+         nlohmann::json answer = {
+             {"isSuccess", true},
+             {"data", {{"reviewId", "rv" + std::to_string(next++)}, {"timestamp", 1700000000}}}};
          res.set_content(FakeServer::Encrypt(answer.dump()), "text/plain");
        },
        {"invalid submission accepted", "over the per-device limit"}},
@@ -147,12 +149,18 @@ TEST(LoadRunFaults, AServerThatMisbehavesIsReported) {
        },
        {"review id given twice"}},
       {"refuses everything",
-       [](httplib::Response& res) { res.set_content(FakeServer::Encrypt(R"({"isSuccess":false,"msg":"limit"})"), "text/plain"); },
+       [](httplib::Response& res) {
+         res.set_content(FakeServer::Encrypt(R"({"isSuccess":false,"msg":"limit"})"), "text/plain");
+       },
        {"refused below the per-device limit"}},
-      {"answers garbage", [](httplib::Response& res) { res.set_content("%%%", "text/plain"); }, {"bad answer"}},
+      {"answers garbage",
+       [](httplib::Response& res) { res.set_content("%%%", "text/plain"); },
+       {"bad answer"}},
       {"accepts with a 64-bit time",
        [](httplib::Response& res) {
-         res.set_content(FakeServer::Encrypt(R"({"isSuccess":true,"data":{"reviewId":"x","timestamp":99999999999}})"), "text/plain");
+         res.set_content(
+             FakeServer::Encrypt(R"({"isSuccess":true,"data":{"reviewId":"x","timestamp":99999999999}})"),
+             "text/plain");
        },
        {"bad answer"}},
       {"fails with 500",
@@ -184,12 +192,15 @@ TEST(LoadCheckDatabase, FindsLostPhantomAndDoubledSubmissions) {
   const std::string path = dir.File("subs.db");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TABLE submissions (id INTEGER PRIMARY KEY, review_id TEXT NOT NULL, device_id TEXT NOT NULL);"
-                         "INSERT INTO submissions (device_id, review_id) VALUES ('ok', 'o1'), ('ok', 'o2'), ('lost', 'l1'),"
-                         " ('twice', 't1'), ('twice', 't1'), ('phantom', 'p1');",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(
+          db,
+          "CREATE TABLE submissions (id INTEGER PRIMARY KEY, review_id TEXT NOT NULL, device_id TEXT NOT "
+          "NULL);"
+          "INSERT INTO submissions (device_id, review_id) VALUES ('ok', 'o1'), ('ok', 'o2'), ('lost', 'l1'),"
+          " ('twice', 't1'), ('twice', 't1'), ('phantom', 'p1');",
+          nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   LoadReport report;
   auto accept = [&](const std::string& device, const std::string& id) {

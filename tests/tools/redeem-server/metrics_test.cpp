@@ -1,9 +1,10 @@
 // The Prometheus counts: requests by endpoint and outcome, cumulative latency buckets, accepted
 // amounts by currency; served on their own loopback port, not on the game's.
+#include "metrics.h"
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "metrics.h"
 #include "server_fixture.h"
 
 namespace {
@@ -11,7 +12,9 @@ namespace {
 using redeemserver::Metrics;
 using servertest::ServerTest;
 
-bool Has(const std::string& text, const std::string& line) { return text.find(line + "\n") != std::string::npos; }
+bool Has(const std::string& text, const std::string& line) {
+  return text.find(line + "\n") != std::string::npos;
+}
 
 TEST(Metrics, CountsBucketsAndCurrencies) {
   Metrics metrics;
@@ -53,7 +56,8 @@ TEST(Metrics, CountsBucketsAndCurrencies) {
 TEST(Metrics, LabelsAreEscaped) {
   Metrics metrics;
   metrics.Record("a\"b\\c\nd", "ok", 0);
-  EXPECT_TRUE(Has(metrics.Text(), R"(redeem_requests_total{endpoint="a\"b\\c\nd",outcome="ok"} 1)")) << metrics.Text();
+  EXPECT_TRUE(Has(metrics.Text(), R"(redeem_requests_total{endpoint="a\"b\\c\nd",outcome="ok"} 1)"))
+      << metrics.Text();
 }
 
 class MetricsEndpoint : public ServerTest {};
@@ -77,7 +81,8 @@ TEST_F(MetricsEndpoint, ServedOnItsOwnLoopbackPort) {
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
   EXPECT_TRUE(res->get_header_value("Content-Type").starts_with("text/plain; version=0.0.4"));
-  EXPECT_TRUE(Has(res->body, "redeem_requests_total{endpoint=\"submit\",outcome=\"accepted\"} 1")) << res->body;
+  EXPECT_TRUE(Has(res->body, "redeem_requests_total{endpoint=\"submit\",outcome=\"accepted\"} 1"))
+      << res->body;
   EXPECT_TRUE(Has(res->body, "redeem_requests_total{endpoint=\"submit\",outcome=\"bad_request\"} 1"));
   EXPECT_NE(res->body.find("redeem_accepted_submissions_total{currency=\""), std::string::npos);
   EXPECT_EQ(res->body.find("currency=\"other\""), std::string::npos);

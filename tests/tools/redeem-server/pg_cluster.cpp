@@ -85,7 +85,9 @@ const std::string& PgCluster::Why() { return why; }
 bool PgCluster::Start(std::string* reason) {
   _bin = FindBin();
   if (_bin.empty()) {
-    *reason = "PostgreSQL is not installed (no initdb in /usr/lib/postgresql/*/bin or $MC_PG_BIN; scripts/setup.sh installs it)";
+    *reason =
+        "PostgreSQL is not installed (no initdb in /usr/lib/postgresql/*/bin or $MC_PG_BIN; scripts/setup.sh "
+        "installs it)";
     return false;
   }
   if (geteuid() == 0 && !fs::exists("/usr/sbin/runuser")) {
@@ -106,7 +108,9 @@ bool PgCluster::Start(std::string* reason) {
     }
   }
   const std::string log = _dir + "/setup.log";
-  if (!Run({_bin + "/initdb", "-D", _dir + "/data", "-U", "postgres", "-A", "trust", "-E", "UTF8", "--no-sync"}, log)) {
+  if (!Run({_bin + "/initdb", "-D", _dir + "/data", "-U", "postgres", "-A", "trust", "-E", "UTF8",
+            "--no-sync"},
+           log)) {
     *reason = "initdb failed; see " + log;
     return false;
   }
@@ -115,20 +119,24 @@ bool PgCluster::Start(std::string* reason) {
     _port = FreePort();
     std::string settings = "-c listen_addresses=127.0.0.1 -c port=" + std::to_string(_port) +
                            " -c unix_socket_directories=" + _dir + " -c fsync=off -c max_connections=200";
-    _running = Run({_bin + "/pg_ctl", "-D", _dir + "/data", "-l", _dir + "/server.log", "-w", "-o", settings, "start"}, log);
+    _running = Run(
+        {_bin + "/pg_ctl", "-D", _dir + "/data", "-l", _dir + "/server.log", "-w", "-o", settings, "start"},
+        log);
   }
   if (!_running) *reason = "pg_ctl start failed; see " + log + " and " + _dir + "/server.log";
   return _running;
 }
 
 PgCluster::~PgCluster() {
-  if (_running) Run({_bin + "/pg_ctl", "-D", _dir + "/data", "-m", "immediate", "-w", "stop"}, _dir + "/setup.log");
+  if (_running)
+    Run({_bin + "/pg_ctl", "-D", _dir + "/data", "-m", "immediate", "-w", "stop"}, _dir + "/setup.log");
   std::error_code error;
   if (!_dir.empty()) fs::remove_all(_dir, error);
 }
 
 bool PgCluster::Maintain(const std::string& sql) {
-  PGconn* admin = PQconnectdb(("postgresql://postgres@127.0.0.1:" + std::to_string(_port) + "/postgres").c_str());
+  PGconn* admin = PQconnectdb(
+      ("postgresql://postgres@127.0.0.1:" + std::to_string(_port) + "/postgres").c_str());
   PGresult* result = PQexec(admin, sql.c_str());
   bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
   PQclear(result);

@@ -26,8 +26,8 @@ class PgCluster {
   // Runs a statement of this class's own making on the maintenance database.
   bool Maintain(const std::string& sql);
 
-  std::string _bin;   // the server's programs
-  std::string _dir;   // data folder, socket and log
+  std::string _bin;  // the server's programs
+  std::string _dir;  // data folder, socket and log
   int _port = 0;
   bool _running = false;
   int _databases = 0;

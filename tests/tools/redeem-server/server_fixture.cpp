@@ -23,7 +23,8 @@ void ServerTest::TearDown() {
   QuietTest::TearDown();
 }
 
-std::unique_ptr<redeemserver::RedeemServer> LaunchServer(redeemserver::ServerOptions options, std::string* error) {
+std::unique_ptr<redeemserver::RedeemServer> LaunchServer(redeemserver::ServerOptions options,
+                                                         std::string* error) {
   if (options.configPath.empty() && !options.configFromDatabase) options.configPath = SampleConfigPath();
   if (options.key.empty()) options.key = kKey;
   auto server = std::make_unique<redeemserver::RedeemServer>(options);

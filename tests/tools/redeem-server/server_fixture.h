@@ -19,7 +19,8 @@ std::string SampleConfigText();
 
 // A started server (serving on its own thread) with `options` completed by the sample configuration
 // and the test key; none, with `error`, when it did not start.
-std::unique_ptr<redeemserver::RedeemServer> LaunchServer(redeemserver::ServerOptions options, std::string* error);
+std::unique_ptr<redeemserver::RedeemServer> LaunchServer(redeemserver::ServerOptions options,
+                                                         std::string* error);
 
 class ServerTest : public testsupport::QuietTest {
  protected:

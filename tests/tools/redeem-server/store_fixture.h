@@ -35,7 +35,7 @@ std::string PostgresDatabase();
 
 }  // namespace servertest
 
-#define MC_STORES_INSTANTIATE(suite)                                                                          \
-  INSTANTIATE_TEST_SUITE_P(Stores, suite,                                                                     \
-                           ::testing::Values(servertest::StoreKind::Sqlite, servertest::StoreKind::Postgres), \
-                           servertest::StoreKindName)
+#define MC_STORES_INSTANTIATE(suite)                                                                    \
+  INSTANTIATE_TEST_SUITE_P(                                                                             \
+      Stores, suite, ::testing::Values(servertest::StoreKind::Sqlite, servertest::StoreKind::Postgres), \
+      servertest::StoreKindName)

@@ -49,7 +49,8 @@ TEST_P(Store, LimitHoldsForThreadsOnTwoConnections) {
       SubmissionStore& db = t % 2 ? *second : *first;
       go.arrive_and_wait();
       for (int i = 0; i < kPerThread; ++i) {
-        auto s = Make("device-" + std::to_string((t + i) % kDevices), "rv-" + std::to_string(t) + "-" + std::to_string(i));
+        auto s = Make("device-" + std::to_string((t + i) % kDevices),
+                      "rv-" + std::to_string(t) + "-" + std::to_string(i));
         auto result = db.InsertWithinLimit(s, kLimit);
         std::lock_guard lock(resultsMutex);
         results[result]++;
@@ -76,7 +77,8 @@ TEST_P(Store, AReviewIdIsStoredOnceEvenFromTwoConnectionsAtOnce) {
       go.arrive_and_wait();
       for (int i = 0; i < kIds; ++i) {
         // The same id from two devices: the limit does not stop it, the unique rule must.
-        auto result = (t ? *second : *first).InsertWithinLimit(Make("d" + std::to_string(t), "rv" + std::to_string(i)), 1000);
+        auto result = (t ? *second : *first)
+                          .InsertWithinLimit(Make("d" + std::to_string(t), "rv" + std::to_string(i)), 1000);
         std::lock_guard lock(resultsMutex);
         results[result]++;
       }
@@ -182,7 +184,8 @@ TEST_P(Store, ValuesThatLookLikeSqlAreStoredAsText) {
   s.email = hostile;
   ASSERT_EQ(db->InsertWithinLimit(s, 5), SubmissionStore::InsertResult::Stored);
   AuditEntry audit{1, hostile, "mark-refused", s.reviewId, hostile};
-  EXPECT_EQ(db->Decide(s.reviewId, SubmissionStatus::Refused, hostile, audit), SubmissionStore::DecideResult::Done);
+  EXPECT_EQ(db->Decide(s.reviewId, SubmissionStatus::Refused, hostile, audit),
+            SubmissionStore::DecideResult::Done);
   EXPECT_TRUE(db->PutDocument(hostile, audit));
   auto rows = db->List(std::nullopt, 10);
   ASSERT_TRUE(rows);
@@ -217,7 +220,8 @@ TEST(StoreTarget, PasswordsNeverShow) {
   } cases[] = {
       {"postgresql://redeem:s3cret@db.example:5432/redeem", "postgresql://redeem:***@db.example:5432/redeem"},
       {"postgres://u:p%40ss@h/db?sslmode=require", "postgres://u:***@h/db?sslmode=require"},
-      {"postgresql://h/db?user=u&password=s3cret&sslmode=require", "postgresql://h/db?user=u&password=***&sslmode=require"},
+      {"postgresql://h/db?user=u&password=s3cret&sslmode=require",
+       "postgresql://h/db?user=u&password=***&sslmode=require"},
       {"postgresql://redeem@db/redeem", "postgresql://redeem@db/redeem"},
       {"submissions.db", "submissions.db"},
   };

@@ -2,6 +2,7 @@
 // (Both stores on their own, with several connections: store_test.cpp.)
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <latch>
@@ -11,8 +12,6 @@
 #include <thread>
 
 #include "server_fixture.h"
-#include <sqlite3.h>
-
 #include "submission_store.h"
 
 namespace {
@@ -23,7 +22,9 @@ using servertest::ServerTest;
 
 TEST(SqliteStoreOpen, ReadOnlyOpenNeedsAServersFile) {
   testsupport::TempDir dir;
-  auto open = [&](const std::string& name, SubmissionStore::Access access) { SubmissionStore::Open(dir.File(name), access); };
+  auto open = [&](const std::string& name, SubmissionStore::Access access) {
+    SubmissionStore::Open(dir.File(name), access);
+  };
   EXPECT_THROW(open("missing.db", SubmissionStore::Access::ReadOnly), std::runtime_error);
   open("other.db", SubmissionStore::Access::ReadWrite);
   std::ofstream(dir.File("text.db")) << "not a database";
@@ -38,13 +39,15 @@ TEST(SqliteStoreOpen, AnOldFileIsUpgradedAndKeepsItsRows) {
   const std::string path = dir.File("old.db");
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "CREATE TABLE submissions (id INTEGER PRIMARY KEY, review_id TEXT NOT NULL, game_id TEXT,"
-                         " device_id TEXT NOT NULL, item_name TEXT, item_currency TEXT, item_value REAL, amount REAL,"
-                         " email TEXT, account TEXT, achievement TEXT, created INTEGER);"
-                         "INSERT INTO submissions (review_id, device_id, account, created) VALUES ('rv-old', 'd', 'pp', 7);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(
+          db,
+          "CREATE TABLE submissions (id INTEGER PRIMARY KEY, review_id TEXT NOT NULL, game_id TEXT,"
+          " device_id TEXT NOT NULL, item_name TEXT, item_currency TEXT, item_value REAL, amount REAL,"
+          " email TEXT, account TEXT, achievement TEXT, created INTEGER);"
+          "INSERT INTO submissions (review_id, device_id, account, created) VALUES ('rv-old', 'd', 'pp', 7);",
+          nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   EXPECT_EQ(SubmissionStore::Open(path, SubmissionStore::Access::ReadOnly)->SchemaVersion(), 1);
   auto store = SubmissionStore::Open(path);

@@ -1,11 +1,12 @@
 // Where the tools take the transport key from, and that no message ever shows it.
+#include "transport_key.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "platform/core/settings.h"
 #include "support/test_env.h"
-#include "transport_key.h"
 
 namespace {
 

@@ -51,9 +51,11 @@ TEST_F(AudioTest, StoredSettingsAreReadAndDamagedOnesBecomeTheStoredDefaults) {
   };
   const Case cases[] = {
       {R"({"BGValue":0.5,"EffectValue":0.25,"IsBgMusic":false,"IsEffectMusic":true,"IsShake":false})",
-       {0.5f, 0.25f, false, true, false}, nullptr},
+       {0.5f, 0.25f, false, true, false},
+       nullptr},
       {R"({"BGValue":7,"EffectValue":-1,"IsBgMusic":true,"IsEffectMusic":true,"IsShake":true})",
-       {1.0f, 0.0f, true, true, true}, nullptr},
+       {1.0f, 0.0f, true, true, true},
+       nullptr},
       {"not json at all", {}, kDefaultsJson},
       {"[true]", {}, kDefaultsJson},
       {"", {}, kDefaultsJson},
@@ -64,7 +66,8 @@ TEST_F(AudioTest, StoredSettingsAreReadAndDamagedOnesBecomeTheStoredDefaults) {
     platform::Prefs().SetString("ssss-MusicInfo", c.stored);
     auto& music = GameMusic::Instance();
     EXPECT_EQ(music.MusicInfo, c.expected) << c.stored;
-    EXPECT_EQ(platform::Prefs().GetString("ssss-MusicInfo"), c.storedAfter ? c.storedAfter : c.stored) << c.stored;
+    EXPECT_EQ(platform::Prefs().GetString("ssss-MusicInfo"), c.storedAfter ? c.storedAfter : c.stored)
+        << c.stored;
     EXPECT_EQ(music.BgSource->Mute(), !c.expected.IsBgMusic);
     const bool damaged = c.storedAfter && *c.stored;
     EXPECT_EQ(log->Contains("do not parse"), damaged) << c.stored;
@@ -93,7 +96,8 @@ TEST_F(AudioTest, VolumesAreClampedAndOnlyKeptWhenAsked) {
     float value;
     float expected;
   };
-  for (auto [value, expected] : {Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.4f, 0.4f}, Case{std::nanf(""), 0.4f}}) {
+  for (auto [value, expected] :
+       {Case{1.5f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.4f, 0.4f}, Case{std::nanf(""), 0.4f}}) {
     music.SetBgMusicValue(value);
     music.SetEffectMusicValue(value);
     EXPECT_FLOAT_EQ(music.MusicInfo.BGValue, expected) << value;

@@ -103,7 +103,8 @@ TEST_F(BusTest, MessageEntityCarriesValuesOnlyWhenGiven) {
 }
 
 TEST_F(BusTest, MessageHandlerFailureReachesTheCaller) {
-  MessageCenter::AddMsgListener("M", DelMessageDelivery::Of([](const MessageEntity*) { throw std::runtime_error("x"); }, this));
+  MessageCenter::AddMsgListener(
+      "M", DelMessageDelivery::Of([](const MessageEntity*) { throw std::runtime_error("x"); }, this));
   MessageCenter::AddMsgListener("M", MsgB());
   EXPECT_THROW(MessageCenter::DispatchMessage("M"), std::runtime_error);
   EXPECT_TRUE(calls.empty());
@@ -153,7 +154,8 @@ TEST_F(BusTest, NestedDispatchStopsAtEightAndRecovers) {
 TEST_F(BusTest, FailingEventHandlerSkipsTheRestOfThatDispatchOnly) {
   auto& bus = EventDispatcher::Global();
   bus.AddEventListener(EventEnum::SubHp, EvtA());
-  bus.AddEventListener(EventEnum::SubHp, EventHandler::Of([](const EventArgs&) { throw std::runtime_error("boom"); }, this));
+  bus.AddEventListener(EventEnum::SubHp,
+                       EventHandler::Of([](const EventArgs&) { throw std::runtime_error("boom"); }, this));
   bus.AddEventListener(EventEnum::SubHp, EvtB());
   bus.DispatchEvent(EventEnum::SubHp);
   EXPECT_EQ(calls, (std::vector<std::string>{"A"}));
@@ -167,8 +169,9 @@ TEST_F(BusTest, FailingEventHandlerSkipsTheRestOfThatDispatchOnly) {
 TEST_F(BusTest, PayloadReachesHandlers) {
   auto& bus = EventDispatcher::Global();
   float column = -1;
-  bus.AddEventListener(EventEnum::OnClickNum, EventHandler::Of(
-                                                  [&](const EventArgs& objs) { column = std::any_cast<float>(objs.at(0)); }, &column));
+  bus.AddEventListener(
+      EventEnum::OnClickNum,
+      EventHandler::Of([&](const EventArgs& objs) { column = std::any_cast<float>(objs.at(0)); }, &column));
   bus.DispatchEvent(EventEnum::OnClickNum, {2.0f, 3.0f});
   EXPECT_EQ(column, 2.0f);
 }

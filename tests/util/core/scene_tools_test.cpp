@@ -63,7 +63,8 @@ TEST_F(SceneToolsTest, DelayedActionsUseTheGameClockAndOutliveAClosedScreen) {
   Node* screen = Node::Create("screen");
   WaitToDoSomething::Instance()->WaitForTimeToDo(0.5f, [&] { ++runs; });
   screen->SetActive(false);  // closed, not destroyed
-  WaitToDoSomething::Instance()->WaitForTimeToDo(0.5f, [&] { runs += 10; }, screen->Life());
+  WaitToDoSomething::Instance()->WaitForTimeToDo(
+      0.5f, [&] { runs += 10; }, screen->Life());
   Engine::Instance().SetTimeScale(0);
   backend.Advance(2.0);
   EXPECT_EQ(runs, 0);  // the game clock stood still
@@ -77,7 +78,8 @@ TEST_F(SceneToolsTest, DelayedActionsUseTheGameClockAndOutliveAClosedScreen) {
 TEST_F(SceneToolsTest, DelayedActionOfADestroyedOwnerIsDropped) {
   int runs = 0;
   Node* screen = Node::Create("screen");
-  WaitToDoSomething::Instance()->WaitForTimeToDo(0.2f, [&] { ++runs; }, screen->Life());
+  WaitToDoSomething::Instance()->WaitForTimeToDo(
+      0.2f, [&] { ++runs; }, screen->Life());
   Node::Destroy(screen);
   backend.Advance(0.5);
   EXPECT_EQ(runs, 0);
@@ -107,7 +109,8 @@ TEST_F(SceneToolsTest, GoldBurstCallsBackOnceWhenTheLastCoinLands) {
   Node* target = Node::Create("balance", canvas);
   target->localPosition = {200, 500, 0};
   int calls = 0;
-  Velnora::ToolUtil::CATool::CreatorGoldEffect(canvas, nullptr, [&] { ++calls; }, target);
+  Velnora::ToolUtil::CATool::CreatorGoldEffect(
+      canvas, nullptr, [&] { ++calls; }, target);
   backend.Step();
   Node* holder = canvas->FindChild("mask");
   ASSERT_NE(holder, nullptr);

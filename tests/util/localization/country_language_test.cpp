@@ -17,16 +17,33 @@ TEST(CountryLanguageTest, CountryCodesMapExactlyAndEverythingElseIsEnglish) {
     const char* logText;
   };
   const Case cases[] = {
-      {"US", LanguageType::En, "美国"},   {"ID", LanguageType::IDN, "印尼"},   {"BR", LanguageType::PT, "巴西"},
-      {"PT", LanguageType::PT, "葡萄牙"}, {"JP", LanguageType::JP, "日本"},    {"TH", LanguageType::Thai, "泰国"},
-      {"RU", LanguageType::Ru, "俄罗斯"}, {"VN", LanguageType::Vi, "越南"},    {"PH", LanguageType::Phi, "菲律宾"},
-      {"DE", LanguageType::De, "德国"},   {"ES", LanguageType::Es, "西班牙"},  {"FR", LanguageType::Fr, "法国"},
-      {"TW", LanguageType::TW, "台湾"},   {"KR", LanguageType::Kr, "韩国"},
+      {"US", LanguageType::En, "美国"},
+      {"ID", LanguageType::IDN, "印尼"},
+      {"BR", LanguageType::PT, "巴西"},
+      {"PT", LanguageType::PT, "葡萄牙"},
+      {"JP", LanguageType::JP, "日本"},
+      {"TH", LanguageType::Thai, "泰国"},
+      {"RU", LanguageType::Ru, "俄罗斯"},
+      {"VN", LanguageType::Vi, "越南"},
+      {"PH", LanguageType::Phi, "菲律宾"},
+      {"DE", LanguageType::De, "德国"},
+      {"ES", LanguageType::Es, "西班牙"},
+      {"FR", LanguageType::Fr, "法国"},
+      {"TW", LanguageType::TW, "台湾"},
+      {"KR", LanguageType::Kr, "韩国"},
       // Case-sensitive, no partial matches, and the languages that are never picked automatically.
-      {"br", LanguageType::En, "默认"},   {"id", LanguageType::En, "默认"},    {"Jp", LanguageType::En, "默认"},
-      {"", LanguageType::En, "默认"},     {"BRA", LanguageType::En, "默认"},   {"B", LanguageType::En, "默认"},
-      {"MY", LanguageType::En, "默认"},   {"CN", LanguageType::En, "默认"},    {"TR", LanguageType::En, "默认"},
-      {"SA", LanguageType::En, "默认"},   {"GB", LanguageType::En, "默认"},    {" US", LanguageType::En, "默认"},
+      {"br", LanguageType::En, "默认"},
+      {"id", LanguageType::En, "默认"},
+      {"Jp", LanguageType::En, "默认"},
+      {"", LanguageType::En, "默认"},
+      {"BRA", LanguageType::En, "默认"},
+      {"B", LanguageType::En, "默认"},
+      {"MY", LanguageType::En, "默认"},
+      {"CN", LanguageType::En, "默认"},
+      {"TR", LanguageType::En, "默认"},
+      {"SA", LanguageType::En, "默认"},
+      {"GB", LanguageType::En, "默认"},
+      {" US", LanguageType::En, "默认"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.country);
@@ -37,11 +54,11 @@ TEST(CountryLanguageTest, CountryCodesMapExactlyAndEverythingElseIsEnglish) {
 }
 
 TEST(LanguageNamesTest, NamesCaptionsAndValuesAgree) {
-  const char* names[] = {"En", "ID", "PT", "JP", "Thai", "Ru", "My", "Vi", "Ar",
-                         "Tr", "Phi", "CN", "De", "IDN", "Es", "Fr", "TW", "Kr"};
-  const char* captions[] = {"English", "ID",          "Portugal",  "日本",   "ประเทศไทย", "Éguó",
-                            "My",      "Việt Nam",    "Ar",        "Tr",     "Pilipinas", "CN",
-                            "Deutschland", "Indonesia", "España", "France", "台灣",      "대한민국"};
+  const char* names[] = {"En", "ID",  "PT", "JP", "Thai", "Ru", "My", "Vi", "Ar",
+                         "Tr", "Phi", "CN", "De", "IDN",  "Es", "Fr", "TW", "Kr"};
+  const char* captions[] = {"English",     "ID",        "Portugal", "日本",   "ประเทศไทย", "Éguó",
+                            "My",          "Việt Nam",  "Ar",       "Tr",     "Pilipinas", "CN",
+                            "Deutschland", "Indonesia", "España",   "France", "台灣",      "대한민국"};
   for (int value = 0; value < LanguageNames::kCount; ++value) {
     SCOPED_TRACE(value);
     auto language = LanguageNames::FromValue(value);

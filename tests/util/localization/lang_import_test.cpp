@@ -26,7 +26,8 @@ void WriteZip(const std::string& path, const Entries& entries) {
   ASSERT_NE(zip, nullptr);
   for (const auto& [name, content] : entries) {
     zip_fileinfo info{};
-    ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6), ZIP_OK);
+    ASSERT_EQ(zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6),
+              ZIP_OK);
     ASSERT_EQ(zipWriteInFileInZip(zip, content.data(), static_cast<unsigned>(content.size())), ZIP_OK);
     ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
   }
@@ -53,14 +54,16 @@ const char* kRelations = R"(<?xml version="1.0" encoding="UTF-8"?>
 </Relationships>)";
 
 // Shared strings: a plain one, one with formatted runs and a phonetic guide, one with a no-break space.
-const char* kShared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                      "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                      "<si><t>Key</t></si>"
-                      "<si><t>Reach Level *</t></si>"
-                      "<si><r><t>Niveau </t></r><r><rPr><b/></rPr><t>*</t></r><rPh><t>x</t></rPh></si>"
-                      "<si><t>Skip\xC2\xA0" "ads</t></si>"
-                      "<si><t xml:space=\"preserve\"> </t></si>"
-                      "</sst>";
+const char* kShared =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+    "<si><t>Key</t></si>"
+    "<si><t>Reach Level *</t></si>"
+    "<si><r><t>Niveau </t></r><r><rPr><b/></rPr><t>*</t></r><rPh><t>x</t></rPh></si>"
+    "<si><t>Skip\xC2\xA0"
+    "ads</t></si>"
+    "<si><t xml:space=\"preserve\"> </t></si>"
+    "</sst>";
 
 const char* kLanguageSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 <worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
@@ -78,12 +81,9 @@ const char* kNotesSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 </sheetData></worksheet>)";
 
 Entries Workbook(const std::string& languageSheet = kLanguageSheet, const std::string& shared = kShared) {
-  return {{"[Content_Types].xml", "<Types/>"},
-          {"xl/workbook.xml", kWorkbook},
-          {"xl/_rels/workbook.xml.rels", kRelations},
-          {"xl/sharedStrings.xml", shared},
-          {"xl/worksheets/sheet1.xml", kNotesSheet},
-          {"xl/worksheets/sheet2.xml", languageSheet}};
+  return {{"[Content_Types].xml", "<Types/>"},        {"xl/workbook.xml", kWorkbook},
+          {"xl/_rels/workbook.xml.rels", kRelations}, {"xl/sharedStrings.xml", shared},
+          {"xl/worksheets/sheet1.xml", kNotesSheet},  {"xl/worksheets/sheet2.xml", languageSheet}};
 }
 
 class LangImportTest : public testsupport::QuietTest {
@@ -118,7 +118,9 @@ TEST_F(LangImportTest, TheFirstSheetOfAWorkbookBecomesTheGamesTable) {
   EXPECT_EQ(table[0], first);
 
   ASSERT_EQ(table[1].size(), 18u);
-  EXPECT_EQ(table[1][0], "Skip\xC2\xA0" "ads");
+  EXPECT_EQ(table[1][0],
+            "Skip\xC2\xA0"
+            "ads");
   EXPECT_EQ(table[1][1], "<color=#F0A53D>50</color>");
   EXPECT_EQ(table[1][2], "30");
   EXPECT_EQ(table[1][3], " ");
@@ -144,11 +146,13 @@ TEST_F(LangImportTest, AMalformedWorkbookIsReportedAndNothingIsWritten) {
       {"broken sheet XML", Workbook("<worksheet><sheetData><row>"), "not valid XML"},
       {"shared string out of range", Workbook(kLanguageSheet, "<sst><si><t>only one</t></si></sst>"),
        "shared string the workbook does not have"},
-      {"cells out of order", Workbook("<worksheet><sheetData><row r=\"1\"><c r=\"C1\"><v>1</v></c>"
-                                      "<c r=\"A1\"><v>2</v></c></row></sheetData></worksheet>"),
+      {"cells out of order",
+       Workbook("<worksheet><sheetData><row r=\"1\"><c r=\"C1\"><v>1</v></c>"
+                "<c r=\"A1\"><v>2</v></c></row></sheetData></worksheet>"),
        "out of order"},
-      {"cell beyond the sheet", Workbook("<worksheet><sheetData><row r=\"1\"><c r=\"ZZZZ1\"><v>1</v></c>"
-                                         "</row></sheetData></worksheet>"),
+      {"cell beyond the sheet",
+       Workbook("<worksheet><sheetData><row r=\"1\"><c r=\"ZZZZ1\"><v>1</v></c>"
+                "</row></sheetData></worksheet>"),
        "beyond the sheet's limits"},
   };
   for (const Case& c : cases) {
@@ -182,11 +186,13 @@ TEST_F(LangImportTest, AFailedWriteLeavesNoPartialFile) {
 
 TEST(CsvReaderTest, QuotedFieldsFollowRfc4180) {
   std::string error;
-  auto sheet = CsvReader::Parse("\xEF\xBB\xBF" "Key,ID\r\n"
-                                "\"Hello, world\",\"Say \"\"hi\"\"\"\r\n"
-                                "\"Two\nlines\",plain,\r\n"
-                                "last,\"\"",
-                                error);
+  auto sheet = CsvReader::Parse(
+      "\xEF\xBB\xBF"
+      "Key,ID\r\n"
+      "\"Hello, world\",\"Say \"\"hi\"\"\"\r\n"
+      "\"Two\nlines\",plain,\r\n"
+      "last,\"\"",
+      error);
   ASSERT_TRUE(sheet) << error;
   ASSERT_EQ(sheet->rows.size(), 4u);
   EXPECT_EQ(sheet->rows[0], (std::vector<std::string>{"Key", "ID"}));
@@ -219,7 +225,8 @@ TEST(CsvReaderTest, BrokenQuotingNamesTheLine) {
 
 TEST_F(LangImportTest, ACsvTableImportsLikeAWorkbook) {
   std::ofstream(folder.File("Language.CSV"), std::ios::binary)
-      << "Key,ID,PT\n\"Watch * videos to apply directly without waiting\",\"Tonton * video, langsung\",Assista\n,,\n";
+      << "Key,ID,PT\n\"Watch * videos to apply directly without waiting\",\"Tonton * video, "
+         "langsung\",Assista\n,,\n";
   std::string error;
   ASSERT_TRUE(Import(folder.File("Language.CSV"), error)) << error;
   auto table = ToolUtil::LanguageTable::Parse(ReadText(output), "imported");

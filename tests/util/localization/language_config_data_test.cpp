@@ -81,8 +81,8 @@ TEST_F(LanguageConfigDataTest, TheKeysTheGameLooksUpAreThere) {
       "Skip ads, lose rewards.",
       "Ad is not ready yet, please try again later.",
       "Skip" + nbsp + "ads," + nbsp + "lose" + nbsp + "rewards.",
-      "Ad" + nbsp + "is" + nbsp + "not" + nbsp + "ready," + nbsp + "please" + nbsp + "try" + nbsp + "again" + nbsp +
-          "later.",
+      "Ad" + nbsp + "is" + nbsp + "not" + nbsp + "ready," + nbsp + "please" + nbsp + "try" + nbsp + "again" +
+          nbsp + "later.",
       "Have not reach the goal yet.",
       "Have not to reach more yet.",
       "The daily limit is 30 orders. All orders have been sent out today and will be reset in *.",
@@ -100,14 +100,14 @@ TEST_F(LanguageConfigDataTest, TranslationsAreInTheirOwnScript) {
   // A spot check that columns were not shifted: each script shows up in its own column.
   const LanguageTable::Row* row = Find("Settings");
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ((*row)[3], "設定");           // JP
-  EXPECT_EQ((*row)[4], "การตั้งค่า");       // Thai
-  EXPECT_EQ((*row)[5], "Настройки");      // Ru
-  EXPECT_EQ((*row)[8], "الإعدادات");      // Ar
-  EXPECT_EQ((*row)[11], "设置");          // CN
+  EXPECT_EQ((*row)[3], "設定");            // JP
+  EXPECT_EQ((*row)[4], "การตั้งค่า");         // Thai
+  EXPECT_EQ((*row)[5], "Настройки");       // Ru
+  EXPECT_EQ((*row)[8], "الإعدادات");       // Ar
+  EXPECT_EQ((*row)[11], "设置");           // CN
   EXPECT_EQ((*row)[12], "Einstellungen");  // De
-  EXPECT_EQ((*row)[16], "設定");          // TW
-  EXPECT_EQ((*row)[17], "설정");          // Kr
+  EXPECT_EQ((*row)[16], "設定");           // TW
+  EXPECT_EQ((*row)[17], "설정");           // Kr
 }
 
 }  // namespace

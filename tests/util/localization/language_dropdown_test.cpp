@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "localization_fixture.h"
 #include "platform/engine/dropdown.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
 #include "platform/store/preference_store.h"
 #include "util/localization/language_names.h"
-#include "localization_fixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "localization_fixture.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite.h"
 #include "util/localization/language_mgr.h"
-#include "localization_fixture.h"
 
 namespace {
 
@@ -34,7 +34,10 @@ TEST_F(LocalizationTest, EveryLanguageFindsAPictureForEveryKeyTheScreensUse) {
   EXPECT_EQ(LanguageMgr::Instance()->GetImg("P1/Coin"), platform::Resources::Sprite("Imgs/En/P1/Coin"));
   // Opaque card, see-through corners.
   EXPECT_EQ(english->pixels[3], 0);
-  EXPECT_EQ(english->pixels[(static_cast<size_t>(english->height / 2) * english->width + english->width / 2) * 4 + 3], 255);
+  EXPECT_EQ(
+      english
+          ->pixels[(static_cast<size_t>(english->height / 2) * english->width + english->width / 2) * 4 + 3],
+      255);
 }
 
 TEST_F(LocalizationTest, OnFirstUseOnlyTheAskedPictureIsDrawnAndItIsTheSameOne) {
@@ -42,8 +45,10 @@ TEST_F(LocalizationTest, OnFirstUseOnlyTheAskedPictureIsDrawnAndItIsTheSameOne) 
   EXPECT_TRUE(platform::Resources::SpriteKeys("Imgs/").empty());
   Manager().LanguageKey = LanguageType::Ar;
   const platform::Sprite* card = LanguageMgr::Instance()->GetImg("P1/Bg_001");
-  const platform::Sprite* coin = LanguageMgr::Instance()->GetImg("P2/Coin");  // no Arabic coin: the English one
-  EXPECT_EQ(platform::Resources::SpriteKeys("Imgs/"), (std::vector<std::string>{"Imgs/Ar/P1/Bg_001", "Imgs/En/P2/Coin"}));
+  const platform::Sprite* coin = LanguageMgr::Instance()->GetImg(
+      "P2/Coin");  // no Arabic coin: the English one
+  EXPECT_EQ(platform::Resources::SpriteKeys("Imgs/"),
+            (std::vector<std::string>{"Imgs/Ar/P1/Bg_001", "Imgs/En/P2/Coin"}));
   EXPECT_EQ(LanguageMgr::Instance()->GetImg("P1/Bg_001"), card);  // drawn once
   EXPECT_FALSE(LanguageImages::Ensure("Imgs/Ar/P1/Bg_001"));
   EXPECT_FALSE(LanguageImages::Ensure("Imgs/Fr/P1/Bg_001"));  // not one of the set

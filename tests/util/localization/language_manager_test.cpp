@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "localization_fixture.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite.h"
 #include "platform/store/preference_store.h"
 #include "util/localization/language_mgr.h"
 #include "util/message_center.h"
-#include "localization_fixture.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST_F(LocalizationTest, TextLookupFollowsTheCurrentColumnAndFallsBackToTheKey) 
       {LanguageType::JP, "Unknown key", "Unknown key", 0},  // unknown: the key, no log
       {LanguageType::PT, "Empty", "Empty", 2},              // empty text: the key, reported
       {LanguageType::ID, "Short", "Pendek", 0},
-      {LanguageType::Kr, "Short", "Short", 2},              // row without a Kr column: like an empty text
+      {LanguageType::Kr, "Short", "Short", 2},  // row without a Kr column: like an empty text
       {LanguageType::Thai, "Plain", "Plain", 2},
   };
   for (const Case& c : cases) {
@@ -56,7 +56,8 @@ TEST_F(LocalizationTest, InsertionReplacesTheFirstStarAndDropsTextAfterASecondOn
   Manager().LanguageKey = LanguageType::En;
   EXPECT_EQ(access.GetValueToKey("Coins * today", 5), "Coins 5 today");
   EXPECT_EQ(access.GetValueToKey("a*b*c", "5"), "a5b");
-  EXPECT_EQ(access.GetValueToKey("Win *", "<color=#B2842F>1h2m3s</color>"), "Win <color=#B2842F>1h2m3s</color>");
+  EXPECT_EQ(access.GetValueToKey("Win *", "<color=#B2842F>1h2m3s</color>"),
+            "Win <color=#B2842F>1h2m3s</color>");
   Manager().LanguageKey = LanguageType::JP;
   EXPECT_EQ(access.GetValueToKey("Win *", "3"), "3勝");
   Manager().LanguageKey = LanguageType::Kr;
@@ -75,10 +76,12 @@ TEST_F(LocalizationTest, InsertionIntoATextWithoutAStarAnswersTheKey) {
 
 TEST_F(LocalizationTest, SetLanguageLogsStoresAndAnnouncesTheChange) {
   int announcements = 0;
-  auto handler = Velnora::ToolUtil::DelMessageDelivery::Of([&](const Velnora::ToolUtil::MessageEntity* entity) {
-    EXPECT_EQ(entity, nullptr);
-    ++announcements;
-  }, &announcements);
+  auto handler = Velnora::ToolUtil::DelMessageDelivery::Of(
+      [&](const Velnora::ToolUtil::MessageEntity* entity) {
+        EXPECT_EQ(entity, nullptr);
+        ++announcements;
+      },
+      &announcements);
   Velnora::ToolUtil::MessageCenter::AddMsgListener("AmendInitLanguageTool", handler);
 
   Manager().SetLanguage(LanguageType::Vi);
@@ -130,7 +133,8 @@ TEST_F(LocalizationTest, AMalformedTableLeavesEveryKeyShowingItself) {
   EXPECT_TRUE(Manager().DicLanguageManager.empty());
   EXPECT_TRUE(log->Contains("broken is not a JSON array of rows"));
 
-  Manager().LoadTable(R"([["Ok", "Oke"], "not a row", [], [1, 2], ["Also", null], ["Fine", "Baik"]])", "mixed");
+  Manager().LoadTable(R"([["Ok", "Oke"], "not a row", [], [1, 2], ["Also", null], ["Fine", "Baik"]])",
+                      "mixed");
   EXPECT_EQ(Manager().DicLanguageManager.size(), 2u);
   EXPECT_TRUE(log->Contains("mixed row 1 is not a list of texts"));
   EXPECT_TRUE(log->Contains("mixed row 4 is not a list of texts"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "localization_fixture.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
@@ -10,7 +11,6 @@
 #include "platform/engine/text.h"
 #include "platform/store/preference_store.h"
 #include "util/localization/localized_name.h"
-#include "localization_fixture.h"
 
 namespace {
 
@@ -211,11 +211,11 @@ TEST_F(LocalizationTest, ColourGroupsTakeTheLanguagesColourOrTheEnglishOne) {
     platform::Color expected;
   };
   const Case cases[] = {
-      {LanguageType::Vi, group.Vi}, {LanguageType::PT, group.PT},   {LanguageType::JP, group.JP},
-      {LanguageType::Ru, group.Ru}, {LanguageType::Phi, group.Phi}, {LanguageType::De, group.De},
-      {LanguageType::IDN, group.IDN}, {LanguageType::TW, group.TW}, {LanguageType::Kr, group.Kr},
-      {LanguageType::Es, group.En}, {LanguageType::ID, group.En},   {LanguageType::Thai, group.En},
-      {LanguageType::CN, group.En}, {LanguageType::En, group.En},
+      {LanguageType::Vi, group.Vi},   {LanguageType::PT, group.PT},   {LanguageType::JP, group.JP},
+      {LanguageType::Ru, group.Ru},   {LanguageType::Phi, group.Phi}, {LanguageType::De, group.De},
+      {LanguageType::IDN, group.IDN}, {LanguageType::TW, group.TW},   {LanguageType::Kr, group.Kr},
+      {LanguageType::Es, group.En},   {LanguageType::ID, group.En},   {LanguageType::Thai, group.En},
+      {LanguageType::CN, group.En},   {LanguageType::En, group.En},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language));

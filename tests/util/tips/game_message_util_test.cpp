@@ -68,7 +68,8 @@ TEST_F(GameMessageUtilTest, APlainToastShowsTheTextAsGivenRisesFadesAndRemovesIt
   ASSERT_EQ(toasts.size(), 1u);
   platform::Node* toast = toasts[0];
   EXPECT_TRUE(toast->ActiveSelf());
-  EXPECT_EQ(toast->GetComponentInChildren<platform::Text>()->text, "Ad is not ready yet, please try again later.");
+  EXPECT_EQ(toast->GetComponentInChildren<platform::Text>()->text,
+            "Ad is not ready yet, please try again later.");
   EXPECT_EQ(toast->localPosition, platform::Vec3(0, 0, 0));
   EXPECT_EQ(toast->localScale, platform::Vec3(1, 1, 1));  // the game's instance resets the scale
 

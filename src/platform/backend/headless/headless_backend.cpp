@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/engine/camera.h"
-#include "platform/engine/engine_core.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_core.h"
 #include "platform/engine/input.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
@@ -14,13 +14,17 @@ namespace {
 void Queue(PointerEventType type, float x, float y, int id) { Input::QueuePointer({type, id, {x, y}}); }
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) { SetScreenSize(screenWidth, screenHeight); }
+HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight) {
+  SetScreenSize(screenWidth, screenHeight);
+}
 
 void HeadlessBackend::SetStep(double seconds) {
   if (seconds > 0) _step = seconds;
 }
 
-void HeadlessBackend::SetScreenSize(int width, int height) { Engine::Instance().SetScreenSize(width, height); }
+void HeadlessBackend::SetScreenSize(int width, int height) {
+  Engine::Instance().SetScreenSize(width, height);
+}
 
 void HeadlessBackend::Step() {
   _network.BeforeFrame(_step);

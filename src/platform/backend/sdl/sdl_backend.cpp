@@ -79,8 +79,9 @@ class SdlBackend::Impl {
 
   bool OpenWindow() {
     if (!InitSdl()) return false;
-    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.width,
-                               _options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _options.width, _options.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
       Log::Error(std::string("sdl: cannot open a window: ") + SDL_GetError());
       return false;
@@ -113,7 +114,8 @@ class SdlBackend::Impl {
       _sdlRenderer = SDL_CreateRenderer(_window, -1, flags);
       if (!_sdlRenderer) {
         why = std::string("no accelerated renderer: ") + SDL_GetError();
-      } else if (std::string rasteriser = SoftwareRasteriser(_sdlRenderer); driver == "auto" && !rasteriser.empty()) {
+      } else if (std::string rasteriser = SoftwareRasteriser(_sdlRenderer);
+                 driver == "auto" && !rasteriser.empty()) {
         why = "the accelerated renderer rasterises on the CPU: " + rasteriser;
         SDL_DestroyRenderer(_sdlRenderer);
         _sdlRenderer = nullptr;
@@ -142,7 +144,8 @@ class SdlBackend::Impl {
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (!InitSdl()) return false;
     // ARGB like a window surface, so the screenshot is drawn the way the window is.
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, _options.width, _options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    _surface = SDL_CreateRGBSurfaceWithFormat(0, _options.width, _options.height, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     if (_surface) _sdlRenderer = SDL_CreateSoftwareRenderer(_surface);
     if (!_sdlRenderer) {
       Log::Error(std::string("sdl: cannot make an off-screen renderer: ") + SDL_GetError());
@@ -183,7 +186,9 @@ class SdlBackend::Impl {
     }
     if (!_firstFrameLogged) {
       _firstFrameLogged = true;
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _options.started).count();
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                            _options.started)
+                      .count();
       Log::Info("sdl: first frame " + std::to_string(static_cast<int>(ms)) + " ms after start");
       if (_audio) _audio->OpenDevice();
     }
@@ -205,23 +210,19 @@ class SdlBackend::Impl {
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-          return false;
-        case SDL_APP_WILLENTERBACKGROUND:
-          Background();
-          break;
+        case SDL_APP_TERMINATING: return false;
+        case SDL_APP_WILLENTERBACKGROUND: Background(); break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
               e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             Background();
           }
           if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _minimized = true;
-          if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) _minimized = false;
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+            _minimized = false;
           _renderer->Invalidate();  // resized, exposed: draw again
           break;
-        default:
-          _input.Handle(e);
-          break;
+        default: _input.Handle(e); break;
       }
     }
     return true;
@@ -230,8 +231,10 @@ class SdlBackend::Impl {
   void FollowTextFocus() {
     bool wanted = TextInput::Focused() != nullptr;
     if (wanted != (SDL_IsTextInputActive() == SDL_TRUE)) {
-      if (wanted) SDL_StartTextInput();
-      else SDL_StopTextInput();
+      if (wanted)
+        SDL_StartTextInput();
+      else
+        SDL_StopTextInput();
     }
   }
 
@@ -266,7 +269,8 @@ class SdlBackend::Impl {
     constexpr double kStep = 1.0 / 60.0;
     const int frames = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
     std::vector<ScriptedPress> pending = presses;
-    std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const auto& a, const auto& b) { return a.at < b.at; });
     size_t next = 0;
     std::vector<ScriptedPress> held;  // pressed last frame, released this frame
     NetworkPace network;
@@ -316,7 +320,8 @@ SdlBackend::~SdlBackend() = default;
 bool SdlBackend::OpenWindow() { return _impl->OpenWindow(); }
 bool SdlBackend::OpenOffscreen() { return _impl->OpenOffscreen(); }
 int SdlBackend::Run() { return _impl->Run(); }
-bool SdlBackend::Screenshot(const std::string& path, double seconds, const std::vector<ScriptedPress>& presses) {
+bool SdlBackend::Screenshot(const std::string& path, double seconds,
+                            const std::vector<ScriptedPress>& presses) {
   return _impl->Screenshot(path, seconds, presses);
 }
 

@@ -12,7 +12,8 @@ namespace platform {
 class SdlInput {
  public:
   // `pixelsPerPointX/Y`: output pixels per window point; `outputW/H`: the output in pixels.
-  void SetMapping(const render::Letterbox& box, float pixelsPerPointX, float pixelsPerPointY, float outputW, float outputH);
+  void SetMapping(const render::Letterbox& box, float pixelsPerPointX, float pixelsPerPointY, float outputW,
+                  float outputH);
   void Handle(const SDL_Event& event);
   // A scripted press or release at a point of the design canvas.
   void PressDesign(float designX, float designY, bool down);

@@ -43,7 +43,8 @@ render::PixelRect BoundsOf(const Point* points, size_t count) {
 }
 
 render::PixelRect BoundsOf(const render::DrawCommand& cmd) {
-  if (cmd.kind == render::DrawCommand::Kind::Triangles) return BoundsOf(cmd.triangles.data(), cmd.triangles.size());
+  if (cmd.kind == render::DrawCommand::Kind::Triangles)
+    return BoundsOf(cmd.triangles.data(), cmd.triangles.size());
   render::PixelRect box;
   for (const render::ScreenQuad& q : cmd.quads) box = box.Union(BoundsOf(q.corners, 4));
   return box;
@@ -60,7 +61,9 @@ void Mix(uint64_t& h, float v) {
 // not sheared). False otherwise.
 bool StraightRect(const render::ScreenQuad& q, SDL_Rect& at) {
   const render::ScreenVertex &tl = q.corners[0], &tr = q.corners[1], &br = q.corners[2], &bl = q.corners[3];
-  if (std::abs(tr.y - tl.y) > 1e-4f * std::abs(tr.x - tl.x) || std::abs(bl.x - tl.x) > 1e-4f * std::abs(bl.y - tl.y)) return false;
+  if (std::abs(tr.y - tl.y) > 1e-4f * std::abs(tr.x - tl.x) ||
+      std::abs(bl.x - tl.x) > 1e-4f * std::abs(bl.y - tl.y))
+    return false;
   if (tr.x <= tl.x || bl.y <= tl.y || tl.u > tr.u || tl.v > bl.v) return false;
   int x0 = static_cast<int>(std::lround(tl.x)), x1 = static_cast<int>(std::lround(br.x));
   int y0 = static_cast<int>(std::lround(tl.y)), y1 = static_cast<int>(std::lround(br.y));
@@ -77,7 +80,7 @@ bool Opaque(const std::vector<uint8_t>& rgba) {
 }  // namespace
 
 constexpr size_t kMaxScaledPixels = 24u << 20;  // about 96 MB of scaled copies at most
-constexpr int64_t kUnusedFrames = 120;           // caches drop what was not used for two seconds
+constexpr int64_t kUnusedFrames = 120;          // caches drop what was not used for two seconds
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -93,11 +96,11 @@ SdlRenderer::~SdlRenderer() {
     if (scaled.texture) SDL_DestroyTexture(scaled.texture);
 }
 
-SDL_Texture* SdlRenderer::ScaledCopy(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src, int width,
-                                     int height) {
-  std::string key = std::to_string(sprite.textureId) + ":" + std::to_string(src.x) + "," + std::to_string(src.y) + "," +
-                    std::to_string(src.w) + "," + std::to_string(src.h) + ":" + std::to_string(width) + "x" +
-                    std::to_string(height);
+SDL_Texture* SdlRenderer::ScaledCopy(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src,
+                                     int width, int height) {
+  std::string key = std::to_string(sprite.textureId) + ":" + std::to_string(src.x) + "," +
+                    std::to_string(src.y) + "," + std::to_string(src.w) + "," + std::to_string(src.h) + ":" +
+                    std::to_string(width) + "x" + std::to_string(height);
   Scaled& copy = _scaled[key];
   copy.lastUsed = _frame;
   if (copy.texture && copy.version == sprite.version) return copy.texture;
@@ -105,8 +108,8 @@ SDL_Texture* SdlRenderer::ScaledCopy(const Sprite& sprite, SDL_Texture* texture,
     SDL_DestroyTexture(copy.texture);
     _scaledPixels -= copy.pixels;
   }
-  copy = {SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height), sprite.version,
-          _frame, static_cast<size_t>(width) * static_cast<size_t>(height)};
+  copy = {SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height),
+          sprite.version, _frame, static_cast<size_t>(width) * static_cast<size_t>(height)};
   if (!copy.texture) {
     _scaled.erase(key);
     return nullptr;
@@ -163,15 +166,16 @@ const SdlRenderer::Uploaded* SdlRenderer::TextureOf(const Sprite& sprite) {
   if (up.texture && up.version == sprite.version) return &up;
   if (up.texture) SDL_DestroyTexture(up.texture);
   // Stored as ARGB, the layout of window surfaces: the software blitters have fast paths for it.
-  up.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width, sprite.height);
+  up.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, sprite.width,
+                                 sprite.height);
   up.version = sprite.version;
   if (!up.texture) {
     Log::Error("render: cannot make a texture for " + sprite.name + ": " + SDL_GetError());
     return nullptr;
   }
   std::vector<uint8_t> argb(sprite.pixels.size());
-  SDL_ConvertPixels(sprite.width, sprite.height, SDL_PIXELFORMAT_ABGR8888, sprite.pixels.data(), sprite.width * 4,
-                    SDL_PIXELFORMAT_ARGB8888, argb.data(), sprite.width * 4);
+  SDL_ConvertPixels(sprite.width, sprite.height, SDL_PIXELFORMAT_ABGR8888, sprite.pixels.data(),
+                    sprite.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), sprite.width * 4);
   SDL_UpdateTexture(up.texture, nullptr, argb.data(), sprite.width * 4);
   SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
@@ -194,29 +198,40 @@ const SdlRenderer::TextBlock* SdlRenderer::Layout(const render::DrawCommand& cmd
   block.angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
 
   bool bold = cmd.bold;
-  render::TextBox::Laid laid = render::TextBox::Layout(cmd, scale, [&](const std::string& s, int size, bool rtl) {
-    return _text.Measure(s, size, bold, rtl);
-  });
+  render::TextBox::Laid laid = render::TextBox::Layout(
+      cmd, scale,
+      [&](const std::string& s, int size, bool rtl) { return _text.Measure(s, size, bold, rtl); });
   const std::vector<render::PlacedText>& pieces = laid.text.pieces;
   // Without a box the text is centred on the node (as its alignment says) rather than hanging from it.
   float blockW = 0, blockH = 0;
   if (cmd.boxWidth <= 0) {
-    for (const auto& p : pieces) blockW = std::max(blockW, p.x + p.width), blockH = std::max(blockH, p.y + p.height);
+    for (const auto& p : pieces)
+      blockW = std::max(blockW, p.x + p.width), blockH = std::max(blockH, p.y + p.height);
   }
   float offX = 0, offY = 0;
   if (cmd.boxWidth <= 0) {
     auto h = render::TextBox::Horizontal(cmd.alignment), v = render::TextBox::Vertical(cmd.alignment);
-    offX = h == render::TextLayout::Align::Start ? 0 : h == render::TextLayout::Align::Center ? -blockW / 2 : -blockW;
-    offY = v == render::TextLayout::Align::Start ? 0 : v == render::TextLayout::Align::Center ? -blockH / 2 : -blockH;
+    offX = h == render::TextLayout::Align::Start    ? 0
+           : h == render::TextLayout::Align::Center ? -blockW / 2
+                                                    : -blockW;
+    offY = v == render::TextLayout::Align::Start    ? 0
+           : v == render::TextLayout::Align::Center ? -blockH / 2
+                                                    : -blockH;
   }
   float ux = m.a / Length(m.a, m.b), uy = m.b / Length(m.a, m.b);  // screen direction of local x
-  float vx = -uy, vy = ux;                                          // and of "down" in the text
+  float vx = -uy, vy = ux;                                         // and of "down" in the text
   for (const render::PlacedText& p : pieces) {
     const SdlText::Line& line = _text.Render(p.text, p.size, bold, p.rtl);
     if (!line.texture) continue;
     float lx = p.x + offX, ly = p.y + offY;
-    TextBlock::Piece piece{p.text, p.size, p.rtl, ToSdl(laid.runs[static_cast<size_t>(p.style)].color), ux * lx + vx * ly,
-                           uy * lx + vy * ly, line.width, line.height};
+    TextBlock::Piece piece{p.text,
+                           p.size,
+                           p.rtl,
+                           ToSdl(laid.runs[static_cast<size_t>(p.style)].color),
+                           ux * lx + vx * ly,
+                           uy * lx + vy * ly,
+                           line.width,
+                           line.height};
     float w = static_cast<float>(line.width), h = static_cast<float>(line.height);
     const Vec2 corners[4] = {{piece.dx, piece.dy},
                              {piece.dx + ux * w, piece.dy + uy * w},
@@ -285,7 +300,8 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCom
                                                const render::Letterbox& box, bool areas) {
   _drawn.clear();
   const render::Viewport& v = box.View();
-  SDL_Rect viewport{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height)};
+  SDL_Rect viewport{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
+                    static_cast<int>(v.height)};
   // The letterbox moved: what is on the output no longer lines up.
   if (!SDL_RectEquals(&viewport, &_viewport)) _dirty.Invalidate();
   _viewport = viewport;
@@ -299,10 +315,11 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCom
       int w = 0, h = 0;
       SDL_GetRendererOutputSize(_renderer, &w, &h);
       // The bars beside the canvas; the canvas itself is cleared only where nothing opaque covers it.
-      const SDL_Rect bars[4] = {{0, 0, viewport.x, h},
-                                {viewport.x + viewport.w, 0, w - viewport.x - viewport.w, h},
-                                {viewport.x, 0, viewport.w, viewport.y},
-                                {viewport.x, viewport.y + viewport.h, viewport.w, h - viewport.y - viewport.h}};
+      const SDL_Rect bars[4] = {
+          {0, 0, viewport.x, h},
+          {viewport.x + viewport.w, 0, w - viewport.x - viewport.w, h},
+          {viewport.x, 0, viewport.w, viewport.y},
+          {viewport.x, viewport.y + viewport.h, viewport.w, h - viewport.y - viewport.h}};
       SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
       for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
@@ -341,7 +358,8 @@ void SdlRenderer::DrawArea(const SDL_Rect& area) {
 }
 
 render::PixelRect SdlRenderer::OpaqueCover(const render::DrawCommand& cmd) {
-  if (cmd.kind != render::DrawCommand::Kind::Quads || !cmd.sprite || cmd.quads.size() != 1 || ToSdl(cmd.color).a != 255)
+  if (cmd.kind != render::DrawCommand::Kind::Quads || !cmd.sprite || cmd.quads.size() != 1 ||
+      ToSdl(cmd.color).a != 255)
     return {};
   const Uploaded* up = TextureOf(*cmd.sprite);
   SDL_Rect at;
@@ -393,7 +411,7 @@ void SdlRenderer::DrawQuads(const render::DrawCommand& cmd) {
     float width = Length(ex, ey), height = Length(fx, fy);
     if (width < 0.01f || height < 0.01f) continue;
     bool square = std::abs(ex * fx + ey * fy) < 1e-3f * width * height;  // edges at right angles
-    bool mirrored = ex * fy - ey * fx < 0;  // u and v turned the other way round
+    bool mirrored = ex * fy - ey * fx < 0;                               // u and v turned the other way round
     if (!square || mirrored) {
       // Sheared or mirrored by the transform: as two textured triangles.
       SDL_Vertex verts[4];
@@ -420,7 +438,8 @@ void SdlRenderer::DrawQuads(const render::DrawCommand& cmd) {
       continue;
     }
     // Texture coordinates may run backwards (flipped sprites).
-    float u0 = std::min(tl.u, tr.u), u1 = std::max(tl.u, tr.u), v0 = std::min(tl.v, bl.v), v1 = std::max(tl.v, bl.v);
+    float u0 = std::min(tl.u, tr.u), u1 = std::max(tl.u, tr.u), v0 = std::min(tl.v, bl.v),
+          v1 = std::max(tl.v, bl.v);
     SDL_Rect src{static_cast<int>(std::lround(u0 * sw)), static_cast<int>(std::lround(v0 * sh)),
                  std::max(1, static_cast<int>(std::lround((u1 - u0) * sw))),
                  std::max(1, static_cast<int>(std::lround((v1 - v0) * sh)))};
@@ -432,7 +451,8 @@ void SdlRenderer::DrawQuads(const render::DrawCommand& cmd) {
       if (x1 <= x0 || y1 <= y0) continue;
       SDL_Rect at{x0, y0, x1 - x0, y1 - y0};
       SDL_Texture* scaled = nullptr;
-      if (_software && (at.w != src.w || at.h != src.h)) scaled = ScaledCopy(*cmd.sprite, texture, src, at.w, at.h);
+      if (_software && (at.w != src.w || at.h != src.h))
+        scaled = ScaledCopy(*cmd.sprite, texture, src, at.w, at.h);
       if (scaled) {
         SDL_SetTextureColorMod(scaled, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(scaled, c.a);
@@ -472,7 +492,8 @@ void SdlRenderer::DrawText(const Step& step) {
     if (!line.texture) continue;
     SDL_SetTextureColorMod(line.texture, p.color.r, p.color.g, p.color.b);
     SDL_SetTextureAlphaMod(line.texture, p.color.a);
-    SDL_FRect dst{step.originX + p.dx, step.originY + p.dy, static_cast<float>(line.width), static_cast<float>(line.height)};
+    SDL_FRect dst{step.originX + p.dx, step.originY + p.dy, static_cast<float>(line.width),
+                  static_cast<float>(line.height)};
     if (std::abs(block.angle) < 0.01) {
       SDL_RenderCopyF(_renderer, line.texture, nullptr, &dst);
     } else {

@@ -29,8 +29,8 @@ class SdlRenderer {
   // Draws the commands in the viewport of `box`, and answers the output rectangles drawn (none when
   // the frame equals the last one). With `areas` only the changed parts are drawn over the last frame;
   // otherwise a changed frame is drawn whole (output cleared first).
-  const std::vector<SDL_Rect>& Draw(const std::vector<render::DrawCommand>& commands, const render::Letterbox& box,
-                                    bool areas = false);
+  const std::vector<SDL_Rect>& Draw(const std::vector<render::DrawCommand>& commands,
+                                    const render::Letterbox& box, bool areas = false);
   // The next Draw draws the whole output (it was lost, resized or overdrawn).
   void Invalidate() { _dirty.Invalidate(); }
   SdlText& Text() { return _text; }
@@ -65,7 +65,8 @@ class SdlRenderer {
     bool opaque = false;
   };
 
-  void Prepare(const std::vector<render::DrawCommand>& commands, std::vector<render::DirtyRegion::Step>& digests);
+  void Prepare(const std::vector<render::DrawCommand>& commands,
+               std::vector<render::DirtyRegion::Step>& digests);
   const TextBlock* Layout(const render::DrawCommand& cmd, uint64_t key);
   // Clears `area` (unless the first step over it paints it all) and draws the steps over it.
   void DrawArea(const SDL_Rect& area);
@@ -75,7 +76,8 @@ class SdlRenderer {
   const Uploaded* TextureOf(const Sprite& sprite);
   // The software renderer scales with a temporary surface on every draw; a picture drawn at the
   // same size frame after frame is scaled once into a texture of that size instead.
-  SDL_Texture* ScaledCopy(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+  SDL_Texture* ScaledCopy(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src, int width,
+                          int height);
   void DropUnused();
   void DrawQuads(const render::DrawCommand& cmd);
   void DrawTriangles(const render::DrawCommand& cmd);

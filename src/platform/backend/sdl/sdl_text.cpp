@@ -40,8 +40,10 @@ SdlText::SdlText(SDL_Renderer* renderer) : _renderer(renderer) {
         break;
       }
     }
-    if (opened.path.empty()) Log::Warn("text: font " + face.name + " not found; its scripts fall back");
-    else _ready = true;
+    if (opened.path.empty())
+      Log::Warn("text: font " + face.name + " not found; its scripts fall back");
+    else
+      _ready = true;
     _faces.push_back(opened);
   }
   if (!_ready) Log::Error("text: no font of the chain could be found; texts are not drawn");
@@ -80,8 +82,9 @@ void SdlText::Prepare(TTF_Font* font, const Run& run, bool bold, bool rtl) {
        TTF_SetFontScriptName(font, script) != 0) &&
       !_shapingWarned) {
     _shapingWarned = true;
-    Log::Warn(std::string("text: SDL_ttf cannot shape (no HarfBuzz?): right-to-left text is drawn unjoined: ") +
-              TTF_GetError());
+    Log::Warn(
+        std::string("text: SDL_ttf cannot shape (no HarfBuzz?): right-to-left text is drawn unjoined: ") +
+        TTF_GetError());
   }
 }
 
@@ -91,7 +94,8 @@ std::vector<SdlText::Run> SdlText::Split(const std::string& utf8, int pixelSize,
     return font && TTF_GlyphIsProvided32(font, cp);
   };
   std::vector<Run> runs;
-  for (render::FaceRun& run : render::FontChain::Split(render::Utf8::Decode(utf8), static_cast<int>(_faces.size()), provides)) {
+  for (render::FaceRun& run :
+       render::FontChain::Split(render::Utf8::Decode(utf8), static_cast<int>(_faces.size()), provides)) {
     int face = run.face;
     if (face < 0) {
       for (char32_t cp : run.text) {
@@ -146,8 +150,8 @@ const SdlText::Line& SdlText::Render(const std::string& utf8, int pixelSize, boo
   if (m.width <= 0 || m.height <= 0) return cached.line;
 
   // Each run on the common baseline of the first face.
-  SDL_Surface* joined = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(m.width) + 2, static_cast<int>(m.height) + 2,
-                                                       32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* joined = SDL_CreateRGBSurfaceWithFormat(
+      0, static_cast<int>(m.width) + 2, static_cast<int>(m.height) + 2, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!joined) return cached.line;
   SDL_FillRect(joined, nullptr, 0);
   int x = 0;

@@ -37,10 +37,15 @@ class AdOverlayRenderTest : public testsupport::QuietTest {
     EXPECT_TRUE(backend.OpenOffscreen());
     platform::DesktopAdNetwork network;
     network.ShowBanner(platform::BannerPosition::Bottom);
-    platform::Engine::Instance().After(0.2, [&] {
-      if (rewarded) network.ShowRewardedVideo("FreePP");
-      else network.ShowInterstitial("Replay");
-    }, platform::Clock::Real);
+    platform::Engine::Instance().After(
+        0.2,
+        [&] {
+          if (rewarded)
+            network.ShowRewardedVideo("FreePP");
+          else
+            network.ShowInterstitial("Replay");
+        },
+        platform::Clock::Real);
     const std::string path = folder + "/" + name;
     EXPECT_TRUE(backend.Screenshot(path, after, {}));
     EXPECT_NE(rewarded ? network.RewardedOverlay() : network.InterstitialOverlay(), nullptr);
@@ -50,7 +55,8 @@ class AdOverlayRenderTest : public testsupport::QuietTest {
 };
 
 TEST_F(AdOverlayRenderTest, TheRewardedOverlayAndTheInterstitialAreDrawn) {
-  for (const auto& [name, rewarded] : {std::pair{"ad_rewarded_overlay.png", true}, {"ad_interstitial_overlay.png", false}}) {
+  for (const auto& [name, rewarded] :
+       {std::pair{"ad_rewarded_overlay.png", true}, {"ad_interstitial_overlay.png", false}}) {
     const std::string path = Shoot(name, rewarded, 2.5);
     ASSERT_TRUE(std::filesystem::exists(path)) << path;
     EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;

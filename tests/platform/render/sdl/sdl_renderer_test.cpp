@@ -81,7 +81,9 @@ TEST_F(SdlRendererTest, DrawingTheChangedAreasGivesTheFullRedrawsPicture) {
     cubes[i]->AddComponent<SpriteRenderer>(Resources::Sprite("num_" + std::to_string(1 + i % 12)));
   }
   Tweens::Scale(cubes[5], 0.6f, 0.4f)->SetLoops(-1, LoopType::Yoyo)->SetEase(Ease::InOutSine);
-  Tweens::LocalRotate(cubes[5], Vec3(0, 0, 360), 1.3f, RotateMode::FastBeyond360)->SetLoops(-1)->SetEase(Ease::Linear);
+  Tweens::LocalRotate(cubes[5], Vec3(0, 0, 360), 1.3f, RotateMode::FastBeyond360)
+      ->SetLoops(-1)
+      ->SetEase(Ease::Linear);
   Tweens::LocalMoveX(cubes[0], 4.5f, 2.2f)->SetLoops(-1, LoopType::Yoyo);
   Tweens::Fade(cubes[10]->GetComponent<SpriteRenderer>(), 0.2f, 0.9f)->SetLoops(-1, LoopType::Yoyo);
   Node* burst = Node::Create("Burst", board);

@@ -16,9 +16,9 @@ class SdlTextTest : public testsupport::QuietTest {};
 TEST_F(SdlTextTest, EveryLanguageCaptionHasAllItsGlyphs) {
   SdlText text(nullptr);
   ASSERT_TRUE(text.Ready());
-  const char* captions[] = {"English",   "ID",        "Portugal",    "日本",      "ประเทศไทย", "Éguó",
-                            "My",        "Việt Nam",  "Ar",          "Tr",        "Pilipinas", "CN",
-                            "Deutschland", "Indonesia", "España",    "France",    "台灣",      "대한민국"};
+  const char* captions[] = {"English",     "ID",        "Portugal", "日本",   "ประเทศไทย", "Éguó",
+                            "My",          "Việt Nam",  "Ar",       "Tr",     "Pilipinas", "CN",
+                            "Deutschland", "Indonesia", "España",   "France", "台灣",      "대한민국"};
   for (const char* caption : captions) {
     render::TextMetrics m = text.Measure(caption, 32, true);
     EXPECT_GT(m.width, 10) << caption;
