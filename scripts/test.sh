@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+echo "== format check"
+bash scripts/check-format.sh
 jobs=$(nproc)
 for preset in default asan clang; do
   echo "== $preset build"
