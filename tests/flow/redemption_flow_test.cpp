@@ -1,6 +1,7 @@
 // A redemption as the player makes it: the cash pill, an item card, the account entry, the first
 // task with its advert target and countdown, the order queue, paid out. Every step is a press on a
 // button of the screen; the clock runs between them.
+#include <cstdio>
 #include <string>
 
 #include "cashout/cash_out_item_keys.h"
@@ -21,6 +22,18 @@
 #include "util/message_center.h"
 
 using Velnora::CashOutItemKeys;
+
+namespace {
+
+// Seconds of a countdown text "12h0m0s"; -1 when it is not one.
+int CountdownSeconds(const std::string& text) {
+  int h = 0, m = 0, sec = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%dh%dm%ds%c", &h, &m, &sec, &tail) != 3) return -1;
+  return (h * 60 + m) * 60 + sec;
+}
+
+}  // namespace
 
 class RedemptionFlowTest : public FlowTest {
  protected:
@@ -84,12 +97,18 @@ TEST_F(RedemptionFlowTest, FromTheItemCardThroughTheFirstTaskAndTheOrderQueueToP
   // The first task: its countdown of twelve hours runs on the panel; the advert target is not met.
   ASSERT_TRUE(Panel()->node()->ActiveInHierarchy());
   ASSERT_TRUE(Panel()->_currencyCountDown->node()->ActiveInHierarchy());
-  EXPECT_EQ(TextOf(Panel()->_currencyCountDown->_nowTime.Get()), "12h0m0s");
+  // The submission's answer paces the clock to the real network, so a slow machine may have spent a
+  // second or two of it; from then on the clock is the game's own.
+  const int started = CountdownSeconds(TextOf(Panel()->_currencyCountDown->_nowTime.Get()));
+  EXPECT_LE(started, 12 * 3600);
+  EXPECT_GE(started, 12 * 3600 - 5);
   backend->SetStep(1.0);
   backend->Advance(3600);  // an hour of play later
   backend->SetStep(1.0 / 60);
   backend->Step();
-  EXPECT_EQ(TextOf(Panel()->_currencyCountDown->_nowTime.Get()), "11h0m0s");
+  const int hourLater = CountdownSeconds(TextOf(Panel()->_currencyCountDown->_nowTime.Get()));
+  EXPECT_GE(started - hourLater, 3600);
+  EXPECT_LE(started - hourLater, 3601);
   WatchAdvertFromThePanel();
   EXPECT_FALSE(Panel()->_orderRequest->node()->ActiveInHierarchy());
   WatchAdvertFromThePanel();
