@@ -49,17 +49,10 @@ Kind KindOf(CurrencyScreenKind kind) {
   return {"PaypalView", "Cash", "cash", kCashGreen, Velnora::CurrencyView::CurrencyType::Currency_USD};
 }
 
-Node* Dim(Node* parent) {
-  Node* dim = Node::Create("dim", parent);
-  dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
-  dim->AddComponent<platform::Image>()->color = Color{0.05f, 0.05f, 0.12f, 0.6f};
-  return dim;
-}
-
 // A pop-up form of the module: a dimming layer, the content that scales, a panel and a title.
 Node* Form(const char* name, Node* parent, const char* titleKey, platform::Vec2 size, Node*& viewbox) {
   Node* form = Node::Create(name, parent);
-  Dim(form);
+  DimLayer(form);
   viewbox = Node::Create("viewbox", form);
   Picture("panel", viewbox, "panel", {0, 0}, size)->GetComponent<platform::Image>()->raycastTarget = true;
   Picture("header", viewbox, "panel_header", {0, size.y / 2 - 10}, {size.x * 0.8f, 96});
@@ -264,7 +257,7 @@ Velnora::CurrencyCashView* BuildPhoneAccountEntry(Node* parent) {
 Velnora::CurrencyView* BuildCurrencyScreen(Node* parent, CurrencyScreenKind which) {
   const Kind kind = KindOf(which);
   Node* screen = Node::Create(kind.name, parent);
-  Dim(screen);
+  DimLayer(screen);
   screen->AddComponent<Velnora::ToolUtil::LanguageTool>();
   screen->AddComponent<Velnora::CashOutFormCount>();
   auto* view = screen->AddComponent<Velnora::CurrencyView>();
