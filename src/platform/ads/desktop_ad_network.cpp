@@ -87,7 +87,7 @@ std::string DesktopAdNetwork::GetStaticInfo() {
 void DesktopAdNetwork::UploadLog(const std::string& eventName,
                                  const std::map<std::string, std::string>& params) {
   std::string line = "ads: event log " + eventName;
-  for (const auto& [key, value] : params) line += " " + key + "=" + value;
+  for (const auto& [key, value] : params) line.append(" ").append(key).append("=").append(value);
   Log::Debug(line);
 }
 

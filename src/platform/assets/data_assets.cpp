@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Larger files are not text assets of ours; reading them would only cost memory.
-constexpr std::uintmax_t kMaxAssetBytes = 32u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxAssetBytes = std::uintmax_t{32} * 1024 * 1024;
 
 bool Hidden(const fs::path& relative) {
   return std::any_of(relative.begin(), relative.end(),

@@ -9,7 +9,7 @@ namespace platform {
 
 class JsonGuard {
  public:
-  static constexpr size_t kMaxBytes = 4 * 1024 * 1024;
+  static constexpr size_t kMaxBytes = size_t{4} * 1024 * 1024;
   static constexpr int kMaxDepth = 64;
 
   // Empty when the text is within the limits, else why not ("nested deeper than 64 levels at byte

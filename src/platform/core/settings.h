@@ -10,7 +10,7 @@ namespace platform {
 class Settings {
  public:
   // A settings file is a few lines: larger or deeper is refused unread.
-  static constexpr size_t kMaxFileBytes = 1024 * 1024;
+  static constexpr size_t kMaxFileBytes = size_t{1024} * 1024;
   static constexpr int kMaxDepth = 16;
 
   static Settings& Current();

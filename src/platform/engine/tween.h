@@ -124,13 +124,13 @@ class Tween {
   };
 
   ~Tween() = default;
+  Tween(const Tween&) = delete;
+  Tween& operator=(const Tween&) = delete;
 
  protected:
   friend class TweenManager;
   friend class Sequence;
   Tween() = default;
-  Tween(const Tween&) = delete;
-  Tween& operator=(const Tween&) = delete;
 
   // hot state, read every frame
   TweenKind _kind = TweenKind::Field;

@@ -35,7 +35,8 @@ std::optional<std::string> Run(bool encrypt, std::string_view input, std::string
     return fail("cipher update failed");
   if (EVP_CipherFinal_ex(context.get(), outBytes + written, &last) != 1)
     return fail(encrypt ? "cipher final failed" : "bad padding");
-  out.resize(static_cast<size_t>(written + last));
+  const int total = written + last;
+  out.resize(static_cast<size_t>(total));
   return out;
 }
 

@@ -84,8 +84,10 @@ HttpClient::RequestId CurlHttpClient::Start(const std::string& url, const HttpHe
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<void*>(static_cast<uintptr_t>(id)));
-    for (const auto& [name, value] : headers)
-      transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+    for (const auto& [name, value] : headers) {
+      const std::string line = std::string(name).append(": ").append(value);
+      transfer->headers = curl_slist_append(transfer->headers, line.c_str());
+    }
     if (body) {
       transfer->body = *body;
       curl_easy_setopt(easy, CURLOPT_POST, 1L);

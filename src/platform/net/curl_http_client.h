@@ -10,7 +10,7 @@ namespace platform {
 
 class CurlHttpClient : public HttpClient {
  public:
-  static constexpr size_t kDefaultMaxAnswerBytes = 4 * 1024 * 1024;
+  static constexpr size_t kDefaultMaxAnswerBytes = size_t{4} * 1024 * 1024;
 
   explicit CurlHttpClient(size_t maxAnswerBytes = kDefaultMaxAnswerBytes);
   ~CurlHttpClient() override;

@@ -16,6 +16,7 @@ std::unique_ptr<MessagingService>& Slot() {
 template <class Map, class... Args>
 void NotifyAll(const Map& listeners, const Args&... args) {
   std::vector<typename Map::mapped_type> snapshot;
+  snapshot.reserve(listeners.size());
   for (const auto& entry : listeners) snapshot.push_back(entry.second);
   for (const auto& listener : snapshot) listener(args...);
 }

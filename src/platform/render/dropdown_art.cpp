@@ -60,41 +60,42 @@ void Arrow(const Affine2D& m, Vec2 lo, Vec2 hi, bool up, std::vector<DrawCommand
 
 }  // namespace
 
-void DropdownArt::Box(const Dropdown& dropdown, const Affine2D& m, bool background, bool caption,
+void DropdownArt::Box(const Dropdown& dropdown, const Affine2D& localToScreen, bool background, bool caption,
                       std::vector<DrawCommand>& out) {
   RectSize* rect = dropdown.node()->GetComponent<RectSize>();
   if (!rect) return;
   Vec2 lo = rect->Min(), hi = rect->Max();
   if (background) {
-    Plain(m, lo, hi, kFrame, out);
-    Plain(m, lo + Vec2{2, 2}, hi - Vec2{2, 2}, kPaper, out);
+    Plain(localToScreen, lo, hi, kFrame, out);
+    Plain(localToScreen, lo + Vec2{2, 2}, hi - Vec2{2, 2}, kPaper, out);
   }
   Vec2 size = hi - lo;
   float arrowRoom = size.y * 0.9f;
-  if (caption) Caption(dropdown.SelectedText(), m, lo, {size.x - arrowRoom, size.y}, true, out);
-  Arrow(m, lo, hi, dropdown.IsExpanded(), out);
+  if (caption) Caption(dropdown.SelectedText(), localToScreen, lo, {size.x - arrowRoom, size.y}, true, out);
+  Arrow(localToScreen, lo, hi, dropdown.IsExpanded(), out);
 }
 
-void DropdownArt::List(const Dropdown& dropdown, const Affine2D& m, std::vector<DrawCommand>& out) {
+void DropdownArt::List(const Dropdown& dropdown, const Affine2D& localToScreen,
+                       std::vector<DrawCommand>& out) {
   const int count = static_cast<int>(dropdown.options.size());
   if (count == 0) return;
   Vec2 firstMin, firstSize, lastMin, lastSize;
   dropdown.OptionRect(0, firstMin, firstSize);
   dropdown.OptionRect(count - 1, lastMin, lastSize);
   Vec2 lo = lastMin, hi = firstMin + firstSize;
-  Plain(m, lo + Vec2{6, -6}, hi + Vec2{6, -6}, kShadow, out);
-  Plain(m, lo - Vec2{3, 3}, hi + Vec2{3, 3}, kFrame, out);
-  Plain(m, lo, hi, kPaper, out);
+  Plain(localToScreen, lo + Vec2{6, -6}, hi + Vec2{6, -6}, kShadow, out);
+  Plain(localToScreen, lo - Vec2{3, 3}, hi + Vec2{3, 3}, kFrame, out);
+  Plain(localToScreen, lo, hi, kPaper, out);
   for (int i = 0; i < count; ++i) {
     Vec2 min, size;
     dropdown.OptionRect(i, min, size);
     bool chosen = i == dropdown.Value();
     if (chosen)
-      Plain(m, min, min + size, kChosen, out);
+      Plain(localToScreen, min, min + size, kChosen, out);
     else if (i > 0)
-      Plain(m, {min.x + kPad * 0.5f, min.y + size.y - 1}, {min.x + size.x - kPad * 0.5f, min.y + size.y},
-            kRule, out);
-    Caption(dropdown.options[static_cast<size_t>(i)], m, min, size, chosen, out);
+      Plain(localToScreen, {min.x + kPad * 0.5f, min.y + size.y - 1},
+            {min.x + size.x - kPad * 0.5f, min.y + size.y}, kRule, out);
+    Caption(dropdown.options[static_cast<size_t>(i)], localToScreen, min, size, chosen, out);
   }
 }
 

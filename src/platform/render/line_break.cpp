@@ -54,9 +54,8 @@ std::vector<bool> LineBreak::Opportunities(std::u32string_view text) {
   for (size_t i = 1; i < text.size(); ++i) {
     char32_t before = text[i - 1], at = text[i];
     if (IsSpace(at)) continue;
-    if (IsSpace(before))
-      allowed[i] = true;
-    else if ((IsIdeographic(before) || IsIdeographic(at)) && !ClosesOrEnds(at) && !Opens(before))
+    if (IsSpace(before) ||
+        ((IsIdeographic(before) || IsIdeographic(at)) && !ClosesOrEnds(at) && !Opens(before)))
       allowed[i] = true;
   }
   for (size_t i = 0; i < text.size();) {

@@ -74,7 +74,8 @@ std::vector<uint8_t> FilteredRows(const RgbaImage& image) {
     const uint8_t* prev = y > 0 ? image.At(0, y - 1) : zeros.data();
     uint8_t best = 0;
     uint64_t bestResidue = UINT64_MAX;
-    for (uint8_t type = 0; type < candidates.size(); ++type) {
+    for (size_t t = 0; t < candidates.size(); ++t) {
+      const auto type = static_cast<uint8_t>(t);
       FilterRow(type, row, prev, stride, candidates[type].data());
       uint64_t residue = Residue(candidates[type].data(), stride);
       if (residue < bestResidue) best = type, bestResidue = residue;

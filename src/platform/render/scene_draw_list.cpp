@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/engine/button.h"
@@ -364,7 +365,7 @@ uint64_t SceneDrawList::Digest(const std::vector<DrawCommand>& commands) {
 uint64_t SceneDrawList::Digest(const DrawCommand& c, uint64_t seed, bool placed) {
   uint64_t h = seed;
   MixValue(h, c.kind);
-  MixValue(h, c.sprite);
+  MixValue(h, reinterpret_cast<uintptr_t>(c.sprite));  // the sprite by identity
   if (c.sprite) MixValue(h, c.sprite->version);
   MixValue(h, c.color);
   if (!c.quads.empty()) Mix(h, c.quads.data(), c.quads.size() * sizeof(ScreenQuad));

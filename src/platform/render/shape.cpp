@@ -86,7 +86,7 @@ Shape Shape::Polygon(std::vector<Point> points) {
       bounds);
 }
 
-Shape Shape::Strokes(std::vector<std::vector<Point>> polylines, float radius) {
+Shape Shape::Strokes(const std::vector<std::vector<Point>>& polylines, float radius) {
   // Each stroke keeps its box, so a point far from a stroke skips its segments.
   struct Stroke {
     Box box;

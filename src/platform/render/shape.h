@@ -32,7 +32,7 @@ class Shape {
   // Any simple polygon, points in order.
   static Shape Polygon(std::vector<Point> points);
   // Round-capped strokes along polylines (one list of points per stroke).
-  static Shape Strokes(std::vector<std::vector<Point>> polylines, float radius);
+  static Shape Strokes(const std::vector<std::vector<Point>>& polylines, float radius);
   // A heart `size` pixels tall with its top centre-line at cy.
   static Shape Heart(float cx, float cy, float size);
   static Shape Star(float cx, float cy, float outer, float inner, int points);

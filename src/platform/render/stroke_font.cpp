@@ -88,7 +88,7 @@ bool StrokeFont::Covers(std::string_view text) {
 Shape StrokeFont::Label(std::string_view text, float cx, float cy, float height, float maxWidth,
                         float weight) {
   StrokeText strokes = Layout(text, cx, cy, height, maxWidth, weight);
-  return Shape::Strokes(std::move(strokes.lines), strokes.radius);
+  return Shape::Strokes(strokes.lines, strokes.radius);
 }
 
 StrokeText StrokeFont::Layout(std::string_view text, float cx, float cy, float height, float maxWidth,

@@ -10,7 +10,7 @@ class Utf8 {
  public:
   static constexpr char32_t kReplacement = 0xFFFD;
   static std::u32string Decode(std::string_view text);
-  static void Append(std::string& out, char32_t codePoint);
+  static void Append(std::string& out, char32_t cp);
   static std::string Encode(std::u32string_view text);
 };
 

@@ -313,10 +313,9 @@ bool SqliteStore::Apply(const std::string& key, const std::optional<Value>& valu
     } else if (const float* real = std::get_if<float>(&*value)) {
       sqlite3_bind_int(statement, 2, KindFloat);
       sqlite3_bind_double(statement, 3, *real);
-    } else {
-      const std::string& text = std::get<std::string>(*value);
+    } else if (const std::string* text = std::get_if<std::string>(&*value)) {
       sqlite3_bind_int(statement, 2, KindString);
-      sqlite3_bind_blob(statement, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_blob(statement, 3, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
     }
   }
   int rc = sqlite3_step(statement);
