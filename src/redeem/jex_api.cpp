@@ -29,8 +29,8 @@ void JexApi::Init(const InitInfo& initInfo, OpenJexSuccess success, OpenJexFail 
 
 JexStatus JexApi::GetJexStatus() { return JexSdk::jexStatus; }
 
-void JexApi::GetTimestampFromNetwork(JexHost& host, TimestampSuccess success, TimestampFail fail,
-                                     platform::Lifetime caller) {
+void JexApi::GetTimestampFromNetwork(JexHost& host, const TimestampSuccess& success,
+                                     const TimestampFail& fail, platform::Lifetime caller) {
   if (JexSdk::TIME_UTL.empty()) {
     host.After(0.0, [fail, caller]() {
       if (fail && caller.Alive()) fail(JexBase::CODE_NO_SETTINGS, "the redeem server address is not set");
@@ -39,7 +39,7 @@ void JexApi::GetTimestampFromNetwork(JexHost& host, TimestampSuccess success, Ti
   }
   JexBase::HttpGET(
       host, JexSdk::TIME_UTL,
-      [success, fail](std::optional<std::string> text) {
+      [success, fail](const std::optional<std::string>& text) {
         auto seconds = ReadClockAnswer(text.value_or(""));
         if (!seconds) {
           JexBase::Log("unusable clock answer " + JexBase::AnswerForLog(text.value_or("")));
@@ -48,7 +48,7 @@ void JexApi::GetTimestampFromNetwork(JexHost& host, TimestampSuccess success, Ti
         }
         if (success) success(*seconds);
       },
-      [fail](int64_t code, std::string message) {
+      [fail](int64_t code, const std::string& message) {
         if (fail) fail(code, message);
       },
       caller);
@@ -63,14 +63,14 @@ std::optional<int> JexApi::ReadClockAnswer(std::string_view answer) {
   return static_cast<int>(seconds);
 }
 
-void JexApi::GetTimestampFromNetwork(TimestampSuccess success, TimestampFail fail,
+void JexApi::GetTimestampFromNetwork(const TimestampSuccess& success, const TimestampFail& fail,
                                      platform::Lifetime caller) {
   if (!JexSdk::instance) {
     JexBase::Log("the client object does not exist");
     if (fail) fail(JexBase::CODE_NOT_OPEN, "the client object does not exist");
     return;
   }
-  GetTimestampFromNetwork(JexSdk::instance->Host(), std::move(success), std::move(fail), caller);
+  GetTimestampFromNetwork(JexSdk::instance->Host(), success, fail, caller);
 }
 
 CanShowResult JexApi::ShowCollectWithEvent(const std::string& currency, const std::string& eventName) {
@@ -124,24 +124,24 @@ std::optional<JexItem> JexApi::GetJexItemByIndex(const std::string& currency, in
 }
 
 void JexApi::SendReviewByItem(const std::string& email, const std::string& account, const JexItem& item,
-                              ReviewSuccess success, ReviewFail fail, platform::Lifetime caller) {
+                              const ReviewSuccess& success, const ReviewFail& fail,
+                              platform::Lifetime caller) {
   if (!IsOpen() || !JexSdk::instance->jexCallbackManager) {
     JexBase::Log("review refused: the client is not open");
     if (fail) fail(JexBase::CODE_NOT_OPEN, NOT_INIT_TEXT);
     return;
   }
-  JexSdk::instance->jexCallbackManager->SendReviewByItem(email, account, item, std::move(success),
-                                                         std::move(fail), caller);
+  JexSdk::instance->jexCallbackManager->SendReviewByItem(email, account, item, success, fail, caller);
 }
 
 void JexApi::SendReviewWithAllAmount(const std::string& email, const std::string& account,
-                                     const std::string& currency, ReviewSuccess success, ReviewFail fail,
-                                     platform::Lifetime caller) {
+                                     const std::string& currency, const ReviewSuccess& success,
+                                     const ReviewFail& fail, platform::Lifetime caller) {
   JexItem item;
   item.currency = currency;
   item.name = "AllAmount";
   item.value = GetCash(currency);
-  SendReviewByItem(email, account, item, std::move(success), std::move(fail), caller);
+  SendReviewByItem(email, account, item, success, fail, caller);
 }
 
 }  // namespace JexNS

@@ -29,10 +29,10 @@ class JexApi {
 
   // The server clock in seconds. Each request keeps its own callbacks; `caller` drops the answer
   // once it has expired.
-  static void GetTimestampFromNetwork(JexHost& host, TimestampSuccess success, TimestampFail fail,
-                                      platform::Lifetime caller = {});
+  static void GetTimestampFromNetwork(JexHost& host, const TimestampSuccess& success,
+                                      const TimestampFail& fail, platform::Lifetime caller = {});
   // The same through the client object's host (fails with CODE_NOT_OPEN without a client object).
-  static void GetTimestampFromNetwork(TimestampSuccess success, TimestampFail fail,
+  static void GetTimestampFromNetwork(const TimestampSuccess& success, const TimestampFail& fail,
                                       platform::Lifetime caller = {});
   // The seconds of a clock answer: an object whose "timestamp" is an integer of milliseconds that
   // gives a positive 32-bit number of seconds; none for any other answer.
@@ -57,10 +57,11 @@ class JexApi {
 
   // Not open: fail(CODE_NOT_OPEN, "jexsdk is not init") at once.
   static void SendReviewByItem(const std::string& email, const std::string& account, const JexItem& item,
-                               ReviewSuccess success, ReviewFail fail, platform::Lifetime caller = {});
+                               const ReviewSuccess& success, const ReviewFail& fail,
+                               platform::Lifetime caller = {});
   static void SendReviewWithAllAmount(const std::string& email, const std::string& account,
-                                      const std::string& currency, ReviewSuccess success, ReviewFail fail,
-                                      platform::Lifetime caller = {});
+                                      const std::string& currency, const ReviewSuccess& success,
+                                      const ReviewFail& fail, platform::Lifetime caller = {});
 
  private:
   static bool IsOpen();

@@ -21,7 +21,7 @@ void JexBase::HttpGET(JexHost& host, const std::string& url, JexTextCallback suc
   host.Get(
       url, GET_TIMEOUT_SECONDS,
       [success = std::move(success), fail = std::move(fail)](long status, std::string body,
-                                                             std::string error) {
+                                                             const std::string& error) {
         if (ReportFailure(status, error, fail)) return;
         if (success) success(std::move(body));
       },
@@ -41,8 +41,8 @@ void JexBase::HttpPostJson(JexHost& host, const std::string& url, const std::str
   }
   host.Post(
       url, {{"Content-Type", "text/plain"}}, *body, POST_TIMEOUT_SECONDS,
-      [aesSecret, success = std::move(success), fail = std::move(fail)](long status, std::string answer,
-                                                                        std::string error) {
+      [aesSecret, success = std::move(success), fail = std::move(fail)](
+          long status, const std::string& answer, const std::string& error) {
         if (ReportFailure(status, error, fail)) return;
         if (success) success(AesDecryptorBase64(answer, aesSecret));
       },

@@ -14,7 +14,7 @@ std::unique_ptr<JexBridge>& Slot() {
 
 void JexBridge::UploadLog(const std::string& eventName, const std::map<std::string, std::string>& params) {
   std::string line = "jex: event " + eventName;
-  for (const auto& [key, value] : params) line += " " + key + "=" + value;
+  for (const auto& [key, value] : params) line.append(" ").append(key).append("=").append(value);
   platform::Log::Debug(line);
 }
 

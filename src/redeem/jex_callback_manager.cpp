@@ -41,8 +41,8 @@ std::optional<std::string> JexCallbackManager::CheckAmounts(float balance, const
 }
 
 void JexCallbackManager::SendReviewByItem(const std::string& email, const std::string& account,
-                                          const JexItem& item, ReviewSuccess success, ReviewFail fail,
-                                          platform::Lifetime caller) {
+                                          const JexItem& item, const ReviewSuccess& success,
+                                          const ReviewFail& fail, platform::Lifetime caller) {
   if (auto why = CheckAmounts(JexAchievementManager::GetCash(item.currency), item)) {
     JexBase::Log("review not sent: " + *why);
     // Answered on the next frame, as every answer is.
@@ -55,10 +55,10 @@ void JexCallbackManager::SendReviewByItem(const std::string& email, const std::s
   JexBase::Log(JexSdk::CASH_URL + " : " + JexBase::MaskForLog(request));
   JexBase::HttpPostJson(
       jexSdk.Host(), JexSdk::CASH_URL, Json::Serialize(request), JexSdk::AES_SECRET,
-      [this, item, success, fail](std::optional<std::string> answer) {
+      [this, item, success, fail](const std::optional<std::string>& answer) {
         OnAnswer(answer, item, success, fail);
       },
-      [fail](int64_t code, std::string message) {
+      [fail](int64_t code, const std::string& message) {
         if (fail) fail(code, message);
       },
       caller);

@@ -23,7 +23,7 @@ class JexCallbackManager {
   explicit JexCallbackManager(JexSdk& jexSdk) : jexSdk(jexSdk) {}
 
   void SendReviewByItem(const std::string& email, const std::string& account, const JexItem& item,
-                        ReviewSuccess success, ReviewFail fail, platform::Lifetime caller = {});
+                        const ReviewSuccess& success, const ReviewFail& fail, platform::Lifetime caller = {});
 
   // What a submission answer says. Unusable: not a decrypted JSON object with a boolean isSuccess,
   // or accepted without a reviewId (string or null) and a timestamp that fits 32 bits.

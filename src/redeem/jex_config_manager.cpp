@@ -34,8 +34,8 @@ void JexConfigManager::LoadConfig() {
   JexBase::Log("read to send " + JexSdk::RULE_URL + " " + JexBase::MaskForLog(Json::Deserialize(body)));
   JexBase::HttpPostJson(
       host, JexSdk::RULE_URL, body, JexSdk::AES_SECRET,
-      [this](std::optional<std::string> text) { OnAnswer(text); },
-      [this](int64_t code, std::string message) {
+      [this](const std::optional<std::string>& text) { OnAnswer(text); },
+      [this](int64_t code, const std::string& message) {
         JexBase::Log("load http config error" + std::to_string(code) + " " + message);
         LoadFromFile();
       });

@@ -19,15 +19,15 @@ JexHost::~JexHost() {
 platform::HttpCallback JexHost::Guard(platform::HttpCallback callback, platform::Lifetime caller,
                                       std::shared_ptr<platform::HttpClient::RequestId> id) {
   std::weak_ptr<JexHost*> alive = _alive;
-  return
-      [alive, caller, callback = std::move(callback), id](long status, std::string body, std::string error) {
-        auto host = alive.lock();
-        if (!host) return;
-        auto& requests = (*host)->_requests;
-        requests.erase(std::remove(requests.begin(), requests.end(), *id), requests.end());
-        if (caller.Expired() || (*host)->_owner.Expired()) return;
-        callback(status, std::move(body), std::move(error));
-      };
+  return [alive, caller, callback = std::move(callback), id = std::move(id)](long status, std::string body,
+                                                                             std::string error) {
+    auto host = alive.lock();
+    if (!host) return;
+    auto& requests = (*host)->_requests;
+    requests.erase(std::remove(requests.begin(), requests.end(), *id), requests.end());
+    if (caller.Expired() || (*host)->_owner.Expired()) return;
+    callback(status, std::move(body), std::move(error));
+  };
 }
 
 void JexHost::Get(const std::string& url, double timeoutSeconds, platform::HttpCallback callback,

@@ -11,7 +11,7 @@ namespace JexNS {
 class Json {
  public:
   // Larger input is refused unread; deeper nesting is refused where it starts.
-  static constexpr size_t kMaxInputBytes = 4 * 1024 * 1024;
+  static constexpr size_t kMaxInputBytes = size_t{4} * 1024 * 1024;
   static constexpr int kMaxDepth = 256;
 
   // Reads one JSON text. Malformed, too large or too deep input gives none, and so does a string or

@@ -221,7 +221,7 @@ void RecvieView::SetClaimButtonsInteractable(bool interactable) {
   for (const auto& button : _redeemBtn) SetInteractable(button, interactable);
 }
 
-void RecvieView::WithAdvert(bool advert, std::function<void()> then, std::function<void()> again) {
+void RecvieView::WithAdvert(bool advert, std::function<void()> then, const std::function<void()>& again) {
   if (!advert) {
     then();
     return;

@@ -88,7 +88,7 @@ class RecvieView : public platform::Behaviour {
   void ContinueAllPPRedeem();
   // `then` at once, or after a watched rewarded advert at the main reward's placement; a skipped or
   // missing advert shows its toast and runs `again`. Presses are ignored while the advert runs.
-  void WithAdvert(bool advert, std::function<void()> then, std::function<void()> again);
+  void WithAdvert(bool advert, std::function<void()> then, const std::function<void()>& again);
   void HidePanels();
   // The coins of currency `index` fly to its balance; `landed` runs when the last one arrives.
   void Fly(int index, std::function<void()> landed);

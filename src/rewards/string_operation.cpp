@@ -14,7 +14,7 @@ bool IsNumber(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string OrZero(std::string s) { return s.empty() ? "0" : s; }
+std::string OrZero(std::string s) { return s.empty() ? std::string("0") : std::move(s); }
 
 // Checked operands without leading zeros ("0" for zero), so length decides the comparison rightly.
 std::optional<std::pair<std::string, std::string>> Operands(const char* operation, std::string_view a,
@@ -120,7 +120,8 @@ std::optional<std::string> StringOperation::Mut(std::string_view a, std::string_
     }
     if (carry > 0) row += static_cast<char>('0' + carry);
     std::reverse(row.begin(), row.end());
-    product = AddDigits(product, row + std::string(shift, '0'));
+    row.append(shift, '0');
+    product = AddDigits(product, row);
   }
   return product;
 }
@@ -137,7 +138,8 @@ std::optional<std::array<std::string, 2>> StringOperation::Des(std::string_view 
   std::string quotient;
   std::string remainder = OrZero(RemoveZero(dividend.substr(0, divisor.size() - 1)));
   for (size_t i = divisor.size() - 1; i < dividend.size(); ++i) {
-    remainder = OrZero(RemoveZero(remainder + dividend[i]));
+    remainder += dividend[i];
+    remainder = OrZero(RemoveZero(remainder));
     int count = 0;
     while (num1BiggerThanNum2(remainder, divisor) >= 0) {
       remainder = SubDigits(remainder, divisor);

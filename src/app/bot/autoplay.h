@@ -61,4 +61,4 @@ class Autoplay {
 // turn that ran (bonus turns marked), a line per replay and a summary on `out`. Runs with the settings,
 // log and advert network the caller set up, on a store of its own. Returns the process exit code (1
 // when a tap hung or started no turn).
-int RunAutoplay(int turns, uint64_t seed, std::ostream& out);
+int RunAutoplay(int taps, uint64_t seed, std::ostream& out);

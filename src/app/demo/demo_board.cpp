@@ -73,7 +73,8 @@ void DemoBoard::Update(float) {
 
 void DemoBoard::Raise(int column, int row) {
   using namespace platform;
-  size_t index = static_cast<size_t>(column * kSize + row);
+  const int cell = column * kSize + row;
+  const size_t index = static_cast<size_t>(cell);
   int number = ++_numbers[index];
   Node* cube = _cubes[index];
   if (const Sprite* sprite = Resources::Sprite("num_" + std::to_string(number)))

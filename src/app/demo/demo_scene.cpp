@@ -165,7 +165,8 @@ Node* BuildLanguagePanel(Node* ui) {
   UiText(overlay, "Title", "Language", 0, 478, 360, 70, 40);
   for (size_t i = 0; i < kCaptions.size(); ++i) {
     float x = i % 2 == 0 ? -150.0f : 150.0f;
-    float y = 360 - static_cast<float>(i / 2) * 86;
+    const size_t row = i / 2;
+    float y = 360 - static_cast<float>(row) * 86;
     UiImage(overlay, "CaptionCard", "card", x, y, 280, 74);
     UiText(overlay, "Caption", kCaptions[i], x, y, 260, 64, 32, kInk);
   }

@@ -12,7 +12,7 @@ class CurrencyCashView;
 enum class CurrencyScreenKind { Cash, GiftCard };
 
 // Built hidden; the manager shows it.
-Velnora::CurrencyView* BuildCurrencyScreen(platform::Node* parent, CurrencyScreenKind kind);
+Velnora::CurrencyView* BuildCurrencyScreen(platform::Node* parent, CurrencyScreenKind which);
 
 // The account entry of the phone order (the phone panel puts it in phone mode), built hidden.
 Velnora::CurrencyCashView* BuildPhoneAccountEntry(platform::Node* parent);

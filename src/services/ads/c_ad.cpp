@@ -49,14 +49,14 @@ void CAd::Shutdown() {
 }
 
 std::string CAd::getCountry() {
-  const std::string code = VelnoraNativePluginClass().GetCountry();
+  std::string code = VelnoraNativePluginClass().GetCountry();
   Log(std::string(TAG) + " getCountry " + code);
   Analytics::CData::LogEvent("Country_" + code);
   return code;
 }
 
 std::string CAd::getISO3Country() {
-  const std::string code = VelnoraNativePluginClass().GetISO3Country();
+  std::string code = VelnoraNativePluginClass().GetISO3Country();
   Log(std::string(TAG) + " getISO3Country " + code);
   Analytics::CData::LogEvent("ISO3Country_" + code);
   return code;

@@ -11,7 +11,7 @@ namespace {
 
 using platform::AnalyticsParameter;
 
-void Send(const std::string& name, std::vector<AnalyticsParameter> parameters = {}) {
+void Send(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {}) {
   if (!CData::isOK) return;
   platform::AnalyticsService::Current().LogEvent(name, parameters);
 }
