@@ -1,7 +1,7 @@
 // A writer stores the game's keys through the store while the test kills it with SIGKILL at random
 // moments; after each kill the store reopens with every acknowledged write present and intact.
 // MC_CRASH_TRIALS sets the number of kills (200 by default).
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, not in <csignal>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>

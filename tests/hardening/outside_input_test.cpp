@@ -38,7 +38,7 @@ std::vector<std::pair<std::string, std::string>> HostileTexts() {
       {"objects 22000 deep", "{\"x\":" + DeepObjects("1", 22000) + "}"},
       {"arrays 65000 deep", "{\"x\":" + DeepArrays(65000) + "}"},
       {"arrays at the top", DeepArrays(65000)},
-      {"5 MB", "{\"x\":\"" + std::string(5 * 1024 * 1024, 'x') + "\"}"},
+      {"5 MB", "{\"x\":\"" + std::string(size_t{5} * 1024 * 1024, 'x') + "\"}"},
   };
 }
 

@@ -8,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-extern char** environ;
-
 namespace redeemtest {
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args) {
@@ -20,6 +18,7 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -43,11 +44,13 @@ DroppingServer::DroppingServer(Drop drop) : _drop(drop) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
   socklen_t size = sizeof address;
-  getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
-  _port = ntohs(address.sin_port);
-  listen(_listener, 16);
+  // On a failure the port stays 0, so the test's requests fail to connect and say so.
+  if (bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0 || listen(_listener, 16) != 0)
+    std::perror("dropping server");
+  else
+    _port = ntohs(address.sin_port);
   _thread = std::thread([this] { Serve(); });
 }
 

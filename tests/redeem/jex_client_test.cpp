@@ -141,7 +141,7 @@ TEST_F(JexClientTest, UnusableAnswersFallBackToTheCache) {
                R"("item_configs":[{"item_name":"x","value":10,"item_conditions":[]}],"pop_rules":[],)"
                R"("cash_rule":{"name":"cost_total","params":[]}}]}})"),
        ""},
-      {200, Encrypt(std::string(3 * 1024 * 1024, '[')), ""},
+      {200, Encrypt(std::string(size_t{3} * 1024 * 1024, '[')), ""},
       {200, Encrypt("{\"isSuccess\":true,\"data\":{\"mulit_currency\":[]},\"note\":\"\xfe\xff\"}"),
        ""},  // not UTF-8
   };

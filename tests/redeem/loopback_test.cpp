@@ -194,9 +194,9 @@ TEST_F(LoopbackTest, ServerAnswersBadRequestsWithAnErrorAndKeepsServing) {
       {"/submitV2_1", encrypt("[1,2,3]"), 400},
       {"/submitV2_1", encrypt(R"({"gameId":1})"), 400},
       {"/submitV2_1", encrypt(std::string(50000, '[') + std::string(50000, ']')), 400},
-      {"/submitV2_1", std::string(300 * 1024, 'A'), 413},
+      {"/submitV2_1", std::string(size_t{300} * 1024, 'A'), 413},
       {"/mulitConfigV2_1", encrypt(R"({"gameId":"g"})"), 400},
-      {"/mulitConfigV2_1", std::string(5 * 1024 * 1024, 'A'), 413},
+      {"/mulitConfigV2_1", std::string(size_t{5} * 1024 * 1024, 'A'), 413},
   };
   for (const auto& c : cases) {
     auto res = client.Post(c.path, c.body, "text/plain");
@@ -363,9 +363,9 @@ TEST_F(LoopbackTest, NoSecretInTheLogTheEventsOrTheStore) {
   for (const auto& line : log->Lines()) texts.push_back(line.text);
   for (const auto& event : events) {
     texts.push_back(event.name);
-    for (const auto& [name, value] : event.params) texts.push_back(name + "=" + value);
+    for (const auto& [name, value] : event.params) texts.emplace_back(name).append("=").append(value);
   }
-  for (const auto& [key, value] : JexStore::GetAll()) texts.push_back(key + "=" + value);
+  for (const auto& [key, value] : JexStore::GetAll()) texts.emplace_back(key).append("=").append(value);
   texts.push_back(platform::Prefs().GetString(JexStore::ALL_KEYS));
   // The session was logged on the debug level, the submissions with their fields masked.
   ASSERT_GT(log->Lines().size(), 20u);

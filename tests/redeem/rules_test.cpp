@@ -123,6 +123,7 @@ TEST_F(RulesTest, RateZeroNeverAndHundredAlways) {
 TEST_F(RulesTest, IntervalOffersThenRefusesThenOffers) {
   auto rules = Rules(redeemtest::PopRuleJson("E", "event_with_interval", "2"));
   std::vector<bool> seen;
+  seen.reserve(7);
   for (int i = 0; i < 7; ++i) seen.push_back(rules.CanShow("PayPal", "E").canShow);
   EXPECT_EQ(seen, (std::vector<bool>{true, false, false, true, false, false, true}));
 }

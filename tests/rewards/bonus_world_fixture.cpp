@@ -35,8 +35,7 @@ void BonusWorldTest::Start() {
 std::string BonusWorldTest::TakeReceipt() {
   if (!receipt->ActiveSelf()) return "";
   receipt->SetActive(false);
-  const std::string asked = Velnora::CashOutManger::CurrencyType + " " +
-                            Velnora::CashOutManger::CurrencyState;
+  std::string asked = Velnora::CashOutManger::CurrencyType + " " + Velnora::CashOutManger::CurrencyState;
   Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::RecvieViewFinish,
                                                     Velnora::ToolUtil::MessageEntity(std::nullopt, false));
   return asked;

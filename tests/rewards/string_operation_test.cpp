@@ -122,7 +122,7 @@ TEST(StringOperationTest, RandomPairsAgreeWithWideIntegers) {
   for (int round = 0; round < 2000; ++round) {
     const Wide a = draw(), b = draw();
     const std::string x = ToText(a), y = ToText(b);
-    SCOPED_TRACE(x + " " + y);
+    SCOPED_TRACE(testing::Message() << x << " " << y);
     ASSERT_EQ(StringOperation::Add(x, y), ToText(a + b));
     ASSERT_EQ(StringOperation::Sub(x, y), SignedText(a, b));
     ASSERT_EQ(StringOperation::Mut(x, y), ToText(a * b));

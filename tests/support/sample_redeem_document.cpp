@@ -16,8 +16,7 @@ std::string ReadFile(const std::string& path) {
 
 std::string SampleRedeemDocument(const std::string& paypalItems) {
   const char* source = std::getenv("MC_SOURCE_DIR");
-  const std::string text = ReadFile(std::string(source ? source : ".") +
-                                    "/tools/redeem-server/sample_config.json");
+  std::string text = ReadFile(std::string(source ? source : ".") + "/tools/redeem-server/sample_config.json");
   if (paypalItems.empty()) return text;
   auto doc = nlohmann::json::parse(text);
   for (auto& currency : doc["data"]["mulit_currency"])

@@ -68,7 +68,7 @@ TEST_F(SettingsTest, DeepOrHugeFilesAreRefusedAndThePreviousSettingsKept) {
   EXPECT_EQ(settings.GetString("a"), std::string(100, '{') + "\"[[[");
   // Nesting as deep as a settings file may go still flattens.
   std::string nested = "1";
-  for (int i = 0; i < Settings::kMaxDepth; ++i) nested = "{\"k\":" + nested + "}";
+  for (int i = 0; i < Settings::kMaxDepth; ++i) nested.insert(0, "{\"k\":").append("}");
   EXPECT_TRUE(settings.LoadText(nested));
 
   std::ofstream(dataDir->File("big.json")) << huge;

@@ -34,7 +34,7 @@ TEST_F(ResourcesTest, ByNameAndPathAndMissingLogsOnce) {
   Sprite s;
   s.width = 4;
   s.height = 2;
-  s.pixels.assign(4 * 2 * 4, 255);
+  s.pixels.assign(size_t{4} * 2 * 4, 255);
   const Sprite* reg = Resources::RegisterSprite("Textures/Cubes/num_3", s);
   EXPECT_EQ(Resources::Sprite("Textures/Cubes/num_3"), reg);
   EXPECT_EQ(Resources::Sprite("num_3"), reg);

@@ -43,7 +43,7 @@ class LoopbackServer : public testsupport::LoopbackHttpServer {
       res.set_content("broken", "text/plain");
     });
     routes.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(std::string(64 * 1024, 'x'), "text/plain");
+      res.set_content(std::string(size_t{64} * 1024, 'x'), "text/plain");
     });
     routes.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -139,7 +139,7 @@ TEST_F(CurlHttpClientTest, CancelledRequestNeverAnswers) {
 TEST_F(CurlHttpClientTest, CallbackMayStartTheNextRequest) {
   Answer second;
   Answer first;
-  client.Get(server.Url("/ok"), {}, 5, [&](long, std::string, std::string) {
+  client.Get(server.Url("/ok"), {}, 5, [&](long, const std::string&, const std::string&) {
     first.done = true;
     client.Get(server.Url("/ok"), {}, 5, Into(second));
   });

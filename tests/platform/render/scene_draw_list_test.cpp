@@ -27,7 +27,7 @@ class SceneDrawListTest : public testsupport::QuietTest {
     sprite.name = "tile";
     sprite.width = 64;
     sprite.height = 32;
-    sprite.pixels.assign(64 * 32 * 4, 255);
+    sprite.pixels.assign(size_t{64} * 32 * 4, 255);
     sprite.border[0] = sprite.border[1] = sprite.border[2] = sprite.border[3] = 10;
     _sprite = Resources::RegisterSprite("tile", sprite);
     _canvas = Node::Create("UI");

@@ -11,7 +11,7 @@ class FullDiskVfs {
   FullDiskVfs(const FullDiskVfs&) = delete;
   FullDiskVfs& operator=(const FullDiskVfs&) = delete;
 
-  void SetFull(bool full);
+  void SetFull(bool on);
   // Writes refused so far.
   int Refused() const;
 };

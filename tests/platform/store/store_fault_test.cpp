@@ -1,11 +1,11 @@
 // The store under a full disk, a damaged file and a read-only folder: nothing already stored is
 // lost, only real damage moves the file aside, and the player hears of it once.
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -54,7 +54,7 @@ class StoreFaultTest : public testsupport::QuietTest {
     pid_t child = fork();
     if (child == 0) {
       write();
-      raise(SIGKILL);
+      std::raise(SIGKILL);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -207,7 +207,7 @@ TEST_F(StoreFaultTest, RealFullFilesystem) {
   ASSERT_TRUE(mount.Fill(folder + "/filler"));
   auto store = SqliteStore::Open(path);
   ExpectProgress(*store);
-  const std::string big(8 * 1024, 'x');
+  const std::string big(size_t{8} * 1024, 'x');
   for (int i = 0; i < 8; ++i) store->SetString("big" + std::to_string(i), big);
   EXPECT_GT(store->PendingChanges(), 0u);
   EXPECT_EQ(log->Count("cannot save to"), 1u);

@@ -14,8 +14,6 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace launchertest {
 namespace {
 
@@ -42,6 +40,7 @@ LauncherRun::LauncherRun(const std::vector<std::string>& launcherArgs,
   args.push_back("--");
   args.insert(args.end(), gameArgs.begin(), gameArgs.end());
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
@@ -51,8 +50,9 @@ LauncherRun::LauncherRun(const std::vector<std::string>& launcherArgs,
     if (!env.count(entry.substr(0, entry.find('=')))) environment.push_back(entry);
   }
   for (const auto& [name, value] : env)
-    if (!value.empty()) environment.push_back(name + "=" + value);
+    if (!value.empty()) environment.emplace_back(name).append("=").append(value);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (auto& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
 

@@ -79,6 +79,7 @@ TEST_F(Connections, SixtyFourIdleConnectionsDoNotDelayARealRequest) {
   // Half say nothing, half stall in the middle of a request.
   const std::string stalled = "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nContent-Length: 400\r\n\r\nAAAA";
   std::vector<int> idle;
+  idle.reserve(64);
   for (int i = 0; i < 64; ++i) idle.push_back(OpenStalled(server->Port(), i % 2 ? stalled : ""));
   for (int fd : idle) ASSERT_GE(fd, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // every one is with a worker now

@@ -107,7 +107,8 @@ class FakeServer {
     _server.Post("/mulitConfigV2_1", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(Encrypt(servertest::SampleConfigText()), "text/plain");
     });
-    _server.Post("/submitV2_1", [submit](const httplib::Request&, httplib::Response& res) { submit(res); });
+    _server.Post("/submitV2_1", [submit = std::move(submit)](const httplib::Request&,
+                                                             httplib::Response& res) { submit(res); });
     _port = _server.bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server.listen_after_bind(); });
     while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -14,8 +14,6 @@
 #include <memory>
 #include <vector>
 
-extern char** environ;
-
 namespace servertest {
 namespace {
 
@@ -53,6 +51,7 @@ int FreePort() {
 bool Run(std::vector<std::string> argv, const std::string& log) {
   if (geteuid() == 0) argv.insert(argv.begin(), {"/usr/sbin/runuser", "-u", "nobody", "--"});
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (auto& arg : argv) args.push_back(arg.data());
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;

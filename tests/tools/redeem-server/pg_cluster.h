@@ -22,7 +22,7 @@ class PgCluster {
 
  private:
   PgCluster() = default;
-  bool Start(std::string* why);
+  bool Start(std::string* reason);
   // Runs a statement of this class's own making on the maintenance database.
   bool Maintain(const std::string& sql);
 

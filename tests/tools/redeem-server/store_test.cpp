@@ -44,6 +44,7 @@ TEST_P(Store, LimitHoldsForThreadsOnTwoConnections) {
   std::map<SubmissionStore::InsertResult, int> results;
   std::mutex resultsMutex;
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
       SubmissionStore& db = t % 2 ? *second : *first;
@@ -72,6 +73,7 @@ TEST_P(Store, AReviewIdIsStoredOnceEvenFromTwoConnectionsAtOnce) {
   std::map<SubmissionStore::InsertResult, int> results;
   std::mutex resultsMutex;
   std::vector<std::thread> threads;
+  threads.reserve(2);
   for (int t = 0; t < 2; ++t)
     threads.emplace_back([&, t] {
       go.arrive_and_wait();
@@ -100,6 +102,7 @@ TEST_P(Store, SchemaIsUpgradedOnceAndReopeningKeepsTheRows) {
   // Servers starting together take turns at the upgrade.
   std::vector<std::thread> starts;
   std::atomic<int> opened{0};
+  starts.reserve(4);
   for (int i = 0; i < 4; ++i)
     starts.emplace_back([&] {
       try {

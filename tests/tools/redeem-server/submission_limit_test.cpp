@@ -76,11 +76,13 @@ TEST_F(ConcurrentSubmissions, LimitIsExactForOneAndForTwentyDevices) {
     SCOPED_TRACE(devices);
     const std::string prefix = "dev" + std::to_string(devices) + "-";
     std::vector<std::string> bodies;
+    bodies.reserve(kRequests);
     for (int i = 0; i < kRequests; ++i) bodies.push_back(ValidBody(prefix + std::to_string(i % devices)));
     std::vector<std::string> answers(kRequests);
     std::vector<int> statuses(kRequests, 0);
     std::latch go(kRequests);
     std::vector<std::thread> threads;
+    threads.reserve(kRequests);
     for (int i = 0; i < kRequests; ++i)
       threads.emplace_back([&, i] {
         httplib::Client client("127.0.0.1", server->Port());

@@ -46,7 +46,7 @@ class AdOverlayRenderTest : public testsupport::QuietTest {
             network.ShowInterstitial("Replay");
         },
         platform::Clock::Real);
-    const std::string path = folder + "/" + name;
+    std::string path = folder + "/" + name;
     EXPECT_TRUE(backend.Screenshot(path, after, {}));
     EXPECT_NE(rewarded ? network.RewardedOverlay() : network.InterstitialOverlay(), nullptr);
     return path;

@@ -76,7 +76,8 @@ TEST_F(SdlRendererTest, DrawingTheChangedAreasGivesTheFullRedrawsPicture) {
   Node* cubes[16];
   for (int i = 0; i < 16; ++i) {
     cubes[i] = Node::Create("Cube", board);
-    cubes[i]->localPosition = {static_cast<float>(i % 4) * 1.3f, static_cast<float>(i / 4) * 1.3f, 0};
+    const int column = i % 4, row = i / 4;
+    cubes[i]->localPosition = {static_cast<float>(column) * 1.3f, static_cast<float>(row) * 1.3f, 0};
     cubes[i]->localScale = {0.5f, 0.5f, 1};
     cubes[i]->AddComponent<SpriteRenderer>(Resources::Sprite("num_" + std::to_string(1 + i % 12)));
   }
