@@ -30,6 +30,7 @@ void BM_FrameWith10kTweens(benchmark::State& state) {
   Fresh();
   const int tweens = static_cast<int>(state.range(0));
   std::vector<Node*> nodes;
+  nodes.reserve(static_cast<size_t>(tweens / 4));
   for (int i = 0; i < tweens / 4; ++i) nodes.push_back(Node::Create("n"));
   for (int i = 0; i < tweens; ++i) {
     Node* n = nodes[static_cast<size_t>(i / 4)];
@@ -65,6 +66,7 @@ void BM_PlainLoop10kTweenFloor(benchmark::State& state) {
     Ease ease;
   };
   std::vector<Node*> nodes;
+  nodes.reserve(2500);
   for (int i = 0; i < 2500; ++i) nodes.push_back(Node::Create("n"));
   std::vector<Plain> plains;
   for (int i = 0; i < 10000; ++i) {

@@ -60,7 +60,7 @@ std::string BigDocument(size_t bytes) {
 }
 
 const std::string& Document() {
-  static const std::string doc = BigDocument(1024 * 1024);
+  static const std::string doc = BigDocument(size_t{1024} * 1024);
   return doc;
 }
 

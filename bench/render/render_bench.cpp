@@ -69,8 +69,10 @@ Node* BuildBusyScreen(int width = 720, int height = 1334) {
   panel("card", 0, -420, 150, 150);
   panel("card", 200, -420, 150, 150);
   for (int i = 0; i < 30; ++i) {
+    const int row = i / 3;
     Node* n = Node::Create("Text", ui);
-    n->localPosition = {-240.0f + (i % 3) * 240.0f, 620.0f - (i / 3) * 30.0f - (i > 14 ? 700 : 0), 0};
+    n->localPosition = {-240.0f + (i % 3) * 240.0f,
+                        620.0f - static_cast<float>(row) * 30.0f - (i > 14 ? 700 : 0), 0};
     n->AddComponent<RectSize>(220, 30);
     auto* t = n->AddComponent<Text>(i % 2 ? "Coins <color=#FFD24A>" + std::to_string(100 + i) + "</color>"
                                           : "Level " + std::to_string(i));

@@ -73,6 +73,7 @@ int PlayLauncher::ExecGame() {
   std::vector<std::string> all{_options.game};
   all.insert(all.end(), _options.gameArgs.begin(), _options.gameArgs.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
   execv(argv[0], argv.data());

@@ -79,7 +79,7 @@ std::optional<std::string> PrivateFile::Read(const std::string& path, std::strin
     }
     if (n == 0) break;
     text.append(buffer, static_cast<size_t>(n));
-    if (text.size() > 64 * 1024) {
+    if (text.size() > size_t{64} * 1024) {
       *error = "cannot read " + path + ": larger than expected";
       close(fd);
       return std::nullopt;

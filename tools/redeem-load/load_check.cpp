@@ -51,7 +51,8 @@ bool LoadCheck::Database(LoadReport& report, const std::string& target, std::str
     std::vector<std::string> lost, extra;
     std::set_difference(seen.begin(), seen.end(), stored.begin(), stored.end(), std::back_inserter(lost));
     std::set_difference(stored.begin(), stored.end(), seen.begin(), seen.end(), std::back_inserter(extra));
-    for (const auto& id : lost) report.AddFault("accepted but not stored", deviceId + " " + id);
+    for (const auto& id : lost)
+      report.AddFault("accepted but not stored", std::string(deviceId).append(" ").append(id));
     if (static_cast<long>(extra.size()) > unnamed)
       report.AddFault("stored but never accepted", deviceId + " " + extra.front());
   }

@@ -1,5 +1,6 @@
 #include "load_generator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -81,7 +82,7 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
   SubmissionMaker probe(o.key, {});
   std::string document, failure = "no answer";
   http.Post(o.baseUrls.front() + "/mulitConfigV2_1", kHeaders, probe.ConfigRequest(_prefix + "config"),
-            o.timeoutSeconds, [&](long status, std::string body, std::string text) {
+            o.timeoutSeconds, [&](long status, const std::string& body, const std::string& text) {
               if (!text.empty())
                 failure = text + " (status " + std::to_string(status) + ")";
               else if (auto plain = probe.Decrypt(body))
@@ -96,6 +97,7 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
   SubmissionMaker maker(o.key, *items);
 
   std::vector<std::string> devices;
+  devices.reserve(static_cast<size_t>(std::max(o.devices, 0)));
   for (int i = 0; i < o.devices; ++i) devices.push_back(_prefix + std::to_string(i));
   for (const auto& id : devices) report.AddDevice(id);
   std::mt19937 random(o.seed);
@@ -116,7 +118,7 @@ bool LoadGenerator::Run(LoadReport& report, std::string* error) {
     const std::string& base = o.baseUrls[turn++ % o.baseUrls.size()];
     Clock::time_point sent = Clock::now();
     http.Post(base + "/submitV2_1", kHeaders, maker.Body(kind, deviceId, random), o.timeoutSeconds,
-              [&, kind, deviceId, sent](long status, std::string body, std::string text) {
+              [&, kind, deviceId, sent](long status, const std::string& body, const std::string& text) {
                 report.Record(kind, deviceId, Classify(status, body, text, maker), MillisecondsSince(sent));
                 if (Clock::now() < deadline || started < o.minRequests) submit();
               });

@@ -119,7 +119,7 @@ int AdminCommand::Mark(const std::string& reviewId, const std::string& status, c
 int AdminCommand::Export(const std::string& day, std::ostream& csv) {
   auto start = DayStart(day);
   if (!start) return Fail("the day must be YYYY-MM-DD, got " + day);
-  auto rows = _store.PaidBetween(*start, *start + 24 * 3600);
+  auto rows = _store.PaidBetween(*start, *start + int64_t{24} * 3600);
   if (!rows) return Fail("cannot read the payouts");
   if (!Audit("export", "", day + ": " + std::to_string(rows->size()) + " payout(s)")) return 1;
   CsvWriter writer(csv);

@@ -269,7 +269,7 @@ void RedeemServer::Route() {
     RefuseOtherMethods("/control/fault", "POST");
   }
   _server->set_exception_handler(
-      [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+      [](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& error) {
         std::string what = "unknown";
         try {
           if (error) std::rethrow_exception(error);

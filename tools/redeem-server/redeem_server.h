@@ -30,7 +30,7 @@ struct ServerOptions {
   int databaseConnections = 8;        // PostgreSQL connections shared by the workers
   std::string key;                    // the 16-character transport key
   int submissionsPerDevice = 5;       // accepted submissions per device id
-  size_t maxBodyBytes = 256 * 1024;
+  size_t maxBodyBytes = size_t{256} * 1024;
   // Each open connection holds a worker while it waits for its next request, so the pool is sized
   // well above the clients expected at once; an idle or stalled connection is dropped after
   // `idleSeconds` without a byte.
@@ -84,7 +84,7 @@ class RedeemServer {
   std::string HandleTimestamp(httplib::Response& res);
   std::string HandleReady(httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res);
-  void Reply(httplib::Response& res, const std::string& json);
+  void Reply(httplib::Response& res, const std::string& text);
   static void BadRequest(httplib::Response& res, int status, const std::string& message);
 
   ServerOptions _options;
