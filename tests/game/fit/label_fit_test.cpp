@@ -115,13 +115,18 @@ TEST_F(LabelFitTest, EveryLabelOfEveryScreenFitsItsBoxInEveryLanguageWithoutSpli
     const auto language = static_cast<LanguageType>(value);
     LanguageManager::Instance()->SetLanguage(language);
     for (const Screen& s : screens) {
-      if (s.popup) UIView::instance->SetPopup(s.popup, true);
+      // SetPopup knows only the game's own popups: a screen it cannot open would go unchecked.
+      if (s.popup) {
+        ASSERT_TRUE(UIView::instance->SetPopup(s.popup, true)) << s.name;
+      }
       if (s.list) dropdown->Show();
       backend->Advance(1.0);  // the popup's opening animation has ended
       const size_t checked = CheckFrame(fonts, s.name, language).size();
       EXPECT_GE(checked, s.popup ? 5u : 3u) << s.name;  // the screen was on show
       if (s.list) dropdown->Hide();
-      if (s.popup) UIView::instance->SetPopup(s.popup, false);
+      if (s.popup) {
+        ASSERT_TRUE(UIView::instance->SetPopup(s.popup, false)) << s.name;
+      }
       backend->Advance(1.0);
     }
     // The toasts the buy screen shows, at their full opacity.
