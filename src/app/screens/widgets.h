@@ -15,10 +15,10 @@ struct Sprite;
 
 namespace screens {
 
-// The name of a node whose text the screen's LanguageTool sets from the language table: `name` "-" `key`.
 // The registered sprite `name`, or null.
 const platform::Sprite* Art(const char* name);
 
+// The name of a node whose text the screen's LanguageTool sets from the language table: `name` "-" `key`.
 std::string Keyed(const std::string& name, const std::string& key);
 
 platform::Node* Picture(const std::string& name, platform::Node* parent, const char* sprite,
