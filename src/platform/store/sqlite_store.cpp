@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -22,6 +23,18 @@ const char* kSchema =
 constexpr int kWaitMs = 2000;
 
 enum Kind { KindInt = 1, KindFloat = 2, KindString = 3 };
+
+// The account entries of a currency (currency id + "CashOutEMail1" / "CashOutEMail2"): personal
+// data the store needs to keep, never in the clear.
+bool IsPersonal(std::string_view key) {
+  for (std::string_view suffix : {"CashOutEMail1", "CashOutEMail2"})
+    if (key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix) return true;
+  return false;
+}
+
+std::string KeyFileOf(const std::string& path) {
+  return std::filesystem::path(path).replace_extension(".key").string();
+}
 
 // How an attempt to open the file ended.
 enum class Outcome { Ok, Damaged, Refused };
@@ -210,7 +223,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
 }
 
 SqliteStore::SqliteStore(const std::string& path, sqlite3* db, bool onDisk, bool readOnly)
-    : _path(path), _db(db), _onDisk(onDisk), _readOnly(readOnly) {
+    : _path(path),
+      _sealed(SealedText::WithKeyFile(KeyFileOf(path))),
+      _db(db),
+      _onDisk(onDisk),
+      _readOnly(readOnly) {
   // A read-only view of a file without the table (a store never written) reads as empty.
   if (!Prepare() && !readOnly) Log::Error("store: cannot prepare statements");
 }
@@ -298,7 +315,12 @@ T SqliteStore::Read(const std::string& key, T fallback) const {
 int SqliteStore::GetInt(const std::string& key, int fallback) const { return Read(key, fallback); }
 float SqliteStore::GetFloat(const std::string& key, float fallback) const { return Read(key, fallback); }
 std::string SqliteStore::GetString(const std::string& key, const std::string& fallback) const {
-  return Read(key, fallback);
+  std::string text = Read(key, fallback);
+  // An account entry stored before entries were sealed reads as it is, and is sealed when next written.
+  if (!IsPersonal(key) || !SealedText::IsSealed(text)) return text;
+  if (auto clear = _sealed.Open(text)) return *clear;
+  Log::Warn("store: " + key + " does not open with this install's key; reading it as empty");
+  return "";
 }
 bool SqliteStore::HasKey(const std::string& key) const { return Lookup(key).has_value(); }
 
@@ -363,7 +385,9 @@ bool SqliteStore::Change(const std::string& key, std::optional<Value> value) {
 
 bool SqliteStore::SetInt(const std::string& key, int value) { return Change(key, value); }
 bool SqliteStore::SetFloat(const std::string& key, float value) { return Change(key, value); }
-bool SqliteStore::SetString(const std::string& key, const std::string& value) { return Change(key, value); }
+bool SqliteStore::SetString(const std::string& key, const std::string& value) {
+  return Change(key, IsPersonal(key) ? _sealed.Seal(value) : value);
+}
 void SqliteStore::DeleteKey(const std::string& key) { Change(key, std::nullopt); }
 
 void SqliteStore::DeleteAll() {

@@ -4,12 +4,15 @@
 // aside, together with its -wal and -shm, and a fresh store started. A full disk, a busy file or a
 // read-only folder keep the file where it is: what is stored is still served, and the changes that
 // could not be committed are kept in memory and retried on the next change and on Save.
+// The player's payout accounts are kept sealed in the file (SealedText, key in "<store>.key"):
+// they read back in the clear, but the file never holds them so.
 #include <chrono>
 #include <map>
 #include <optional>
 #include <variant>
 
 #include "platform/store/preference_store.h"
+#include "platform/store/sealed_text.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -63,6 +66,7 @@ class SqliteStore : public PreferenceStore {
   T Read(const std::string& key, T fallback) const;
 
   std::string _path;
+  SealedText _sealed;
   sqlite3* _db;
   bool _onDisk;
   bool _readOnly;

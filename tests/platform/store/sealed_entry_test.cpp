@@ -1,0 +1,100 @@
+// The player's payout accounts are sealed in the store's file under a key of the install: they read
+// back in the clear, never stand so in the file, and a file taken to another install (or damaged)
+// reads them as empty rather than as garbage.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/store/sealed_text.h"
+#include "platform/store/sqlite_store.h"
+#include "support/test_env.h"
+
+namespace {
+
+using platform::SealedText;
+using platform::SqliteStore;
+
+class SealedEntryTest : public testsupport::QuietTest {
+ protected:
+  std::string Path() const { return dataDir->File("prefs.db"); }
+  std::string KeyPath() const { return dataDir->File("prefs.key"); }
+  std::string FileBytes() const {
+    std::string all;
+    for (const char* suffix : {"", "-wal"}) {
+      std::ifstream in(Path() + suffix, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      all += text.str();
+    }
+    return all;
+  }
+};
+
+TEST_F(SealedEntryTest, TextsOpenOnlyWithTheirOwnKeyAndUntouched) {
+  const SealedText mine = SealedText::WithKeyFile(KeyPath());
+  const SealedText other = SealedText::WithKeyFile(dataDir->File("other.key"));
+  for (const std::string& clear :
+       {std::string(), std::string("player@example.com"), std::string("ключ 😀"), std::string(3000, 'x')}) {
+    const std::string sealed = mine.Seal(clear);
+    EXPECT_TRUE(SealedText::IsSealed(sealed));
+    EXPECT_EQ(sealed.find(clear.empty() ? "\x01" : clear), std::string::npos);
+    EXPECT_EQ(mine.Open(sealed), clear);
+    EXPECT_NE(mine.Seal(clear), sealed) << "a fresh nonce each time";
+    EXPECT_EQ(other.Open(sealed), std::nullopt);
+    std::string flipped = sealed;
+    flipped.back() = flipped.back() == '0' ? '1' : '0';
+    EXPECT_EQ(mine.Open(flipped), std::nullopt);
+    EXPECT_EQ(mine.Open(sealed.substr(0, sealed.size() - 2)), std::nullopt);
+  }
+  for (const char* notSealed : {"", "player@example.com", "sealed1:", "sealed1:zz", "sealed1:00"})
+    EXPECT_EQ(mine.Open(notSealed), std::nullopt) << notSealed;
+  // The same key file gives the same key; only its owner may read it.
+  EXPECT_EQ(SealedText::WithKeyFile(KeyPath()).Open(mine.Seal("again")), "again");
+  struct stat info {};
+  ASSERT_EQ(::stat(KeyPath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(SealedEntryTest, AccountEntriesAreSealedInTheFileAndReadBackAcrossRuns) {
+  {
+    auto store = SqliteStore::Open(Path());
+    store->SetString("PayPalCashOutEMail1", "player@example.com");
+    store->SetString("AmazonCashOutEMail2", "amazon-account-77");
+    store->SetString("iPhone12CashOutEMail1", "phone@example.com");
+    store->SetString("PlainKey", "plain-value-1");
+    EXPECT_EQ(store->GetString("PayPalCashOutEMail1"), "player@example.com");
+    EXPECT_EQ(FileBytes().find("player@example.com"), std::string::npos);
+  }
+  const std::string bytes = FileBytes();
+  for (const char* clear : {"player@example.com", "amazon-account-77", "phone@example.com"})
+    EXPECT_EQ(bytes.find(clear), std::string::npos) << clear;
+  EXPECT_NE(bytes.find("plain-value-1"), std::string::npos) << "other values are stored as they are";
+  auto store = SqliteStore::Open(Path());
+  EXPECT_EQ(store->GetString("PayPalCashOutEMail1"), "player@example.com");
+  EXPECT_EQ(store->GetString("AmazonCashOutEMail2"), "amazon-account-77");
+  EXPECT_EQ(store->GetString("iPhone12CashOutEMail1"), "phone@example.com");
+}
+
+TEST_F(SealedEntryTest, AnEntryThatDoesNotOpenReadsAsEmptyAndAnOlderClearEntryAsItIs) {
+  {
+    auto store = SqliteStore::Open(Path());
+    store->SetString("PayPalCashOutEMail1", "player@example.com");
+  }
+  // The file on another install: its key is not this one.
+  std::filesystem::remove(KeyPath());
+  auto store = SqliteStore::Open(Path());
+  EXPECT_TRUE(store->HasKey("PayPalCashOutEMail1"));
+  EXPECT_EQ(store->GetString("PayPalCashOutEMail1", "fallback"), "");
+  EXPECT_TRUE(log->Contains("store: PayPalCashOutEMail1 does not open with this install's key"));
+  EXPECT_FALSE(log->Contains("player@example.com"));
+  // The player types it again: sealed under the new key.
+  store->SetString("PayPalCashOutEMail1", "player@example.com");
+  EXPECT_EQ(store->GetString("PayPalCashOutEMail1"), "player@example.com");
+  // A value of another key that merely looks sealed is no entry and reads as it is.
+  store->SetString("Note", "sealed1:00");
+  EXPECT_EQ(store->GetString("Note"), "sealed1:00");
+}
+
+}  // namespace
