@@ -1,6 +1,7 @@
 #include "platform/core/settings.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +109,11 @@ int Settings::GetInt(const std::string& key, int fallback) const {
   // Also false for NaN.
   if (!(*value >= std::numeric_limits<int>::min() && *value <= std::numeric_limits<int>::max())) {
     Log::Warn("settings: " + key + " is out of range; using the default");
+    return fallback;
+  }
+  // 12.9 is no count of anything: a bad value, not 12.
+  if (std::trunc(*value) != *value) {
+    Log::Warn("settings: " + key + " is not a whole number; using the default");
     return fallback;
   }
   return static_cast<int>(*value);

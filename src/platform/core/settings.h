@@ -26,7 +26,7 @@ class Settings {
   std::optional<std::string> Find(const std::string& key) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   double GetDouble(const std::string& key, double fallback) const;
-  // The fallback (logged) for a value that is no number or outside the int range.
+  // The fallback (logged) for a value that is no number, not whole, or outside the int range.
   int GetInt(const std::string& key, int fallback) const;
   bool GetBool(const std::string& key, bool fallback) const;
 

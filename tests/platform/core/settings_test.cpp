@@ -18,7 +18,7 @@ class SettingsTest : public testsupport::QuietTest {
   Settings settings;
 };
 
-TEST_F(SettingsTest, IntegersOutsideTheIntRangeAreRejectedLikeOtherBadValues) {
+TEST_F(SettingsTest, IntegersOutsideTheIntRangeOrWithAFractionAreRejectedLikeOtherBadValues) {
   const std::pair<const char*, int> cases[] = {
       {"7", 7},
       {"-2147483648", -2147483648},
@@ -30,7 +30,12 @@ TEST_F(SettingsTest, IntegersOutsideTheIntRangeAreRejectedLikeOtherBadValues) {
       {"inf", 5},
       {"2147483648", 5},
       {"not a number", 5},
-      {"12.9", 12},
+      {"12.9", 5},
+      {"-0.5", 5},
+      {"2147483646.5", 5},
+      {"12.0", 12},
+      {"1e2", 100},
+      {"-0", 0},
   };
   for (const auto& [text, expected] : cases) {
     log->Clear();
@@ -39,9 +44,11 @@ TEST_F(SettingsTest, IntegersOutsideTheIntRangeAreRejectedLikeOtherBadValues) {
     EXPECT_EQ(log->Count("using the default"), expected == 5 ? 1u : 0u) << text;
   }
   // From the file, and from the environment that overrides it.
-  ASSERT_TRUE(settings.LoadText(R"({"a": 3e9, "b": {"c": -1e300}})"));
+  ASSERT_TRUE(settings.LoadText(R"({"a": 3e9, "b": {"c": -1e300}, "d": 12.9, "e": 12.0})"));
   EXPECT_EQ(settings.GetInt("a", 1), 1);
   EXPECT_EQ(settings.GetInt("b.c", 2), 2);
+  EXPECT_EQ(settings.GetInt("d", 3), 3);
+  EXPECT_EQ(settings.GetInt("e", 3), 12);
   setenv("MC_REMOTE_MAX_FETCHES_PER_HOUR", "1e10", 1);
   EXPECT_EQ(settings.GetInt("remote.max_fetches_per_hour", 5), 5);
   unsetenv("MC_REMOTE_MAX_FETCHES_PER_HOUR");
