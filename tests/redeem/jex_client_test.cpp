@@ -413,6 +413,45 @@ TEST_F(JexSubmissionTest, RequestCarriesTheItemAndTheStoreInServerOrder) {
   EXPECT_TRUE(log->Contains("\"email\":\"***\""));
 }
 
+// The transport's limits on the game's clock: an unanswered clock request fails after 5 s, an
+// unanswered submission after 15 s, each to its own caller; the submission spends nothing and is
+// sent once.
+TEST_F(JexSubmissionTest, UnansweredRequestsTimeOutAfterTheirLimitsAndSpendNothing) {
+  while (AnswerClock(1700000000000)) backend->Step();  // the start's own request
+  http->TimeOutOn([] { return platform::Engine::Instance().Time().unscaledTime; });
+  std::optional<std::pair<int64_t, std::string>> clockFailure, submissionFailure;
+  bool anySuccess = false;
+  JexApi::GetTimestampFromNetwork([&](int) { anySuccess = true; },
+                                  [&](int64_t code, const std::string& m) {
+                                    clockFailure = {code, m};
+                                  });
+  JexApi::SendReviewByItem(
+      "e", "a", item, [&](const std::string&, int) { anySuccess = true; },
+      [&](int64_t code, const std::string& m) {
+        submissionFailure = {code, m};
+      });
+  const std::pair<int64_t, std::string> timedOut{0, FakeHttpClient::kTimedOut};
+  struct Moment {
+    double at;  // seconds since both went out
+    bool clockFailed, submissionFailed;
+  } moments[] = {{4.9, false, false}, {5.1, true, false}, {14.9, true, false}, {15.1, true, true}};
+  double elapsed = 0;
+  for (const auto& m : moments) {
+    backend->Advance(m.at - elapsed);
+    elapsed = m.at;
+    EXPECT_EQ(clockFailure.has_value(), m.clockFailed) << m.at;
+    EXPECT_EQ(submissionFailure.has_value(), m.submissionFailed) << m.at;
+  }
+  EXPECT_EQ(clockFailure, timedOut);
+  EXPECT_EQ(submissionFailure, timedOut);
+  EXPECT_FALSE(anySuccess);
+  EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 12.5f);
+  EXPECT_FLOAT_EQ(JexStore::GetFloat("rand_cash_amount_PayPal", -1), 4.0f);
+  EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
+  EXPECT_EQ(CountRequests("/submitV2_1"), 1u);
+  EXPECT_EQ(log->Count("jex: http request failed"), 2u);
+}
+
 TEST_F(JexSubmissionTest, AcceptedSubmissionsPayOutAndRecordTheirIds) {
   std::vector<std::string> ids;
   JexApi::SendReviewByItem(

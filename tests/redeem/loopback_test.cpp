@@ -162,23 +162,6 @@ TEST_F(LoopbackTest, RefusingServerClosesTheClient) {
   EXPECT_EQ(JexApi::GetJexStatus(), JexStatus::JEX_CLOSE);
 }
 
-TEST_F(LoopbackTest, SlowClockTimesOutAfterFiveSeconds) {
-  StartServer(FaultMode::None, 2, 6.5);
-  StartClient();
-  ASSERT_TRUE(opened);
-  server->SetFault(FaultMode::Slow);
-  std::optional<std::pair<int64_t, std::string>> failure;
-  auto start = std::chrono::steady_clock::now();
-  JexApi::GetTimestampFromNetwork(nullptr, [&](int64_t code, const std::string& m) { failure = {code, m}; });
-  ASSERT_TRUE(RunUntil([&] { return failure.has_value(); }, 60));
-  auto waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(failure->first, 0);
-  EXPECT_NE(failure->second.find("imed out"), std::string::npos) << failure->second;
-  EXPECT_GT(waited, 4.5);
-  EXPECT_LT(waited, 6.4);
-  server->SetFault(FaultMode::None);
-}
-
 TEST_F(LoopbackTest, ServerAnswersBadRequestsWithAnErrorAndKeepsServing) {
   StartServer();
   httplib::Client client("127.0.0.1", server->Port());
@@ -317,20 +300,35 @@ TEST_F(LoopbackTest, NetworkFaultsCreditNothingAndSendEachSubmissionAtMostOnce) 
   server->SetFault(FaultMode::None);
 }
 
-// The one slow test: a submission to a server that does not answer gives up after 15 s of real
-// time, credits and subtracts nothing, and was sent once.
-TEST_F(LoopbackTest, SlowSubmissionTimesOutAfterFifteenSeconds) {
-  StartServer(FaultMode::None, 2, 16.5);
+// The one slow test, on the real clock: a server slower than both limits. The clock request gives
+// up after 5 s, the submission sent with it after 15 s, each with the transport's time-out (not the
+// server's late answer); nothing is credited or subtracted and the submission was sent once.
+TEST_F(LoopbackTest, TheFiveAndFifteenSecondLimitsHoldOnTheRealClock) {
+  StartServer(FaultMode::None, 2, 17.0);
   StartClient();
   ASSERT_TRUE(opened);
   server->SetFault(FaultMode::Slow);
   JexStore::SetFloat("cash_amount_PayPal", 150.0f);
-  const auto start = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto since = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  std::optional<std::pair<int64_t, std::string>> clockFailure;
+  double clockWaited = 0;
+  JexApi::GetTimestampFromNetwork(nullptr, [&](int64_t code, const std::string& m) {
+    clockFailure = {code, m};
+    clockWaited = since();
+  });
   auto [code, message] = Submit(*JexApi::GetJexItemByIndex("PayPal", 0));
-  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double submissionWaited = since();
+  ASSERT_TRUE(clockFailure.has_value());
+  EXPECT_EQ(clockFailure->first, 0);
+  EXPECT_NE(clockFailure->second.find("imed out"), std::string::npos) << clockFailure->second;
+  EXPECT_EQ(code, 0);
   EXPECT_NE(message.find("imed out"), std::string::npos) << message;
-  EXPECT_GT(waited, 14.5);
-  EXPECT_LT(waited, 16.4);
+  // Neither gave up early; the server's answers (after 17 s) came too late for both.
+  EXPECT_GT(clockWaited, 4.5);
+  EXPECT_GT(submissionWaited, 14.5);
+  EXPECT_LT(clockWaited, submissionWaited);
   EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 150.0f);
   EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
   server->SetFault(FaultMode::None);

@@ -26,17 +26,31 @@ class NoAdBridge : public AdBridge {
   }
 };
 
-std::unique_ptr<AdBridge>& Slot() {
-  static std::unique_ptr<AdBridge> bridge = std::make_unique<NoAdBridge>();
-  return bridge;
+// The installed bridge. At exit it may end before objects that still hold it as their listener; the
+// flag (nothing to destroy) says so to them.
+bool slotGone = false;
+
+struct Slot {
+  std::unique_ptr<AdBridge> bridge = std::make_unique<NoAdBridge>();
+  Slot() = default;
+  Slot(const Slot&) = delete;
+  Slot& operator=(const Slot&) = delete;
+  ~Slot() { slotGone = true; }
+};
+
+std::unique_ptr<AdBridge>& Installed() {
+  static Slot slot;
+  return slot.bridge;
 }
 
 }  // namespace
 
-AdBridge& AdBridge::Current() { return *Slot(); }
+AdBridge& AdBridge::Current() { return *Installed(); }
+
+AdBridge* AdBridge::Existing() { return slotGone ? nullptr : Installed().get(); }
 
 void AdBridge::Install(std::unique_ptr<AdBridge> bridge) {
-  Slot() = bridge ? std::move(bridge) : std::make_unique<NoAdBridge>();
+  Installed() = bridge ? std::move(bridge) : std::make_unique<NoAdBridge>();
 }
 
 void AdBridge::SetAttributionListener(AttributionListener listener) {

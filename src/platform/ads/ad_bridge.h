@@ -55,6 +55,8 @@ class AdBridge {
 
   // The process-wide bridge. Until the app installs one, a bridge that never has an advert.
   static AdBridge& Current();
+  // The bridge, or none once it has ended at exit (for listeners that end after it).
+  static AdBridge* Existing();
   static void Install(std::unique_ptr<AdBridge> bridge);
 
  protected:

@@ -9,7 +9,7 @@ HttpClient::RequestId FakeHttpClient::Record(std::string method, const std::stri
                                              double timeoutSeconds, HttpCallback callback) {
   RequestId id = _nextId++;
   _requests.push_back({id, std::move(method), url, headers, std::move(body), timeoutSeconds});
-  _open.push_back({id, std::move(callback)});
+  _open.push_back({id, std::move(callback), _now ? _now() : 0.0, timeoutSeconds});
   return id;
 }
 
@@ -58,7 +58,19 @@ bool FakeHttpClient::AnswerNext(long status, std::string body, std::string error
   return Answer(_open.front().id, status, std::move(body), std::move(error));
 }
 
+void FakeHttpClient::TimeOutOn(std::function<double()> now) {
+  _now = std::move(now);
+  for (Open& open : _open) open.startedAt = _now();
+}
+
 void FakeHttpClient::Poll() {
+  if (_now) {
+    const double now = _now();
+    std::vector<RequestId> expired;
+    for (const Open& open : _open)
+      if (now - open.startedAt >= open.timeoutSeconds) expired.push_back(open.id);
+    for (RequestId id : expired) Answer(id, 0, "", kTimedOut);
+  }
   auto deliveries = std::move(_queued);
   _queued.clear();
   for (auto& delivery : deliveries)

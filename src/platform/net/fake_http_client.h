@@ -2,6 +2,7 @@
 // An HttpClient for unit tests: records every request and answers only when the test says so.
 // Answers are delivered by the next Poll(), like the real client's.
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/net/http_client.h"
@@ -39,11 +40,18 @@ class FakeHttpClient : public HttpClient {
   bool Answer(RequestId id, long status, std::string body, std::string error = "");
   // Answers the oldest open request.
   bool AnswerNext(long status, std::string body, std::string error = "");
+  // From now on requests time out as the real transport's do, on `now` (seconds; a virtual clock):
+  // a request left open for its time-out is answered at the next Poll() with status 0 and
+  // kTimedOut. Requests started before this call count from it.
+  void TimeOutOn(std::function<double()> now);
+  static constexpr const char* kTimedOut = "Operation timed out";
 
  private:
   struct Open {
     RequestId id;
     HttpCallback callback;
+    double startedAt = 0.0;
+    double timeoutSeconds = 0.0;
   };
   struct Delivery {
     RequestId id;
@@ -59,6 +67,7 @@ class FakeHttpClient : public HttpClient {
   std::vector<Request> _requests;
   std::deque<Open> _open;
   std::vector<Delivery> _queued;
+  std::function<double()> _now;
 };
 
 }  // namespace platform

@@ -24,10 +24,12 @@ const std::string kTag = CAdTarvo::POLICY_TAG;
 CAdTarvo::CAdTarvo() { TAG = POLICY_TAG; }
 
 CAdTarvo::~CAdTarvo() {
-  auto& bridge = Bridge();
-  if (bridge.RewardedListener() == this) bridge.SetRewardedVideoListener(nullptr);
-  if (bridge.InterstitialAdListener() == this) bridge.SetInterstitialListener(nullptr);
-  if (bridge.BannerAdListener() == this) bridge.SetBannerListener(nullptr);
+  // At exit the bridge may have ended first, and with it every listener it held.
+  platform::AdBridge* bridge = platform::AdBridge::Existing();
+  if (!bridge) return;
+  if (bridge->RewardedListener() == this) bridge->SetRewardedVideoListener(nullptr);
+  if (bridge->InterstitialAdListener() == this) bridge->SetInterstitialListener(nullptr);
+  if (bridge->BannerAdListener() == this) bridge->SetBannerListener(nullptr);
 }
 
 void CAdTarvo::Init() {
