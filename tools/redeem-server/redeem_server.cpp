@@ -10,10 +10,12 @@
 #include <set>
 #include <sstream>
 
+#include "json_fields.h"
 #include "metrics.h"
 #include "platform/core/log.h"
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
+#include "submission_request.h"
 #include "submission_store.h"
 
 namespace redeemserver {
@@ -44,20 +46,6 @@ bool IsLoopback(const std::string& address) {
   return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
 }
 
-// Shape checks: the fields the client sends, with their JSON types.
-bool HasStrings(const json& object, std::initializer_list<const char*> keys) {
-  for (const char* key : keys)
-    if (!object.contains(key) || !object[key].is_string()) return false;
-  return true;
-}
-
-bool IsStringMap(const json& object) {
-  if (!object.is_object()) return false;
-  for (const auto& item : object.items())
-    if (!item.value().is_string()) return false;
-  return true;
-}
-
 // The document's redeemable items: currency + name -> price.
 bool ItemExists(const json& document, const std::string& currency, const std::string& name, double value) {
   const json* currencies = nullptr;
@@ -85,12 +73,6 @@ std::set<std::string> CurrenciesOf(const json& document) {
     if (block.is_object() && block.contains("currency") && block["currency"].is_string())
       currencies.insert(block["currency"].get<std::string>());
   return currencies;
-}
-
-bool HasNul(std::initializer_list<const std::string*> values) {
-  for (const std::string* value : values)
-    if (value->find('\0') != std::string::npos) return true;
-  return false;
 }
 
 std::string UrlOf(const std::string& address, int port) {
@@ -324,15 +306,22 @@ void RedeemServer::Reply(httplib::Response& res, const std::string& text) {
 
 namespace {
 
-// The decrypted JSON object of a POST body; none (and an error status on `res`) otherwise.
-std::optional<json> ReadBody(const httplib::Request& req, httplib::Response& res, const std::string& key) {
+// The decrypted text of a POST body; none (and an error status on `res`) otherwise.
+std::optional<std::string> DecryptBody(const httplib::Request& req, httplib::Response& res,
+                                       const std::string& key) {
   auto cipher = platform::Base64::Decode(req.body);
   std::optional<std::string> plain = cipher ? platform::Aes128Ecb::Decrypt(*cipher, key) : std::nullopt;
   if (!plain) {
     res.status = 400;
     res.set_content("the body does not decrypt", "text/plain");
-    return std::nullopt;
   }
+  return plain;
+}
+
+// The decrypted JSON object of a POST body; none (and an error status on `res`) otherwise.
+std::optional<json> ReadBody(const httplib::Request& req, httplib::Response& res, const std::string& key) {
+  const std::optional<std::string> plain = DecryptBody(req, res, key);
+  if (!plain) return std::nullopt;
   json body = json::parse(*plain, nullptr, false);
   if (body.is_discarded() || !body.is_object()) {
     res.status = 400;
@@ -360,42 +349,21 @@ std::string RedeemServer::HandleConfig(const httplib::Request& req, httplib::Res
 }
 
 std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& res) {
-  auto body = ReadBody(req, res, _options.key);
-  if (!body) return "bad_request";
-  const json& b = *body;
-  bool shaped = HasStrings(b, {"gameId", "packageName", "system", "deviceId", "idfa"}) &&
-                b.contains("cashInfo") && b["cashInfo"].is_object() && b.contains("achievement") &&
-                IsStringMap(b["achievement"]);
-  const json& cash = shaped ? b["cashInfo"] : b;
-  shaped = shaped && HasStrings(cash, {"paypalAccount", "email", "itemName", "itemCurrency"}) &&
-           cash.contains("amount") && cash["amount"].is_number() && cash.contains("itemValue") &&
-           cash["itemValue"].is_number();
-  if (!shaped) {
-    BadRequest(res, 400, "the submission lacks a field or has a wrong type");
+  const std::optional<std::string> plain = DecryptBody(req, res, _options.key);
+  if (!plain) return "bad_request";
+  std::string why;
+  std::optional<Submission> read = SubmissionRequest::Read(*plain, &why);
+  if (!read) {
+    BadRequest(res, 400, why);
     return "bad_request";
   }
-
+  Submission& s = *read;
   auto refuse = [this, &res](const std::string& message) {
     json answer = {{"isSuccess", false}, {"msg", message}};
     Reply(res, answer.dump());
     return std::string("refused");
   };
   if (_fault.load() == FaultMode::Refuse) return refuse("refused by the fault switch");
-  Submission s;
-  s.gameId = b["gameId"];
-  s.deviceId = b["deviceId"];
-  s.itemName = cash["itemName"];
-  s.itemCurrency = cash["itemCurrency"];
-  s.itemValue = cash["itemValue"];
-  s.amount = cash["amount"];
-  s.email = cash["email"];
-  s.account = cash["paypalAccount"];
-  s.achievement = b["achievement"].dump();
-  // Text columns end at a NUL in PostgreSQL; the same request is refused whatever the store.
-  if (HasNul({&s.gameId, &s.deviceId, &s.itemName, &s.itemCurrency, &s.email, &s.account})) {
-    BadRequest(res, 400, "the submission holds a NUL character");
-    return "bad_request";
-  }
   if (s.deviceId.empty()) return refuse("no device id");
   if (s.email.empty() && s.account.empty()) return refuse("no account");
   if (!(s.itemValue > 0) || s.amount + 1e-4 < s.itemValue) return refuse("balance too low");
