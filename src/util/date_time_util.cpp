@@ -38,7 +38,8 @@ int64_t DateTimeUtil::DateTimeToLongTimeStamp(DateTime t) {
 namespace {
 
 std::string FormatWith(DateTime t, const char* pattern) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(t);  // whole seconds
+  // Whole seconds, without the system clock's nanoseconds (they end in the year 2262).
+  std::time_t seconds = std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
   std::tm local{};
   localtime_r(&seconds, &local);
   char text[32];
@@ -67,7 +68,7 @@ std::optional<DateTime> DateTimeUtil::Parse(const std::string& text) {
   local.tm_isdst = -1;
   std::time_t seconds = std::mktime(&local);
   if (seconds == -1) return std::nullopt;
-  return std::chrono::time_point_cast<milliseconds>(std::chrono::system_clock::from_time_t(seconds));
+  return TimeStampToDateTime(seconds);
 }
 
 }  // namespace Velnora::Util

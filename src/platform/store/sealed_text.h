@@ -18,7 +18,7 @@ class SealedText {
   std::string Seal(std::string_view clear) const;
   // The clear text; none when the text is not sealed or does not open with this key (another
   // install's key, or damage).
-  std::optional<std::string> Open(std::string_view sealed) const;
+  std::optional<std::string> Open(std::string_view text) const;
   static bool IsSealed(std::string_view text);
 
  private:

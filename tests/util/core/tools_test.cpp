@@ -35,6 +35,13 @@ TEST_F(ToolsTest, StoredTimeTextRoundTrips) {
   EXPECT_EQ(DateTimeUtil::Parse(text), t);
   for (const char* bad : {"", "2024-13-01 00:00:00", "2024-01-01", "2024-01-01 00:00:00x", "garbage"})
     EXPECT_FALSE(DateTimeUtil::Parse(bad).has_value()) << bad;
+  // Years a damaged store may hold, beyond the range of a nanosecond clock: read and written back
+  // as they stand.
+  for (const char* far : {"3024-03-01 00:00:00", "9999-12-31 23:59:59"}) {
+    auto when = DateTimeUtil::Parse(far);
+    ASSERT_TRUE(when.has_value()) << far;
+    EXPECT_EQ(DateTimeUtil::Format(*when), far);
+  }
 }
 
 TEST_F(ToolsTest, RandomTheNumIsAPermutation) {
