@@ -14,6 +14,7 @@
 #include "platform/engine/text.h"
 #include "platform/engine/text_input.h"
 #include "platform/store/preference_store.h"
+#include "redeem/jex_api.h"
 #include "redeem_server.h"
 #include "rewards/bonus_world_fixture.h"
 #include "rewards/iphone12_panel.h"
@@ -191,25 +192,36 @@ TEST_F(PhonePrizeTest, TheOrderWindowEndsAfterThreeDays) {
   EXPECT_EQ(platform::Prefs().GetInt("OrderDeliveryShowAD"), 1);
 }
 
-// The order window starts only once the server has accepted the phone order.
+// The order window starts only once the server has accepted the phone order: a refusal, an HTTP
+// error or garbage starts nothing and takes nothing from the phone balance.
 TEST_F(PhonePrizeTest, TheOrderWindowStartsOnlyWhenTheSubmissionIsAccepted) {
   Open();
   auto* shopping = screens.iphone12Slot->GetComponentInChildren<Velnora::CurrencyCashView>(true);
   ASSERT_NE(shopping, nullptr);
+  // The balance as the order goes out (opening the form credits its own reward first).
+  float sentWith = 0;
   auto order = [&] {
     Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::OpenShoppingView);
     ASSERT_TRUE(shopping->node()->ActiveInHierarchy());
     shopping->_accountEMail1->text = "player@example.org";
     shopping->_accountEMail2->text = "Player One";
+    sentWith = JexNS::JexApi::GetCash("iPhone12");
     shopping->OnClickRedeemBtn();
   };
   SetBalance("iPhone12", 100);
-  server->SetFault(redeemserver::FaultMode::Refuse);
   const int before = Submissions();
-  order();
-  RunUntil([&] { return false; }, 2);
-  EXPECT_FALSE(platform::Prefs().HasKey("OrderDeliveryTime"));
-  EXPECT_FALSE(Shown(phone->_orderDeliveryTime));
+  for (auto fault : {redeemserver::FaultMode::Refuse, redeemserver::FaultMode::Http500,
+                     redeemserver::FaultMode::Garbage}) {
+    server->SetFault(fault);
+    const size_t failures = log->Count("---SendReviewByItemFail---");
+    order();
+    ASSERT_TRUE(RunUntil([&] { return log->Count("---SendReviewByItemFail---") > failures; }, 10))
+        << redeemserver::FaultModeName(fault);
+    EXPECT_FALSE(platform::Prefs().HasKey("OrderDeliveryTime")) << redeemserver::FaultModeName(fault);
+    EXPECT_FALSE(Shown(phone->_orderDeliveryTime)) << redeemserver::FaultModeName(fault);
+    EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("iPhone12"), sentWith) << redeemserver::FaultModeName(fault);
+    EXPECT_EQ(Submissions(), before) << redeemserver::FaultModeName(fault);
+  }
   server->SetFault(redeemserver::FaultMode::None);
   order();
   ASSERT_TRUE(RunUntil([] { return platform::Prefs().HasKey("OrderDeliveryTime"); }, 10));
