@@ -17,6 +17,8 @@ namespace {
 const char* kSchema =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=NORMAL;"
+    // A replaced or deleted value leaves no old bytes in the file (the account entries sealed on open).
+    "PRAGMA secure_delete=ON;"
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
 
 // How long an open waits for a file another program holds.
@@ -190,6 +192,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
   if (opened.outcome == Outcome::Ok) {
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, opened.db, true, false));
     store->_notice = notice;
+    store->SealClearEntries();
     return store;
   }
 
@@ -248,6 +251,27 @@ bool SqliteStore::Prepare() {
                             "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value;",
                             -1, &_upsert, nullptr) == SQLITE_OK &&
          sqlite3_prepare_v2(_db, "DELETE FROM prefs WHERE key = ?1;", -1, &_delete, nullptr) == SQLITE_OK;
+}
+
+void SqliteStore::SealClearEntries() {
+  sqlite3_stmt* select = nullptr;
+  const char* sql = "SELECT key, value FROM prefs WHERE kind = 3 AND key LIKE '%CashOutEMail_';";
+  if (sqlite3_prepare_v2(_db, sql, -1, &select, nullptr) != SQLITE_OK) return;
+  std::map<std::string, std::string> clear;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    const void* bytes = sqlite3_column_blob(select, 1);
+    const auto size = static_cast<size_t>(bytes ? sqlite3_column_bytes(select, 1) : 0);
+    std::string value(static_cast<const char*>(bytes), size);
+    if (key && IsPersonal(key) && !SealedText::IsSealed(value)) clear[key] = std::move(value);
+  }
+  sqlite3_finalize(select);
+  if (clear.empty()) return;
+  for (const auto& [key, value] : clear) _pending[key] = _sealed.Seal(value);
+  Flush();
+  // The clear pages leave the journal too.
+  sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  Log::Info("store: sealed " + std::to_string(clear.size()) + " account entries stored in the clear");
 }
 
 void SqliteStore::Finalize() {

@@ -52,6 +52,8 @@ class SqliteStore : public PreferenceStore {
   SqliteStore(const std::string& path, sqlite3* db, bool onDisk, bool readOnly);
   bool Prepare();
   void Finalize();
+  // Account entries an older build stored in the clear are sealed in place.
+  void SealClearEntries();
   // Commits the pending changes in one transaction; on failure they stay pending (logged once).
   // `reopenNow`: ask a read-only file again at once rather than after a pause.
   void Flush(bool reopenNow = false);

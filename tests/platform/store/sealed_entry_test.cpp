@@ -1,6 +1,7 @@
 // The player's payout accounts are sealed in the store's file under a key of the install: they read
 // back in the clear, never stand so in the file, and a file taken to another install (or damaged)
 // reads them as empty rather than as garbage.
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -95,6 +96,34 @@ TEST_F(SealedEntryTest, AnEntryThatDoesNotOpenReadsAsEmptyAndAnOlderClearEntryAs
   // A value of another key that merely looks sealed is no entry and reads as it is.
   store->SetString("Note", "sealed1:00");
   EXPECT_EQ(store->GetString("Note"), "sealed1:00");
+}
+
+// A store an older build wrote holds its entries in the clear: opening seals them in place, and no
+// byte of the clear text is left in the file or its journal.
+TEST_F(SealedEntryTest, EntriesAnOlderBuildStoredInTheClearAreSealedWhenTheStoreOpens) {
+  { SqliteStore::Open(Path())->SetString("PlainKey", "plain-value-1"); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(db,
+                   "INSERT INTO prefs VALUES ('PayPalCashOutEMail1', 3, CAST('older@example.com' AS BLOB)),"
+                   "('PayPalCashOutEMail2', 3, CAST('older-account-5' AS BLOB));",
+                   nullptr, nullptr, nullptr),
+      SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_NE(FileBytes().find("older@example.com"), std::string::npos);
+  {
+    auto store = SqliteStore::Open(Path());
+    EXPECT_TRUE(log->Contains("store: sealed 2 account entries stored in the clear"));
+    EXPECT_EQ(store->GetString("PayPalCashOutEMail1"), "older@example.com");
+    EXPECT_EQ(store->GetString("PayPalCashOutEMail2"), "older-account-5");
+    EXPECT_EQ(FileBytes().find("older@example.com"), std::string::npos);
+  }
+  const std::string bytes = FileBytes();
+  EXPECT_EQ(bytes.find("older@example.com"), std::string::npos);
+  EXPECT_EQ(bytes.find("older-account-5"), std::string::npos);
+  EXPECT_EQ(SqliteStore::Open(Path())->GetString("PayPalCashOutEMail1"), "older@example.com");
+  EXPECT_EQ(log->Count("store: sealed"), 1u) << "sealed once";
 }
 
 }  // namespace
