@@ -66,13 +66,17 @@ std::optional<std::string> ReadKey(const std::string& path) {
   return key;
 }
 
-// A new key written owner-only; false when the file exists already or cannot be made.
-bool WriteKey(const std::string& path, const std::string& key) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+// A new key, owner-only: made where none is (`replace` false; false when another process made one
+// meanwhile), or put in place of a file that holds no key.
+bool WriteKey(const std::string& path, const std::string& key, bool replace) {
+  const std::string target = replace ? path + ".new" : path;
+  if (replace) ::unlink(target.c_str());
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
+  bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
   ::close(fd);
-  if (!ok) ::unlink(path.c_str());
+  if (ok && replace) ok = ::rename(target.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(target.c_str());
   return ok;
 }
 
@@ -86,8 +90,12 @@ std::string RandomBytes(size_t count) {
 
 SealedText SealedText::WithKeyFile(const std::string& keyPath) {
   if (auto key = ReadKey(keyPath)) return SealedText(std::move(*key));
+  const bool damaged = ::access(keyPath.c_str(), F_OK) == 0;
+  if (damaged)
+    Log::Warn("store: the key file " + keyPath +
+              " holds no key; making a new one (entries sealed with the old one read as empty)");
   std::string key = RandomBytes(kKeyBytes);
-  if (WriteKey(keyPath, key)) return SealedText(std::move(key));
+  if (WriteKey(keyPath, key, damaged)) return SealedText(std::move(key));
   // Another process may have made it first.
   if (auto made = ReadKey(keyPath)) return SealedText(std::move(*made));
   Log::Warn("store: cannot keep the key file " + keyPath +

@@ -78,7 +78,7 @@ TEST_F(SealedEntryTest, AccountEntriesAreSealedInTheFileAndReadBackAcrossRuns) {
   EXPECT_EQ(store->GetString("iPhone12CashOutEMail1"), "phone@example.com");
 }
 
-TEST_F(SealedEntryTest, AnEntryThatDoesNotOpenReadsAsEmptyAndAnOlderClearEntryAsItIs) {
+TEST_F(SealedEntryTest, AnEntryThatDoesNotOpenReadsAsEmptyAndADamagedKeyFileIsReplaced) {
   {
     auto store = SqliteStore::Open(Path());
     store->SetString("PayPalCashOutEMail1", "player@example.com");
@@ -93,6 +93,19 @@ TEST_F(SealedEntryTest, AnEntryThatDoesNotOpenReadsAsEmptyAndAnOlderClearEntryAs
   // The player types it again: sealed under the new key.
   store->SetString("PayPalCashOutEMail1", "player@example.com");
   EXPECT_EQ(store->GetString("PayPalCashOutEMail1"), "player@example.com");
+  // A key file that holds no key (damaged) is replaced once, and what is sealed after that keeps.
+  store.reset();
+  std::ofstream(KeyPath(), std::ios::trunc) << "short";
+  store = SqliteStore::Open(Path());
+  store->SetString("PayPalCashOutEMail1", "player@example.com");
+  store.reset();
+  store = SqliteStore::Open(Path());
+  EXPECT_EQ(store->GetString("PayPalCashOutEMail1"), "player@example.com");
+  EXPECT_EQ(log->Count("holds no key; making a new one"), 1u);
+  struct stat info {};
+  ASSERT_EQ(::stat(KeyPath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_FALSE(std::filesystem::exists(KeyPath() + ".new"));
   // A value of another key that merely looks sealed is no entry and reads as it is.
   store->SetString("Note", "sealed1:00");
   EXPECT_EQ(store->GetString("Note"), "sealed1:00");
