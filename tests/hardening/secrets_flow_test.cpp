@@ -130,8 +130,12 @@ TEST_F(SecretsFlowTest, AccountEntriesDeviceIdsAndTheKeyNeverAppearInTheClear) {
       [this] { return server->Database().Count() == 1 && Velnora::CashOutItemKeys("PayPal", 0).HasTask(); },
       5));
   backend->Advance(0.5);
-  // The server has the entries it pays out to; the game sent them, nothing else kept them readable.
+  // The server has the entries it pays out to, as typed; nothing else kept them readable.
   EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), 5.0f);
+  const auto stored = server->Database().List(std::nullopt, 10);
+  ASSERT_TRUE(stored && stored->size() == 1u);
+  EXPECT_EQ(stored->front().email, kEmail);
+  EXPECT_EQ(stored->front().account, kAccount);
   // Before any checkpoint: the journal holds the latest pages.
   ExpectNoSecretLeft("after the submission");
 
