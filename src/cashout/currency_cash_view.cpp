@@ -1,5 +1,6 @@
 #include "cashout/currency_cash_view.h"
 
+#include "cashout/cash_out_button.h"
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_item_keys.h"
 #include "cashout/cash_out_pop.h"
@@ -29,18 +30,12 @@ void Tint(const platform::WeakRef<platform::Image>& background, platform::Color 
   if (auto* image = background.Get()) image->color = color;
 }
 
-void Bind(const platform::NodeRef& button, std::function<void()> click, platform::Lifetime owner) {
-  if (platform::Node* node = button.Get())
-    if (auto* clickable = node->GetComponent<platform::Button>())
-      clickable->AddListener(std::move(click), owner);
-}
-
 }  // namespace
 
 void CurrencyCashView::Start() {
-  Bind(
+  CashOutButton::Bind(
       _redeemBtn, [this] { OnClickRedeemBtn(); }, Life());
-  Bind(
+  CashOutButton::Bind(
       _closeBtn, [this] { OnClickCloseBtn(); }, Life());
 }
 
@@ -73,8 +68,7 @@ bool CurrencyCashView::EntriesPresent() {
   const bool second = !Entry(_accountEMail2).empty();
   if (!first) Tint(_accountEMail1Img, kMissing);
   if (!second) Tint(_accountEMail2Img, kMissing);
-  if (!first || !second)
-    ToolUtil::TipsView::Instance()->OpenTipsView(!first ? "Enter your email" : "Enter your account");
+  if (!first || !second) ToolUtil::TipsView::Instance()->OpenTipsView(!first ? kNoEmail : kNoAccount);
   return first && second;
 }
 
@@ -127,9 +121,7 @@ void CurrencyCashView::OnClickRedeemBtn2() {
   JexNS::JexApi::SendReviewByItem(
       first, second, *_jexItem,
       [this, T, index](const std::string&, int) {
-        ToolUtil::TipsView::Instance()->OpenTipsView(
-            T == "Amazon" ? "The Amazon Gift Card will be cash out your account in 15 working days."
-                          : "The Paypal Gift Card will be cash out your account in 15 working days.");
+        ToolUtil::TipsView::Instance()->OpenTipsView(T == "Amazon" ? kAmazonSent : kPaypalSent);
         MessageCenter::DispatchMessage(CashOutInfo::RefreshCash);
         const CashOutItemKeys keys(T, index);
         keys.SetState(CashOutItemKeys::kRedeemed);

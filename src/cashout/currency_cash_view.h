@@ -21,6 +21,13 @@ namespace Velnora {
 class CurrencyCashView : public platform::Behaviour {
  public:
   static constexpr const char* TAG = "<Velnora> CurrencyLogin";
+  // The toasts of a missing entry and of an accepted redemption.
+  static constexpr const char* kNoEmail = "Enter your email";
+  static constexpr const char* kNoAccount = "Enter your account";
+  static constexpr const char* kAmazonSent =
+      "The Amazon Gift Card will be cash out your account in 15 working days.";
+  static constexpr const char* kPaypalSent =
+      "The Paypal Gift Card will be cash out your account in 15 working days.";
 
   platform::NodeRef _redeemBtn;
   platform::NodeRef _closeBtn;

@@ -1,6 +1,7 @@
 #include "cashout/currency_condition_view.h"
 
 #include "cashout/cash_out_ads.h"
+#include "cashout/cash_out_button.h"
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_item_keys.h"
@@ -26,28 +27,19 @@ namespace {
 
 using ToolUtil::MessageCenter;
 constexpr const char* kAdvertCondition = "show_ad_number";
-constexpr const char* kSkipped = "Skip\u00a0ads,\u00a0lose\u00a0rewards.";
-constexpr const char* kNoAdvert =
-    "Ad\u00a0is\u00a0not\u00a0ready,\u00a0please\u00a0try\u00a0again\u00a0later.";
 constexpr const char* kAdLabel = "Watch * videos to apply directly without waiting";
 
 void Log(const std::string& text) { LogUtility::instance.Log(CurrencyConditionView::TAG + text); }
 void Toast(const char* key) { ToolUtil::TipsView::Instance()->OpenTipsView(key); }
 
-void Bind(const platform::NodeRef& button, std::function<void()> click, platform::Lifetime owner) {
-  if (platform::Node* node = button.Get())
-    if (auto* clickable = node->GetComponent<platform::Button>())
-      clickable->AddListener(std::move(click), owner);
-}
-
 }  // namespace
 
 void CurrencyConditionView::Start() {
-  Bind(
+  CashOutButton::Bind(
       _redeemBtn, [this] { OnClickRedeemBtn(); }, Life());
-  Bind(
+  CashOutButton::Bind(
       _closeBtn, [this] { OnClickCloseBtn(); }, Life());
-  Bind(
+  CashOutButton::Bind(
       _adBtn, [this] { OnClickAdBtn(); }, Life());
   if (auto* label = _lookADText.Get())
     label->text = ToolUtil::LanguageMgr::Instance()->GetValueToKey(

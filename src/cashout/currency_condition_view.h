@@ -27,6 +27,10 @@ class CurrencyConditionView : public platform::Behaviour {
   static constexpr float kBarSpacing = 180.0f;
   static constexpr float kRedeemRow = 200.0f;
   static constexpr const char* kRequestFailed = "Redemption failed, please try again later.";
+  // The advert toasts, written with no-break spaces as the advert button's texts are.
+  static constexpr const char* kSkipped = "Skip\u00a0ads,\u00a0lose\u00a0rewards.";
+  static constexpr const char* kNoAdvert =
+      "Ad\u00a0is\u00a0not\u00a0ready,\u00a0please\u00a0try\u00a0again\u00a0later.";
 
   platform::WeakRef<platform::Text> _currencyMoney;  // the price
   platform::NodeRef _redeemBtn;

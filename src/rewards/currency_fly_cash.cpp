@@ -9,6 +9,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
 #include "rewards/reward_ads.h"
+#include "rewards/reward_tips.h"
 #include "util/log_utility.h"
 #include "util/wait_to_do_something.h"
 
@@ -71,11 +72,11 @@ void CurrencyFlyCash::OnClick() {
         OnFlyCashBtn();
       },
       [this] {
-        RewardAds::ToastSkipped();
+        RewardTips::Toast(RewardTips::kSkipped);
         OnFlyCashBtn();
       },
       [this] {
-        RewardAds::ToastNoAdvert();
+        RewardTips::Toast(RewardTips::kNoAdvert);
         OnFlyCashBtn();
       },
       Life());

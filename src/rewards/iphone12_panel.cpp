@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cashout/cash_out_ads.h"
 #include "cashout/cash_out_dates.h"
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_instance.h"
@@ -19,8 +18,8 @@
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "rewards/lucky_spin.h"
+#include "rewards/reward_ads.h"
 #include "rewards/reward_tips.h"
-#include "services/ads/c_ad.h"
 #include "util/localization/language_mgr.h"
 #include "util/log_utility.h"
 #include "util/message_center.h"
@@ -236,12 +235,12 @@ void Iphone12Panel::OnClickWatchAd() {
     if (Iphone12Panel* panel = self.Get()) panel->_del = nullptr;
     RewardTips::Toast(toast);
   };
-  CashOutAds::ShowRewardAd(
+  RewardAds::ShowRewardAd(
       _currency, _state,
       [self] {
         if (Iphone12Panel* panel = self.Get()) panel->TakeReward();
       },
-      [missed] { missed(RewardTips::kSkipped); }, [missed] { missed(RewardTips::kNoAdvert); });
+      [missed] { missed(RewardTips::kSkipped); }, [missed] { missed(RewardTips::kNoAdvert); }, Life());
 }
 
 void Iphone12Panel::OnClickClose() {
@@ -262,13 +261,7 @@ void Iphone12Panel::OnClickClose() {
             },
             card->Life());
   };
-  auto& facade = Ad::CAd::instance();
-  if (!facade.ad) {
-    Log("no advert policy; the popup closes at once");
-    closed();
-    return;
-  }
-  facade.ad->ShowInterstitialAd(_currency, _state, closed);
+  RewardAds::ShowInterstitialAd(_currency, _state, closed);
 }
 
 void Iphone12Panel::SignSetUp() {
@@ -354,13 +347,13 @@ void Iphone12Panel::OnClickSpin() {
     if (Iphone12Panel* panel = self.Get()) SetInteractable(panel->spinBtn, true);
     RewardTips::Toast(toast);
   };
-  CashOutAds::ShowRewardAd(
+  RewardAds::ShowRewardAd(
       "", "",
       [self] {
         if (Iphone12Panel* panel = self.Get())
           panel->RunSpin(platform::Random::Range(LuckySpin::kMinSteps, LuckySpin::kMaxSteps));
       },
-      [missed] { missed(RewardTips::kSkipped); }, [missed] { missed(RewardTips::kNoAdvert); });
+      [missed] { missed(RewardTips::kSkipped); }, [missed] { missed(RewardTips::kNoAdvert); }, Life());
 }
 
 void Iphone12Panel::RunSpin(int steps) {

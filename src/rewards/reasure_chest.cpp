@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "cashout/cash_out_ads.h"
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_sounds.h"
 #include "platform/engine/button.h"
@@ -11,6 +10,7 @@
 #include "platform/engine/text.h"
 #include "redeem/jex_api.h"
 #include "rewards/reasure_chest_mrg.h"
+#include "rewards/reward_ads.h"
 #include "rewards/reward_tips.h"
 #include "util/log_utility.h"
 #include "util/message_center.h"
@@ -70,12 +70,13 @@ void ReasureChest::OnClickChest() {
   // One decision, one advert: no second tap until this advert has ended.
   SetTappable(false);
   auto self = platform::WeakRef<ReasureChest>(this);
-  CashOutAds::ShowRewardAd(
+  RewardAds::ShowRewardAd(
       _currencyType, _currencyState,
       [self] {
         if (ReasureChest* chest = self.Get()) chest->Reveal();
       },
-      [self] { Missed(self, RewardTips::kSkipped); }, [self] { Missed(self, RewardTips::kNoAdvert); });
+      [self] { Missed(self, RewardTips::kSkipped); }, [self] { Missed(self, RewardTips::kNoAdvert); },
+      Life());
 }
 
 void ReasureChest::Missed(const platform::WeakRef<ReasureChest>& self, const char* toast) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "cashout/cash_out_button.h"
 #include "cashout/cash_out_currency.h"
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_instance.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/tween.h"
 #include "redeem/jex_api.h"
 #include "rewards/reward_ads.h"
+#include "rewards/reward_tips.h"
 #include "util/audio/velnora_music_util.h"
 #include "util/localization/language_mgr.h"
 #include "util/log_utility.h"
@@ -30,7 +32,6 @@ constexpr const char* kLanguageChanged = "AmendInitLanguageTool";
 constexpr const char* kWinSound = "DL_Win";
 // Shown when the second-currency reward is not granted after its advert; the offer goes back to the
 // main reward.
-constexpr const char* kSecondRefused = "No bonus reward this time.";
 
 using ToolUtil::MessageCenter;
 using ToolUtil::MessageEntity;
@@ -44,11 +45,6 @@ void SetActive(const platform::NodeRef& node, bool active) {
 void SetInteractable(const platform::NodeRef& node, bool interactable) {
   if (platform::Node* n = node.Get())
     if (auto* button = n->GetComponent<platform::Button>()) button->interactable = interactable;
-}
-
-void Bind(const platform::NodeRef& node, std::function<void()> onClick, platform::Lifetime owner) {
-  if (platform::Node* n = node.Get())
-    if (auto* button = n->GetComponent<platform::Button>()) button->AddListener(std::move(onClick), owner);
 }
 
 platform::Node* Badge(const platform::WeakRef<platform::Text>& label) {
@@ -95,16 +91,16 @@ void RecvieView::Awake() {
                                 ToolUtil::DelMessageDelivery::Of(this, &RecvieView::AmendInitLanguageTool));
   _registered = true;
   for (const auto& button : _redeemBtn)
-    Bind(
+    CashOutButton::Bind(
         button, [this] { OnClickRedeemBtn(); }, Life());
   for (const auto& button : _colseBtn)
-    Bind(
+    CashOutButton::Bind(
         button, [this] { OnClickColseBtn(); }, Life());
   for (size_t i = 0; i < _allBtn.size(); ++i)
-    Bind(
+    CashOutButton::Bind(
         _allBtn[i], [this, i] { OnClickAllBtn(i); }, Life());
   for (size_t i = 0; i < _allRedeemBtn.size(); ++i)
-    Bind(
+    CashOutButton::Bind(
         _allRedeemBtn[i], [this, i] { OnClickAllRedeemBtn(i); }, Life());
   AmendInitLanguageTool();
   PunchRotation();
@@ -229,17 +225,17 @@ void RecvieView::WithAdvert(bool advert, std::function<void()> then, const std::
   _waitingForAdvert = true;
   const uint64_t showing = _showing;
   // An outcome that arrives after this showing ended changes nothing.
-  auto outcome = [this, showing](std::function<void()> action, void (*toast)()) {
+  auto outcome = [this, showing](std::function<void()> action, const char* toast) {
     return [this, showing, action = std::move(action), toast] {
       if (showing != _showing || _finished) return;
       _waitingForAdvert = false;
-      if (toast) toast();
+      if (toast) RewardTips::Toast(toast);
       if (action) action();
     };
   };
   RewardAds::ShowRewardAd(CashOutManger::CurrencyType, CashOutManger::CurrencyState,
-                          outcome(std::move(then), nullptr), outcome(again, &RewardAds::ToastSkipped),
-                          outcome(again, &RewardAds::ToastNoAdvert), Life());
+                          outcome(std::move(then), nullptr), outcome(again, RewardTips::kSkipped),
+                          outcome(again, RewardTips::kNoAdvert), Life());
 }
 
 void RecvieView::OnClickRedeemBtn() {
@@ -350,7 +346,7 @@ void RecvieView::AllPPCard() {
 }
 
 void RecvieView::ReturnToMainOffer() {
-  ToolUtil::TipsView::Instance()->OpenTipsView(kSecondRefused);
+  ToolUtil::TipsView::Instance()->OpenTipsView(RecvieView::kSecondRefused);
   SetActive(_allUI, false);
   SetActive(_light, true);
   if (platform::Node* panel = (_index == 0 ? _payPalRecvie : _AmazonRecvie).Get()) {

@@ -4,7 +4,6 @@
 
 #include "services/ads/c_ad.h"
 #include "util/log_utility.h"
-#include "util/tips/tips_view.h"
 
 namespace Velnora {
 namespace {
@@ -15,13 +14,15 @@ RewardAds::Done Bound(RewardAds::Done action, platform::Lifetime owner) {
   };
 }
 
+void Log(const std::string& text) { LogUtility::instance.Log("<Velnora>  RewardAds " + text); }
+
 }  // namespace
 
 void RewardAds::ShowRewardAd(const std::string& scenes, const std::string& position, Done success, Done skip,
                              Done noAd, platform::Lifetime owner) {
   auto& facade = Ad::CAd::instance();
   if (!facade.ad) {
-    LogUtility::instance.Log("<Velnora>  RewardAds no advert policy for " + scenes + " " + position);
+    Log("no advert policy for " + scenes + " " + position);
     if (owner.Alive() && noAd) noAd();
     return;
   }
@@ -29,19 +30,15 @@ void RewardAds::ShowRewardAd(const std::string& scenes, const std::string& posit
                           Bound(std::move(noAd), owner));
 }
 
-void RewardAds::ShowInterstitialAd(const std::string& scenes, const std::string& position) {
+void RewardAds::ShowInterstitialAd(const std::string& scenes, const std::string& position, Done closed) {
   auto& facade = Ad::CAd::instance();
   if (!facade.ad) {
-    LogUtility::instance.Log("<Velnora>  RewardAds no advert policy for the interstitial " + scenes + " " +
-                             position);
+    Log("no advert policy for the interstitial " + scenes + " " + position);
+    if (closed) closed();
     return;
   }
-  facade.ad->ShowInterstitialAd(scenes, position, [] {});
-}
-
-void RewardAds::ToastSkipped() { ToolUtil::TipsView::Instance()->OpenTipsView("Skip ads, lose rewards."); }
-void RewardAds::ToastNoAdvert() {
-  ToolUtil::TipsView::Instance()->OpenTipsView("Ad is not ready yet, please try again later.");
+  if (!closed) closed = [] {};
+  facade.ad->ShowInterstitialAd(scenes, position, std::move(closed));
 }
 
 }  // namespace Velnora

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "cashout/cash_out_ads.h"
 #include "cashout/cash_out_dates.h"
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_sounds.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
 #include "platform/store/preference_store.h"
+#include "rewards/reward_ads.h"
 #include "rewards/reward_tips.h"
 #include "util/log_utility.h"
 #include "util/wait_to_do_something.h"
@@ -145,10 +145,11 @@ void SignView::OnClickClaim() {
 
 void SignView::OnClickClaimAD() {
   if (!TodayClaimable()) return RewardTips::Toast(RewardTips::kNotYet);
-  CashOutAds::ShowRewardAd(
+  RewardAds::ShowRewardAd(
       "Sign", "SignClaimX3",
       Bound(this, [](SignView* v) { v->Claim(platform::Prefs().GetInt(kDayIndexKey, 0) + 1); }),
-      [] { RewardTips::Toast(RewardTips::kSkipped); }, [] { RewardTips::Toast(RewardTips::kNoAdvert); });
+      [] { RewardTips::Toast(RewardTips::kSkipped); }, [] { RewardTips::Toast(RewardTips::kNoAdvert); },
+      Life());
 }
 
 void SignView::Claim(int day) {

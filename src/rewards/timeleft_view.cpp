@@ -1,5 +1,6 @@
 #include "rewards/timeleft_view.h"
 
+#include "cashout/cash_out_button.h"
 #include "cashout/cash_out_currency.h"
 #include "cashout/cash_out_dates.h"
 #include "cashout/cash_out_info.h"
@@ -21,11 +22,6 @@ namespace Velnora {
 namespace {
 
 void Log(const std::string& text) { LogUtility::instance.Log(std::string(TimeleftView::TAG) + " " + text); }
-
-void Bind(const platform::NodeRef& node, std::function<void()> onClick, platform::Lifetime owner) {
-  if (platform::Node* n = node.Get())
-    if (auto* button = n->GetComponent<platform::Button>()) button->AddListener(std::move(onClick), owner);
-}
 
 std::string Fixed2(float value) {
   char buffer[48];
@@ -83,9 +79,9 @@ bool TimeleftView::Load() {
 }
 
 void TimeleftView::Awake() {
-  Bind(
+  CashOutButton::Bind(
       _exchangeBtn, [this] { OnClickExchange(); }, Life());
-  Bind(
+  CashOutButton::Bind(
       _closeBtn, [this] { OnClickClose(); }, Life());
 }
 
@@ -131,7 +127,7 @@ void TimeleftView::OnClickExchange() {
     ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::OpenPaypalView);
     return;
   }
-  ToolUtil::TipsView::Instance()->OpenTipsView("Have not to reach more yet.");
+  ToolUtil::TipsView::Instance()->OpenTipsView(kNotYet);
 }
 
 void TimeleftView::OnClickClose() {

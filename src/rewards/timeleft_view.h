@@ -25,6 +25,7 @@ class TimeleftView : public platform::Behaviour {
   static constexpr const char* TAG = "<Velnora>  TimeleftView";
   static constexpr const char* kStampKey = "VelnoraCashOutPayPalTimeleft";
   static constexpr std::chrono::hours kWaiting{72};
+  static constexpr const char* kNotYet = "Have not to reach more yet.";
 
   // Set in the scene.
   platform::WeakRef<platform::Text> _nowTime;

@@ -65,8 +65,11 @@ void CATool::CreateRibbonEffect(platform::Node* parent, const std::vector<const 
   float width = engine.ScreenWidth() / 1.7f, height = engine.ScreenHeight() / 3.0f;
   for (int i = 0; i < kRibbonCount; ++i) {
     platform::Node* piece = platform::Node::Create("goldEffect", parent);
-    piece->AddComponent<platform::Image>(tex[platform::Random::Range(0, static_cast<int>(tex.size()) - 1)])
-        ->SetNativeSize();
+    auto* image = piece->AddComponent<platform::Image>(
+        tex[platform::Random::Range(0, static_cast<int>(tex.size()) - 1)]);
+    image->SetNativeSize();
+    // Decoration only: presses go through to the board and the buttons below.
+    image->raycastTarget = false;
     float s = platform::Random::RangeFloat(0.3f, 0.8f);
     piece->localScale = {s, s, s};
     platform::NodeRef pieceRef(piece);

@@ -19,7 +19,8 @@ class CATool {
   // A 5000 x 5000 press-swallowing holder covers the screen meanwhile.
   static void CreatorGoldEffect(platform::Node* parent, const platform::Sprite* tex,
                                 std::function<void()> call, const platform::Node* target);
-  // 62 ribbon pieces scatter and shrink away; nothing waits for them and `call` is not run.
+  // 62 ribbon pieces scatter and shrink away; they take no presses, nothing waits for them and `call`
+  // is not run.
   static void CreateRibbonEffect(platform::Node* parent, const std::vector<const platform::Sprite*>& tex,
                                  const std::function<void()>& call, const platform::Node* target);
 };

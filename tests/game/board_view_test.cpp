@@ -18,6 +18,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/render/procedural_assets.h"
+#include "util/velnora_ca_tool.h"
 
 namespace {
 
@@ -196,6 +197,37 @@ TEST_F(BoardViewTest, TheBonusStarStartsAtTheComboBarAndFliesToTheCube) {
     EXPECT_NEAR(star->WorldPosition().y, target.y, 1e-3);
     backend->Advance(0.25);
     EXPECT_FALSE(ref);  // hidden and destroyed 200 ms after it arrived
+  }
+}
+
+// The reward bursts over the board: the ribbon pieces are decoration and let a tap through while they
+// scatter; the coin burst swallows presses behind it until the last coin has landed.
+TEST_F(BoardViewTest, ATapGoesThroughTheRibbonBurstButNotThroughTheCoinBurst) {
+  using Velnora::ToolUtil::CATool;
+  const std::vector<const platform::Sprite*> ribbons = {platform::Resources::Sprite("star")};
+  ASSERT_NE(ribbons[0], nullptr);
+  StartGame();
+  SetQuietBoard();
+  const CellPos cell{2, 2};
+  const struct {
+    const char* burst;
+    bool tapTaken;
+  } cases[] = {{"ribbons", true}, {"coins", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.burst);
+    ASSERT_TRUE(SettleAll());
+    const int before = Number(cell);
+    // The burst starts on the tapped cube, on the screen's canvas, as the receipt screen's does.
+    platform::Node* holder = platform::Node::Create("burst", screen.canvas);
+    holder->SetWorldPosition(Cube(cell)->WorldPosition());
+    if (std::string(c.burst) == "ribbons")
+      CATool::CreateRibbonEffect(holder, ribbons, nullptr, nullptr);
+    else
+      CATool::CreatorGoldEffect(holder, ribbons[0], nullptr, screen.canvas);
+    backend->Step();
+    Tap(cell);
+    backend->Advance(0.1);  // well within both bursts' flight
+    EXPECT_EQ(Number(cell) != before, c.tapTaken) << before << " -> " << Number(cell);
   }
 }
 

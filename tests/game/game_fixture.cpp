@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cashout/cash_out_instance.h"
 #include "game/board/board_data.h"
 #include "game/board/game_control.h"
 #include "game/flow/game_manager.h"
@@ -18,8 +17,6 @@ void GameFixture::SetUp() {
   QuietTest::SetUp();
   platform::Engine::Instance().Reset(false);
   testsupport::ResetPuzzleState();
-  if (Velnora::CashOutInstance::Instance().IsRecvieViewPending())
-    Velnora::CashOutInstance::Instance().RecvieViewFinish(false);
   for (int id = 0; id <= static_cast<int>(ToolUtil::EventEnum::MergeAM); ++id) {
     auto evt = static_cast<ToolUtil::EventEnum>(id);
     ToolUtil::EventDispatcher::Global().AddEventListener(

@@ -93,4 +93,20 @@ TEST_F(GameSceneTest, TheBotOpensTheRedeemClientWhenItIsConfigured) {
   EXPECT_FALSE(log->Contains("redeem settings unusable"));
 }
 
+TEST_F(GameSceneTest, TheCurrentGameScreenIsClearedWhenItsSceneGoes) {
+  StartGame();
+  EXPECT_EQ(GameScreen::Current().board, screen.board);
+  EXPECT_EQ(GameScreen::Current().replayButton, screen.replayButton);
+  // Another scene: every object of the game screen is destroyed, and nothing points at them.
+  platform::SceneManager::Load("Elsewhere", [] {});
+  const GameScreen& after = GameScreen::Current();
+  for (platform::Node* field : {after.board, after.canvas, after.popupCanvas, after.pauseButton,
+                                after.loseView, after.replayButton, after.buyView, after.adButton})
+    EXPECT_EQ(field, nullptr);
+  // Built again, it hands out the new screen.
+  screen = GameScreen::Build();
+  EXPECT_EQ(GameScreen::Current().board, screen.board);
+  EXPECT_NE(GameScreen::Current().board, nullptr);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/store/preference_store.h"
 #include "redeem/jex_sdk.h"
+#include "rewards/reward_ads.h"
 #include "services/ads/c_ad.h"
 #include "services/startup/velnora_sdk.h"
 #include "util/localization/language_images.h"
@@ -27,16 +28,10 @@
 namespace app {
 
 void InstallCashOutAdverts() {
-  Velnora::CashOutAds::Install(
-      [](const std::string& scenes, const std::string& position, auto success, auto skip, auto noAd) {
-        auto& facade = Velnora::Ad::CAd::instance();
-        if (!facade.ad) {
-          platform::Log::Info("app: no advert policy yet");
-          if (noAd) noAd();
-          return;
-        }
-        facade.ad->ShowRewardAd(scenes, position, std::move(success), std::move(skip), std::move(noAd));
-      });
+  Velnora::CashOutAds::Install([](const std::string& scenes, const std::string& position, auto success,
+                                  auto skip, auto noAd) {
+    Velnora::RewardAds::ShowRewardAd(scenes, position, std::move(success), std::move(skip), std::move(noAd));
+  });
 }
 
 void InstallServices() {

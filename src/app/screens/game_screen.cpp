@@ -1,5 +1,8 @@
 #include "app/screens/game_screen.h"
 
+#include <algorithm>
+#include <array>
+
 #include "app/screens/widgets.h"
 #include "game/board/game_config.h"
 #include "game/board/game_control.h"
@@ -50,9 +53,18 @@ constexpr platform::Color kRowText{0.3f, 0.25f, 0.45f, 1};
 // Above the cash-out module's canvas (100), below the module's toasts (1000).
 constexpr int kPopupCanvasOrder = 200;
 
-GameScreen& Last() {
-  static GameScreen screen;
-  return screen;
+// The last screen built, with handles to its top objects: the screen goes with them.
+struct LastBuilt {
+  GameScreen screen;
+  std::array<platform::NodeRef, 3> roots;
+  bool Gone() const {
+    return std::any_of(roots.begin(), roots.end(), [](const platform::NodeRef& root) { return !root; });
+  }
+};
+
+LastBuilt& Last() {
+  static LastBuilt last;
+  return last;
 }
 
 struct Prototypes {
@@ -260,7 +272,11 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
 
 }  // namespace
 
-GameScreen& GameScreen::Current() { return Last(); }
+GameScreen& GameScreen::Current() {
+  // Once the scene has gone none of its pointers is handed out again.
+  if (Last().Gone()) Last() = LastBuilt{};
+  return Last().screen;
+}
 
 GameScreen GameScreen::Build() {
   GameScreen screen;
@@ -299,6 +315,6 @@ GameScreen GameScreen::Build() {
   auto* messages = popups->AddComponent<GameMessageUtil>();
   util::BuildGameMessageTemplates(*messages);
   root->AddComponent<GameControl>();
-  Last() = screen;
+  Last() = {screen, {platform::NodeRef(root), platform::NodeRef(canvas), platform::NodeRef(popups)}};
   return screen;
 }

@@ -29,6 +29,6 @@ struct GameScreen {
 
   // Builds the screen into the current scene. Its behaviours start with the next frame.
   static GameScreen Build();
-  // The last screen built (null fields before the first Build).
+  // The last screen built; null fields before the first Build and once its scene has gone.
   static GameScreen& Current();
 };

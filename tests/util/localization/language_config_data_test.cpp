@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "cashout/currency_cash_view.h"
+#include "cashout/currency_condition_view.h"
+#include "cashout/currency_count_down.h"
 #include "platform/assets/data_assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "rewards/iphone12_panel.h"
+#include "rewards/recvie_view.h"
+#include "rewards/reward_tips.h"
+#include "rewards/timeleft_view.h"
 #include "support/test_env.h"
 #include "util/localization/language_table.h"
 
@@ -94,6 +101,36 @@ TEST_F(LanguageConfigDataTest, TheKeysTheGameLooksUpAreThere) {
   // The no-break-space keys are distinct rows, byte for byte.
   EXPECT_NE(Find("Skip ads, lose rewards."), Find(used[5]));
   EXPECT_EQ(Find("Ad is not ready, please try again later."), nullptr);
+}
+
+// Every toast is shown through its key: without a row the player reads English in every language.
+TEST_F(LanguageConfigDataTest, EveryToastHasARow) {
+  using namespace Velnora;
+  const struct {
+    const char* shownBy;
+    const char* key;
+  } toasts[] = {
+      {"reward screens, skipped advert", RewardTips::kSkipped},
+      {"reward screens, no advert", RewardTips::kNoAdvert},
+      {"sign-in, goal not reached", RewardTips::kNotYet},
+      {"receipt, second reward refused", RecvieView::kSecondRefused},
+      {"phone prize, order placed", Iphone12Panel::kDone},
+      {"time-left screen", TimeleftView::kNotYet},
+      {"condition panel, request failed", CurrencyConditionView::kRequestFailed},
+      {"condition panel, skipped advert", CurrencyConditionView::kSkipped},
+      {"condition panel, no advert", CurrencyConditionView::kNoAdvert},
+      {"countdown and order queue", CurrencyCountDown::kNotYet},
+      {"account entry, no email", CurrencyCashView::kNoEmail},
+      {"account entry, no account", CurrencyCashView::kNoAccount},
+      {"account entry, gift card sent", CurrencyCashView::kAmazonSent},
+      {"account entry, cash sent", CurrencyCashView::kPaypalSent},
+      {"buy screen, no coins", "Not enough gold!"},
+      {"buy screen, skipped advert", "Skip ads, lose rewards."},
+      {"buy screen, no advert", "Ad is not ready yet, please try again later."},
+      {"start-up, unreadable store", "Saved progress could not be read"},
+      {"start-up, store not writable", "Progress cannot be saved"},
+  };
+  for (const auto& toast : toasts) EXPECT_NE(Find(toast.key), nullptr) << toast.shownBy << ": " << toast.key;
 }
 
 TEST_F(LanguageConfigDataTest, TranslationsAreInTheirOwnScript) {
