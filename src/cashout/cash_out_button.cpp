@@ -7,9 +7,11 @@
 
 namespace Velnora {
 
-void CashOutButton::Bind(const platform::NodeRef& button, std::function<void()> click, platform::Lifetime owner) {
+void CashOutButton::Bind(const platform::NodeRef& button, std::function<void()> click,
+                         platform::Lifetime owner) {
   if (platform::Node* node = button.Get())
-    if (auto* clickable = node->GetComponent<platform::Button>()) clickable->AddListener(std::move(click), owner);
+    if (auto* clickable = node->GetComponent<platform::Button>())
+      clickable->AddListener(std::move(click), owner);
 }
 
 }  // namespace Velnora

@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "cashout/cash_out_instance.h"
+#include "cashout/cash_out_view.h"
+#include "cashout/currency_type_view.h"
+#include "cashout/currency_view.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
@@ -94,6 +97,28 @@ TEST_F(FlyCashTest, ItsReceiptGoesThroughTheOneReceiptGuardAndRunsNoOtherAction)
   EXPECT_EQ(Finishes(true), 2);
   EXPECT_EQ(succeeded, 1);
   EXPECT_FLOAT_EQ(Cash("PayPal"), 0.8f);
+}
+
+TEST_F(FlyCashTest, ACurrencyScreenCoversTheNoteAndTakesItsTaps) {
+  for (auto* view : {screens.paypalView, screens.amazonView}) {
+    SCOPED_TRACE(view->node()->Name());
+    Tap(view == screens.paypalView ? screens.cashOutView->_paypalBtn.Get()
+                                   : screens.cashOutView->_amazonBtn.Get());
+    backend->Advance(0.6);
+    ASSERT_TRUE(view->node()->ActiveInHierarchy());
+    bridge->SetRewardedLoaded(true);
+    Tap(fly->node());  // where the note rests, under the open screen
+    backend->Step();
+    EXPECT_TRUE(bridge->RewardedShows().empty()) << "the note behind the screen asked for an advert";
+    EXPECT_TRUE(AtStart());
+    Tap(view->_currency1->_closeBtn.Get());
+    backend->Advance(0.6);
+    ASSERT_FALSE(view->node()->ActiveInHierarchy());
+  }
+  // With the screens closed the same tap reaches the note.
+  Tap(fly->node());
+  backend->Step();
+  EXPECT_EQ(bridge->RewardedShows().size(), 1u);
 }
 
 // The display components on a bare headless engine.

@@ -1,6 +1,7 @@
 #include "app/screens/cash_out_layout.h"
 
 #include "app/screens/currency_screen_layout.h"
+#include "app/screens/game_band.h"
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_manger.h"
@@ -20,8 +21,6 @@ namespace {
 
 // Above the game screen, below the toasts and the advert overlays.
 constexpr int kCanvasOrder = 100;
-// The strip sits between the level bar and the board, clear of the combo panel.
-constexpr float kStripY = 322;
 constexpr platform::Color kBalanceText{0.2f, 0.35f, 0.1f, 1};
 constexpr platform::Color kGiftText{0.45f, 0.2f, 0.05f, 1};
 
@@ -44,7 +43,7 @@ Node* BalanceButton(const char* name, Node* strip, float x, const char* icon, co
 
 Velnora::CashOutView* BuildStrip(Node* root) {
   Node* strip = Node::Create(Velnora::CashOutInstance::kCashOutViewName, root);
-  strip->localPosition = {0, kStripY, 0};
+  strip->localPosition = {0, band::kStripY, 0};
   strip->AddComponent<Velnora::ToolUtil::LanguageTool>();
   auto* view = strip->AddComponent<Velnora::CashOutView>();
   view->_paypalBtn = BalanceButton("PaypalBtn", strip, -215, "cash", "Cash", kBalanceText, view->_usdText);
@@ -72,11 +71,13 @@ CashOutScreens CashOutScreens::Build() {
   root->sortingOrder = kCanvasOrder;
   root->AddComponent<Velnora::CashOutInstance>();
   screens.root = root;
+  // In drawing order: the strip, the phone-prize entry and the flying cash that sit beside it, then
+  // the currency screens over them, then the reward screens over everything.
   screens.cashOutView = BuildStrip(root);
-  screens.paypalView = BuildCurrencyScreen(root, CurrencyScreenKind::Cash);
-  screens.amazonView = BuildCurrencyScreen(root, CurrencyScreenKind::GiftCard);
   screens.iphone12Slot = Slot(Velnora::CashOutInstance::kIphone12Name, root);
   screens.currencyFlySlot = Slot(Velnora::CashOutInstance::kCurrencyFlyName, root);
+  screens.paypalView = BuildCurrencyScreen(root, CurrencyScreenKind::Cash);
+  screens.amazonView = BuildCurrencyScreen(root, CurrencyScreenKind::GiftCard);
   screens.rewardsSlot = Slot("Rewards", root);
 
   Node* holder = Node::Create(Velnora::CashOutInstance::kManagerName, root);

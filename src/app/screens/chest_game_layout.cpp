@@ -2,6 +2,7 @@
 
 #include "app/screens/bonus_screens_layout.h"
 #include "app/screens/cash_out_layout.h"
+#include "app/screens/game_band.h"
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_view.h"
@@ -55,14 +56,15 @@ Velnora::ReasureChest* Chest(Node* row, int index, const ChestKind& kind, CashOu
   return view;
 }
 
-// The trigger on the cash-out strip: a chest with a glow while a game can start, the wait otherwise.
+// The trigger on the cash-out strip, at the band's left end beside the phone-prize entry: a chest with
+// a glow while a game can start, the wait below it otherwise.
 Node* Trigger(CashOutScreens& screens) {
   Node* strip = screens.cashOutView ? screens.cashOutView->node() : screens.root;
   Node* holder = Node::Create("ReasureChestBtn", strip);
-  holder->localPosition = {-190, 105, 0};
+  holder->localPosition = {band::kChestX, band::kY - band::kStripY, 0};
   Node* glow = Picture("ready", holder, "glow", {0, 0}, {130, 130});
   Node* button = ButtonNode("Btn", holder, "chest", {0, 0}, {92, 92}, "", [] {});
-  auto* wait = Label("Wait", holder, "", {0, -56}, 20, Color::White(), {140, 28});
+  auto* wait = Label("Wait", holder, "", {0, -50}, 20, Color::White(), {140, 28});
   auto* trigger = holder->AddComponent<Velnora::ReasureChestBtn>();
   trigger->_chestBtn = button->GetComponent<platform::Button>();
   trigger->_timeText = wait;

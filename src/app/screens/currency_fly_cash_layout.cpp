@@ -1,5 +1,6 @@
 #include "app/screens/currency_fly_cash_layout.h"
 
+#include "app/screens/game_band.h"
 #include "app/screens/widgets.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
@@ -14,9 +15,10 @@ using platform::Node;
 using namespace screens;
 
 Velnora::CurrencyFlyCash* BuildCurrencyFlyCash(Node* slot) {
-  // Rests at the upper left, clear of the board and of the combo panel, then drifts across the board.
-  slot->localPosition = {-285, 437, 0};
-  Node* glow = Picture("light", slot, "glow", {0, 0}, {230, 230});
+  // Rests at the band's right end, clear of the board, the combo panel and the other entries, then
+  // drifts across the board.
+  slot->localPosition = {band::kFlyCashX, band::kY, 0};
+  Node* glow = Picture("light", slot, "glow", {0, 0}, {180, 180});
   glow->AddComponent<Velnora::CurrencyLight>()->_isScale = true;
   Node* note = Picture("note", slot, "rounded", {0, 0}, {150, 84});
   note->GetComponent<platform::Image>()->color = Color{0.3f, 0.72f, 0.35f, 1};

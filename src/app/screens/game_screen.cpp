@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/screens/game_band.h"
 #include "app/screens/widgets.h"
 #include "game/board/game_config.h"
 #include "game/board/game_control.h"
@@ -183,19 +184,21 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
 void BuildCombo(GameScreen& screen, Node* gamePanel, Node* root) {
   auto* combo = root->AddComponent<ComboView>();
   Node* panel = Node::Create("ComboPanel", gamePanel);
-  panel->localPosition = {0, 420, 0};
-  Picture("bg", panel, "card", {0, 0}, {420, 90});
-  Label(Keyed("title", "Combo"), panel, "Combo", {-120, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1},
-        {160, 60});
-  Picture("bar_bg", panel, "bar_bg", {70, -18}, {220, 22});
-  Node* bar = Picture("progress", panel, "bar_fill", {70, -18}, {220, 22});
+  // Between the level bar and the cash-out strip, narrow enough to leave both ends of that band to the
+  // reward entries.
+  panel->localPosition = {0, band::kY, 0};
+  Picture("bg", panel, "card", {0, 0}, {340, 90});
+  Label(Keyed("title", "Combo"), panel, "Combo", {-90, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1},
+        {140, 60});
+  Picture("bar_bg", panel, "bar_bg", {75, -18}, {170, 22});
+  Node* bar = Picture("progress", panel, "bar_fill", {75, -18}, {170, 22});
   combo->progressBar = bar->GetComponent<platform::Image>();
   combo->progressBar->fillMethod = platform::FillMethod::Horizontal;
   combo->progressBar->fillAmount = 0;
-  combo->countText = Label("count", panel, "0", {70, 16}, 38, platform::Color{0.5f, 0.2f, 0.9f, 1},
+  combo->countText = Label("count", panel, "0", {75, 16}, 38, platform::Color{0.5f, 0.2f, 0.9f, 1},
                            {200, 50});
   // Beside the window bar: its copies start at the bar and fly to the bonus cube.
-  Node* effect = Picture("effect", panel, "star", {70, -18}, {70, 70});
+  Node* effect = Picture("effect", panel, "star", {75, -18}, {70, 70});
   effect->SetActive(false);
   combo->panel = panel;
   combo->effect = effect;

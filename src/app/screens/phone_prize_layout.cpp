@@ -4,6 +4,7 @@
 #include "app/screens/bonus_screens_layout.h"
 #include "app/screens/cash_out_layout.h"
 #include "app/screens/currency_screen_layout.h"
+#include "app/screens/game_band.h"
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_view.h"
@@ -162,11 +163,12 @@ void PiecePopup(Velnora::Iphone12Panel* panel, Node* parent) {
 
 Node* Entry(Node* view, Velnora::Iphone12View* entry) {
   Node* holder = Node::Create("Entry", view);
-  holder->localPosition = {-430, 427, 0};
+  // Slides in from beyond the left edge to its place at the band's left end.
+  holder->localPosition = {-430, band::kY, 0};
   Picture("glow", holder, "glow", {0, 0}, {130, 130});
   Node* button = ButtonNode("IphoneBtn", holder, "phone", {0, 0}, {74, 92}, "", [] {});
   entry->_iphoneBtn = button->GetComponent<platform::Button>();
-  entry->_iphone12Vec3 = {-300, 427, 0};
+  entry->_iphone12Vec3 = {band::kPhoneX, band::kY, 0};
   return holder;
 }
 
