@@ -71,11 +71,11 @@ CashOutScreens CashOutScreens::Build() {
   root->sortingOrder = kCanvasOrder;
   root->AddComponent<Velnora::CashOutInstance>();
   screens.root = root;
-  // In drawing order: the strip, the phone-prize entry and the flying cash that sit beside it, then
-  // the currency screens over them, then the reward screens over everything.
+  // In drawing order: the strip, the flying cash, the phone prize (its entry beside the strip and its
+  // panel), then the currency screens, then the reward screens over everything.
   screens.cashOutView = BuildStrip(root);
-  screens.iphone12Slot = Slot(Velnora::CashOutInstance::kIphone12Name, root);
   screens.currencyFlySlot = Slot(Velnora::CashOutInstance::kCurrencyFlyName, root);
+  screens.iphone12Slot = Slot(Velnora::CashOutInstance::kIphone12Name, root);
   screens.paypalView = BuildCurrencyScreen(root, CurrencyScreenKind::Cash);
   screens.amazonView = BuildCurrencyScreen(root, CurrencyScreenKind::GiftCard);
   screens.rewardsSlot = Slot("Rewards", root);

@@ -94,7 +94,12 @@ Velnora::ReasureChestMrg* BuildChestGame(Node* parent, CashOutScreens& screens, 
   Node* close = ButtonNode("CloseBtn", box, "close_button", {kPanel.x / 2 - 40, kPanel.y / 2 - 10}, {76, 76},
                            "", [] {});
   game->_closeBtn = close->GetComponent<platform::Button>();
-  Picture("hint", box, "icon_ad", {0, -kPanel.y / 2 + 70}, {60, 60});
+  // What the row asks of the player: each chest opens after a rewarded advert.
+  Node* hint = Node::Create("hint", box);
+  hint->localPosition = {0, -kPanel.y / 2 + 70, 0};
+  Picture("ad", hint, "icon_ad", {-170, 0}, {60, 60});
+  Label(Keyed("text", "Pick a chest"), hint, "Pick a chest", {40, 0}, 32, Color{0.3f, 0.25f, 0.45f, 1},
+        {340, 56});
   trigger = Trigger(screens);
   return game;
 }

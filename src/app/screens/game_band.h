@@ -5,10 +5,11 @@
 // flying cash at its right end, so that none covers another or the level bar's ends.
 namespace screens::band {
 
-constexpr float kY = 425;        // the band's middle
-constexpr float kStripY = 322;   // the cash-out strip, between the band and the board
-constexpr float kPhoneX = -318;  // the phone-prize entry
-constexpr float kChestX = -222;  // the treasure-chest trigger
-constexpr float kFlyCashX = 272; // where the flying cash rests
+constexpr float kLevelBarY = 515;  // the level bar, its level circles 64 across at x = -260 and 260
+constexpr float kY = 425;          // the band's middle
+constexpr float kStripY = 322;     // the cash-out strip, between the band and the board
+constexpr float kPhoneX = -318;    // the phone-prize entry
+constexpr float kChestX = -222;    // the treasure-chest trigger
+constexpr float kFlyCashX = 272;   // where the flying cash rests
 
 }  // namespace screens::band

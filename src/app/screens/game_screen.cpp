@@ -150,7 +150,7 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   root->AddComponent<HPControl>()->HP_Parent = hearts;
 
   Node* level = Node::Create("LevelBar", panel);
-  level->localPosition = {0, 515, 0};
+  level->localPosition = {0, band::kLevelBarY, 0};
   Picture("bar_bg", level, "bar_bg", {0, 0}, {460, 36});
   Node* fill = Picture("Exp_Bar", level, "bar_fill", {0, 0}, {460, 36});
   auto* exp = root->AddComponent<ExpContronl>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/screens/game_band.h"
 #include "app/screens/widgets.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
@@ -108,14 +109,16 @@ Node* SecondOffer(Node* screen, Velnora::RecvieView* view) {
   return panel;
 }
 
-// The two balances above the panels; their icons are where the coins fly.
+// The two balances above the panels; their icons are where the coins fly. They lie over the game's
+// level bar and cover it to its ends, so that no part of it peeks out beside them.
 void Balances(Node* screen, Velnora::RecvieView* view) {
   const Theme themes[] = {{"cash", "cash", kCashGreen}, {"gift", "gift_card", kGold}};
   for (int i = 0; i < 2; ++i) {
-    const float x = i == 0 ? -150.0f : 150.0f;
-    Node* pill = Picture(std::string("Balance") + themes[i].name, screen, "card", {x, 530}, {260, 90});
-    view->MovePos[i] = Picture("icon", pill, themes[i].icon, {-85, 0}, {64, 64});
-    platform::Text* text = Label("amount", pill, "$0", {30, 0}, 38, themes[i].amount, {170, 60});
+    const float x = i == 0 ? -160.0f : 160.0f;
+    Node* pill = Picture(std::string("Balance") + themes[i].name, screen, "card", {x, band::kLevelBarY},
+                         {300, 96});
+    view->MovePos[i] = Picture("icon", pill, themes[i].icon, {-100, 0}, {64, 64});
+    platform::Text* text = Label("amount", pill, "$0", {35, 0}, 38, themes[i].amount, {200, 60});
     (i == 0 ? view->_usdText : view->_amazonText) = text;
   }
 }

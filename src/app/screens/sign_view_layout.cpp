@@ -47,22 +47,22 @@ void DayButton(Velnora::SignView* view, Node* grid, int index, platform::Vec2 at
 }
 
 void OnlineRow(Velnora::SignView* view, Node* box) {
-  Label(Keyed("online", "Online Rewards"), box, "Online Rewards", {0, -150}, 34, kInk, {500, 50});
+  Label(Keyed("online", "Online Rewards"), box, "Online Rewards", {0, -170}, 34, kInk, {500, 50});
   const float xs[] = {-225, -75, 75, 225};
   const char* minutes[] = {"5m", "10m", "15m", "20m"};
   for (size_t c = 0; c < 4; ++c) {
-    Node* icon = Picture("Gift" + std::to_string(c), box, "gift_card", {xs[c], -240}, {92, 92});
+    Node* icon = Picture("Gift" + std::to_string(c), box, "gift_card", {xs[c], -260}, {92, 92});
     Label("minutes", icon, minutes[c], {0, -62}, 22, kInk, {100, 30});
     view->_amImg[c] = icon;
   }
-  Picture("BarBg", box, "bar_bg", {0, -345}, {560, 34});
-  Node* fill = Picture("BarFill", box, "bar_fill", {0, -345}, {560, 34});
+  Picture("BarBg", box, "bar_bg", {0, -365}, {560, 34});
+  Node* fill = Picture("BarFill", box, "bar_fill", {0, -365}, {560, 34});
   auto* image = fill->GetComponent<platform::Image>();
   image->fillMethod = platform::FillMethod::Horizontal;
   image->fillAmount = 0;
   view->_barImg = image;
-  view->_orderText = Label("Time", box, "5m0s", {0, -345}, 24, Color::White(), {300, 34});
-  Node* claim = ButtonNode("AMClaimBtn", box, "button_orange", {0, -440}, {280, 92}, "Claim", [] {});
+  view->_orderText = Label("Time", box, "5m0s", {0, -365}, 24, Color::White(), {300, 34});
+  Node* claim = ButtonNode("AMClaimBtn", box, "button_orange", {0, -460}, {280, 92}, "Claim", [] {});
   claim->SetActive(false);
   view->_amClaimBtn = claim->GetComponent<platform::Button>();
 }
@@ -87,10 +87,11 @@ Velnora::SignView* BuildSignView(Node* parent, CashOutScreens& screens) {
     DayButton(view, grid, i, {-225 + step * static_cast<float>(i - 4), bottom}, kDay);
   DayButton(view, grid, 6, {150, bottom}, {288, kDay.y});
   view->_signImgs = {Art("button_orange"), Art("button_gray")};
-  view->_claimBtn = ButtonNode("ClaimBtn", box, "button_green", {-150, -40}, {250, 96}, "Claim", [] {
+  view->_claimBtn = ButtonNode("ClaimBtn", box, "button_green", {-150, -62}, {250, 96}, "Claim", [] {
                     })->GetComponent<platform::Button>();
-  Node* x3 = ButtonNode("ClaimADBtn", box, "button_orange", {150, -40}, {250, 96}, "Claim x3", [] {});
-  Picture("ad", x3, "icon_ad", {-98, 30}, {48, 48});
+  Node* x3 = ButtonNode("ClaimADBtn", box, "button_orange", {150, -62}, {250, 96}, "Claim x3", [] {});
+  // A tag on the corner, clear of the label.
+  Picture("ad", x3, "icon_ad", {-122, 38}, {48, 48});
   view->_claimADBtn = x3->GetComponent<platform::Button>();
   OnlineRow(view, box);
   if (screens.cashOutView) view->_signBtn = screens.cashOutView->_signBtn;
