@@ -233,9 +233,10 @@ void RecvieView::WithAdvert(bool advert, std::function<void()> then, const std::
       if (action) action();
     };
   };
+  auto skipped = outcome(again, RewardTips::kSkipped);
+  auto noAdvert = outcome(std::move(again), RewardTips::kNoAdvert);
   RewardAds::ShowRewardAd(CashOutManger::CurrencyType, CashOutManger::CurrencyState,
-                          outcome(std::move(then), nullptr), outcome(again, RewardTips::kSkipped),
-                          outcome(again, RewardTips::kNoAdvert), Life());
+                          outcome(std::move(then), nullptr), std::move(skipped), std::move(noAdvert), Life());
 }
 
 void RecvieView::OnClickRedeemBtn() {
