@@ -34,7 +34,8 @@ Box BoxOf(const std::string& name, const platform::Node* node) {
 
 // The smallest box holding both.
 Box Union(const std::string& name, const Box& a, const Box& b) {
-  return {name, {std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y)},
+  return {name,
+          {std::min(a.lo.x, b.lo.x), std::min(a.lo.y, b.lo.y)},
           {std::max(a.hi.x, b.hi.x), std::max(a.hi.y, b.hi.y)}};
 }
 

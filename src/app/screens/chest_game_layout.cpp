@@ -56,15 +56,15 @@ Velnora::ReasureChest* Chest(Node* row, int index, const ChestKind& kind, CashOu
   return view;
 }
 
-// The trigger on the cash-out strip, at the band's left end beside the phone-prize entry: a chest with
-// a glow while a game can start, the wait below it otherwise.
+// The trigger on the cash-out strip, at the band's right end beside the phone-prize entry: a chest
+// with a glow while a game can start, the wait over its foot otherwise (clear of the combo panel).
 Node* Trigger(CashOutScreens& screens) {
   Node* strip = screens.cashOutView ? screens.cashOutView->node() : screens.root;
   Node* holder = Node::Create("ReasureChestBtn", strip);
   holder->localPosition = {band::kChestX, band::kY - band::kStripY, 0};
   Node* glow = Picture("ready", holder, "glow", {0, 0}, {130, 130});
   Node* button = ButtonNode("Btn", holder, "chest", {0, 0}, {92, 92}, "", [] {});
-  auto* wait = Label("Wait", holder, "", {0, -50}, 20, Color::White(), {140, 28});
+  auto* wait = Label("Wait", holder, "", {0, -40}, 20, Color::White(), {100, 28});
   auto* trigger = holder->AddComponent<Velnora::ReasureChestBtn>();
   trigger->_chestBtn = button->GetComponent<platform::Button>();
   trigger->_timeText = wait;

@@ -15,8 +15,8 @@ using platform::Node;
 using namespace screens;
 
 Velnora::CurrencyFlyCash* BuildCurrencyFlyCash(Node* slot) {
-  // Rests at the band's right end, clear of the board, the combo panel and the other entries, then
-  // drifts across the board.
+  // Rests at the band's left end, clear of the board, the combo panel and the other entries, then
+  // drifts to the right across the board.
   slot->localPosition = {band::kFlyCashX, band::kY, 0};
   Node* glow = Picture("light", slot, "glow", {0, 0}, {180, 180});
   glow->AddComponent<Velnora::CurrencyLight>()->_isScale = true;

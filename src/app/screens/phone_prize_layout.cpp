@@ -163,8 +163,8 @@ void PiecePopup(Velnora::Iphone12Panel* panel, Node* parent) {
 
 Node* Entry(Node* view, Velnora::Iphone12View* entry) {
   Node* holder = Node::Create("Entry", view);
-  // Slides in from beyond the left edge to its place at the band's left end.
-  holder->localPosition = {-430, band::kY, 0};
+  // Slides in from beyond the right edge to its place at the band's right end.
+  holder->localPosition = {430, band::kY, 0};
   Picture("glow", holder, "glow", {0, 0}, {130, 130});
   Node* button = ButtonNode("IphoneBtn", holder, "phone", {0, 0}, {74, 92}, "", [] {});
   entry->_iphoneBtn = button->GetComponent<platform::Button>();
