@@ -64,7 +64,8 @@ Node* Trigger(CashOutScreens& screens) {
   holder->localPosition = {band::kChestX, band::kY - band::kStripY, 0};
   Node* glow = Picture("ready", holder, "glow", {0, 0}, {130, 130});
   Node* button = ButtonNode("Btn", holder, "chest", {0, 0}, {92, 92}, "", [] {});
-  auto* wait = Label("Wait", holder, "", {0, -40}, 20, Color::White(), {100, 28});
+  // Dark ink: it stands on the light game background.
+  auto* wait = Label("Wait", holder, "", {0, -40}, 20, Color{0.3f, 0.25f, 0.45f, 1}, {100, 28});
   auto* trigger = holder->AddComponent<Velnora::ReasureChestBtn>();
   trigger->_chestBtn = button->GetComponent<platform::Button>();
   trigger->_timeText = wait;
