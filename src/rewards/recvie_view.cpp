@@ -30,8 +30,6 @@ namespace {
 
 constexpr const char* kLanguageChanged = "AmendInitLanguageTool";
 constexpr const char* kWinSound = "DL_Win";
-// Shown when the second-currency reward is not granted after its advert; the offer goes back to the
-// main reward.
 
 using ToolUtil::MessageCenter;
 using ToolUtil::MessageEntity;
@@ -233,10 +231,9 @@ void RecvieView::WithAdvert(bool advert, std::function<void()> then, const std::
       if (action) action();
     };
   };
-  auto skipped = outcome(again, RewardTips::kSkipped);
-  auto noAdvert = outcome(std::move(again), RewardTips::kNoAdvert);
   RewardAds::ShowRewardAd(CashOutManger::CurrencyType, CashOutManger::CurrencyState,
-                          outcome(std::move(then), nullptr), std::move(skipped), std::move(noAdvert), Life());
+                          outcome(std::move(then), nullptr), outcome(again, RewardTips::kSkipped),
+                          outcome(again, RewardTips::kNoAdvert), Life());
 }
 
 void RecvieView::OnClickRedeemBtn() {

@@ -32,7 +32,8 @@ class RecvieView : public platform::Behaviour {
  public:
   static constexpr const char* TAG = "<Velnora>  RecvieView";
   static constexpr float kCloseDelay = 3.0f;
-  // The toast when the second reward is refused after its advert.
+  // Shown when the second-currency reward is not granted after its advert; the offer goes back to the
+  // main reward.
   static constexpr const char* kSecondRefused = "No bonus reward this time.";
 
   // Set in the scene. Index 0 is the cash currency ("PayPal"), 1 the gift card ("Amazon").
