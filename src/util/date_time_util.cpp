@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 
 namespace Velnora::Util {
 
@@ -12,9 +13,21 @@ using std::chrono::seconds;
 
 const DateTime DateTimeUtil::timeStampStartTime{};
 
+namespace {
+
+std::function<DateTime()>& NowSource() {
+  static std::function<DateTime()> source;
+  return source;
+}
+
+}  // namespace
+
 DateTime DateTimeUtil::Now() {
+  if (NowSource()) return NowSource()();
   return std::chrono::time_point_cast<milliseconds>(std::chrono::system_clock::now());
 }
+
+void DateTimeUtil::SetNowSource(std::function<DateTime()> source) { NowSource() = std::move(source); }
 
 DateTime DateTimeUtil::GetTime(int64_t timeStamp) {
   return std::to_string(timeStamp).size() < 11 ? TimeStampToDateTime(timeStamp)

@@ -4,6 +4,7 @@
 // server may send); "local" only matters when they are shown or stored as text.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ class DateTimeUtil {
 
   // The device clock.
   static DateTime Now();
+  // Replaces the device clock (a simulation on the virtual clock sets its own); an empty function
+  // restores it.
+  static void SetNowSource(std::function<DateTime()> source);
 
   // Fewer than 11 decimal digits: seconds; otherwise milliseconds.
   static DateTime GetTime(int64_t timeStamp);

@@ -7,11 +7,13 @@
 #include "cashout/cash_out_view.h"
 #include "flow/flow_fixture.h"
 #include "game/flow/game_manager.h"
+#include "platform/engine/button.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "rewards/recvie_view.h"
+#include "rewards/sign_view.h"
 #include "support/sample_redeem_document.h"
 
 namespace {
@@ -73,4 +75,26 @@ TEST_F(RewardFlowTest, TheFirstMergingTurnOffersFreePPBehindAnAdvertAndTheRoundG
   EXPECT_EQ(Velnora::CashOutManger::FormCount, 0);
   // Only the first merging turn offers it.
   EXPECT_EQ(platform::Prefs().GetString("DataKey_tabrune11999CanCallFreePP"), "false");
+}
+
+TEST_F(RewardFlowTest, TheSignInsClaimShowsItsReceiptAboveTheSignInWhereItsButtonTakesThePress) {
+  StartServer();  // "SignPP": doubled after an advert
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(RunUntil([] { return SignInShown(); }, 1));
+  backend->Advance(0.5);
+  Press(Find("SignView")->GetComponent<Velnora::SignView>()->_claimBtn->node());
+  ASSERT_TRUE(RunUntil([this] { return ReceiptShown(); }, 3));
+  backend->Advance(1.0);
+  EXPECT_TRUE(SignInShown());  // still open under the receipt
+  const float offered = Receipt()->_canShowResult.value;
+  ASSERT_GT(offered, 0.0f);
+
+  // The press lands on the receipt's advert claim, not on the sign-in behind it.
+  ASSERT_TRUE(Receipt()->_redeemBtn[2]->ActiveInHierarchy());
+  Press(Receipt()->_redeemBtn[2].Get());
+  ASSERT_EQ(bridge->RewardedShows().size(), 1u);
+  FinishAdvert();
+  ASSERT_TRUE(RunUntil([this] { return !ReceiptShown(); }, 10));
+  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), 2 * offered);
 }

@@ -27,7 +27,7 @@ constexpr int kListenBacklog = 1024;
 // A new review id that another instance took already is drawn again, this many times at most.
 constexpr int kReviewIdAttempts = 3;
 
-int64_t NowMillis() {
+int64_t SystemMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
              std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -390,6 +390,8 @@ std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Res
   Reply(res, answer.dump());
   return "accepted";
 }
+
+int64_t RedeemServer::NowMillis() const { return _options.nowMillis ? _options.nowMillis() : SystemMillis(); }
 
 std::string RedeemServer::HandleTimestamp(httplib::Response& res) {
   res.set_content("{\"timestamp\":" + std::to_string(NowMillis()) + "}", "application/json");

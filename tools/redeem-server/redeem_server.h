@@ -3,6 +3,7 @@
 // submissions, speaking the redeem client's wire format (AES-128-ECB + Base64 POST bodies).
 // Every request is checked (size, cipher, JSON shape); a bad one gets an error status.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -42,6 +43,9 @@ struct ServerOptions {
   // Prometheus scrape endpoint GET /metrics on a port of its own; -1: none, 0: any free port.
   std::string metricsBind = "127.0.0.1";
   int metricsPort = -1;
+  // The server's clock in milliseconds since 1970 (the clock endpoint and submission times); empty:
+  // the system clock. A simulation on a virtual clock sets its own.
+  std::function<int64_t()> nowMillis;
 };
 
 class RedeemServer {
@@ -82,6 +86,7 @@ class RedeemServer {
   std::string HandleConfig(const httplib::Request& req, httplib::Response& res);
   std::string HandleSubmit(const httplib::Request& req, httplib::Response& res);
   std::string HandleTimestamp(httplib::Response& res);
+  int64_t NowMillis() const;
   std::string HandleReady(httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res);
   void Reply(httplib::Response& res, const std::string& text);

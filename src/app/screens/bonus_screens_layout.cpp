@@ -15,6 +15,8 @@ BonusScreens BonusScreens::Build(CashOutScreens& screens) {
   built.chests = BuildChestGame(screens.rewardsSlot, screens, built.chestButton);
   built.phonePanel = BuildPhonePrize(screens, built.phoneButton);
   Velnora::CashOutManger* manager = screens.manager;
+  // The receipt the sign-in opens shows (and takes presses) above it.
+  if (platform::Node* receipt = manager->_RecvieView.Get()) receipt->SetAsLastSibling();
   manager->_signView = built.signView->node();
   manager->_cash = built.chests->node();
   manager->_reasureChestsAnim =

@@ -1,0 +1,108 @@
+#pragma once
+// A simulated player in front of the real game: looks at what is on screen a few times a second
+// and presses what a person would. The board gets a tap at the player's pace (the hint's cell when
+// there is one); a receipt is claimed directly, or through its advert when the player accepts it;
+// an advert shown is watched to its end; the daily sign-in, the online-time rewards and the phone
+// panel's free spin and daily step are taken on a look every few minutes; once the balance covers
+// the cheapest redemption item the player asks for it and then works through its advert tasks.
+// The bonus offer of a receipt, the flying cash, the treasure chests and the props are left alone.
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "player_result.h"
+#include "sim_options.h"
+
+namespace platform {
+class HeadlessBackend;
+class Node;
+class ScriptedAdBridge;
+class ScrollArea;
+}  // namespace platform
+
+namespace economysim {
+
+class SimClock;
+
+class PlayerModel {
+ public:
+  // `result` collects what happens; it may already hold earlier days.
+  PlayerModel(platform::HeadlessBackend& backend, platform::ScriptedAdBridge& bridge, SimClock& clock,
+              const PlayerHabits& habits, uint64_t seed, PlayerResult& result);
+  ~PlayerModel();
+  PlayerModel(const PlayerModel&) = delete;
+  PlayerModel& operator=(const PlayerModel&) = delete;
+
+  // Runs until the game takes taps (the module open and its first sign-in shown, when it opens).
+  // False when the game did not come up.
+  bool WaitForGame(double maxSeconds);
+  // Plays `seconds` of virtual time.
+  void Play(double seconds);
+
+ private:
+  // One look at the screen; presses at most one thing.
+  void Look();
+  bool HandleAdvert();
+  bool HandleReceipt();
+  bool HandlePiecePopup();
+  bool HandlePhonePanel();
+  bool HandleSignIn();
+  bool HandleRedemption();
+  bool HandleLoseScreen();
+  bool HandleBoard();
+  void StartRounds();
+  bool StartRedemption(const std::string& currency);
+  void PaidOut(const std::string& currency, int index);
+  // Presses the node (when on screen); false when it is not. `why` goes to the log.
+  bool Press(const char* why, const platform::Node* node);
+  bool Settling(const void* screen);
+  // Drags `area` so that `target` comes into it; false once the player has dragged enough.
+  bool ScrollTowards(const platform::ScrollArea* area, const platform::Node* target);
+  // The same for a button that closes the popup: the player then waits for it to go.
+  bool Close(const char* why, const platform::Node* button);
+  // True while the popup `screen` pops in or out (a new showing starts when another popup is seen).
+  // Asks the network for an advert the player is about to start: loaded by the fill rate.
+  void DrawFill();
+  bool Chance(double p);
+  void Observe();
+  double PlayMinutes() const;
+
+  platform::HeadlessBackend& _backend;
+  platform::ScriptedAdBridge& _bridge;
+  SimClock& _clock;
+  PlayerHabits _habits;
+  std::mt19937_64 _random;
+  PlayerResult& _result;
+  double _minutesBefore;  // of the earlier days
+  double _sessionStart;   // engine time at the start of this day's play
+  double _usdSeen = 0, _amazonSeen = 0, _piecesSeen = 0;
+  double _nextSample = 0;  // play minute of the next balance sample
+
+  // What the player is in the middle of.
+  size_t _advertsHandled = 0;
+  double _advertStarted = -1;
+  double _lastTap = -1e9;
+  double _nextRound = 0;  // engine time of the next look at the side features
+  bool _signRound = false, _phoneRound = false, _redeemRound = false;
+  bool _spunToday = false;
+  double _screenSince = -1;  // engine time the current popup came up
+  const void* _screenSeen = nullptr;
+  bool _decided = false;
+  double _closedAt = -1;
+  const platform::Node* _lastPressed = nullptr;
+  const platform::Node* _lastCovered = nullptr;
+  const platform::Node* _pressedAtLastLook = nullptr;
+  int _tapsAtLastLook = 0;
+  double _quietSince = 0;
+  bool _stallLogged = false;
+  int _samePresses = 0;
+  int _scrolls = 0;
+  int _redeemAdverts = 0;
+  double _redeemStarted = -1;
+  struct Screens;
+  Screens* _screens;
+  struct Receipts;
+  Receipts* _receipts;
+};
+
+}  // namespace economysim
