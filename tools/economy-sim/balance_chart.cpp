@@ -84,18 +84,26 @@ void Panel(Canvas& canvas, const std::vector<MinuteStats>& minutes, float top,
   canvas.Fill(Shape::Strokes({{{plot.x0, plot.y0}, {plot.x0, plot.y1}, {plot.x1, plot.y1}}}, 1.2f), kInk);
   if (minutes.empty()) return;
 
-  std::vector<Point> band, p10, p50, p90;
-  for (const MinuteStats& m : minutes) band.push_back({x(m.minute), y(of(m).p90)});
-  for (auto it = minutes.rbegin(); it != minutes.rend(); ++it)
-    band.push_back({x(it->minute), y(of(*it).p10)});
-  for (const MinuteStats& m : minutes) {
-    p10.push_back({x(m.minute), y(of(m).p10)});
-    p50.push_back({x(m.minute), y(of(m).p50)});
-    p90.push_back({x(m.minute), y(of(m).p90)});
+  // Each minute's piece on its own: a shape's cost grows with its bounding box.
+  for (size_t i = 1; i < minutes.size(); ++i) {
+    const MinuteStats& a = minutes[i - 1];
+    const MinuteStats& b = minutes[i];
+    canvas.Fill(Shape::Polygon({{x(a.minute), y(of(a).p90)},
+                                {x(b.minute), y(of(b).p90)},
+                                {x(b.minute), y(of(b).p10)},
+                                {x(a.minute), y(of(a).p10)}}),
+                color.WithAlpha(0.18f));
   }
-  canvas.Fill(Shape::Polygon(band), color.WithAlpha(0.18f));
-  canvas.Fill(Shape::Strokes({p10, p90}, 1.0f), color.WithAlpha(0.8f));
-  canvas.Fill(Shape::Strokes({p50}, 2.2f), color);
+  for (size_t i = 1; i < minutes.size(); ++i) {
+    const MinuteStats& a = minutes[i - 1];
+    const MinuteStats& b = minutes[i];
+    const auto segment = [&](double from, double to) {
+      return std::vector<Point>{{x(a.minute), y(from)}, {x(b.minute), y(to)}};
+    };
+    canvas.Fill(Shape::Strokes({segment(of(a).p10, of(b).p10), segment(of(a).p90, of(b).p90)}, 1.0f),
+                color.WithAlpha(0.8f));
+    canvas.Fill(Shape::Strokes({segment(of(a).p50, of(b).p50)}, 2.2f), color);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/scene/game_scene.h"
+#include "day_store.h"
 #include "lockstep_http_client.h"
 #include "platform/ads/scripted_ad_bridge.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -14,7 +15,6 @@
 #include "platform/core/settings.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/store/preference_store.h"
-#include "platform/store/sqlite_store.h"
 #include "player_model.h"
 #include "redeem/jex_sdk.h"
 #include "redeem_server.h"
@@ -68,7 +68,9 @@ bool RunPlayerDay(const SimOptions& options, int player, int day, const std::str
   platform::HttpClient::Install(
       std::make_unique<LockstepHttpClient>(std::make_unique<platform::CurlHttpClient>()));
 
-  platform::PreferenceStore::Install(platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db")));
+  auto store = std::make_unique<DayStore>(folder + "/prefs.json");
+  DayStore& prefs = *store;
+  platform::PreferenceStore::Install(std::move(store));
   platform::HeadlessBackend backend;
   backend.SetStep(options.stepSeconds);
   app::InstallServices();
@@ -98,7 +100,11 @@ bool RunPlayerDay(const SimOptions& options, int player, int day, const std::str
   }
   result.days = day + 1;
   result.frames += backend.FramesRun();
-  platform::Prefs().Save();
+  prefs.Save();
+  if (!prefs.Saved() && ok) {
+    result.failure = "day " + std::to_string(day) + ": the store could not be written";
+    ok = false;
+  }
   platform::HttpClient::Install(nullptr);  // its kept connection would hold a server worker
   server.Stop();
   return ok;

@@ -1,6 +1,6 @@
 #pragma once
 // One day of one player in this process, as a phone runs it: the app starts on the player's data
-// folder (the preference store on disk, so the next day's start finds what this one saved), the
+// folder (its preference store saved in the folder when the day ends, so the next day's start finds it), the
 // reference redeem server serves the configuration document on loopback (its submissions kept in
 // the same folder), the scripted advert bridge stands in for the network, and the player model plays
 // the day's share of the minutes. The game's state is process-wide: call once per process.
