@@ -58,7 +58,7 @@ bool DayStore::SetString(const std::string& key, const std::string& value) {
   return true;
 }
 
-void DayStore::Save() {
+bool DayStore::Write() {
   json file = json::object();
   for (const auto& [key, value] : _values) {
     if (const int* number = std::get_if<int>(&value))
@@ -72,10 +72,14 @@ void DayStore::Save() {
   {
     std::ofstream out(fresh, std::ios::binary);
     out << file.dump();
-    _saved = static_cast<bool>(out.flush());
+    if (!out.flush()) {
+      platform::Log::Error("economy-sim: cannot write the store " + fresh);
+      return false;
+    }
   }
-  _saved = _saved && std::rename(fresh.c_str(), _path.c_str()) == 0;
-  if (!_saved) platform::Log::Error("economy-sim: cannot write the store " + _path);
+  if (std::rename(fresh.c_str(), _path.c_str()) == 0) return true;
+  platform::Log::Error("economy-sim: cannot write the store " + _path);
+  return false;
 }
 
 platform::PreferenceStore::Notice DayStore::TakeNotice() { return std::exchange(_notice, Notice::None); }

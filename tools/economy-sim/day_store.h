@@ -1,6 +1,6 @@
 #pragma once
 // The preference store of a simulated player: the values live in memory while a day runs and are
-// written to one JSON file in the player's folder when the day ends (Save), where the next day's
+// written to one JSON file in the player's folder when the day ends (Write), where the next day's
 // start reads them. A phone commits every change to its store at once; here that would cost a file
 // lock per read and a disk sync per write, and a simulated day has no power cut to survive (a day
 // process that fails is reported, not used).
@@ -26,10 +26,12 @@ class DayStore : public platform::PreferenceStore {
   bool HasKey(const std::string& key) const override;
   void DeleteKey(const std::string& key) override { _values.erase(key); }
   void DeleteAll() override { _values.clear(); }
-  // Writes the file (a new one, then renamed over the old).
-  void Save() override;
+  // The game saves at moments of its own (every change is kept already); the file is written once,
+  // when the day ends.
+  void Save() override {}
   Notice TakeNotice() override;
-  bool Saved() const { return _saved; }
+  // Writes the file (a new one, then renamed over the old); false (logged) when it cannot.
+  bool Write();
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -39,7 +41,6 @@ class DayStore : public platform::PreferenceStore {
   std::string _path;
   std::map<std::string, Value> _values;
   Notice _notice = Notice::None;
-  bool _saved = false;
 };
 
 }  // namespace economysim

@@ -20,6 +20,8 @@ platform::HttpClient::RequestId LockstepHttpClient::Queue(
     done = true;
   });
   // The wire's own time-out ends the wait when the server does not answer.
+  // The transfer starts moving in Poll; Wait only sleeps until the socket has something.
+  _wire->Poll();
   while (!done && _wire->Pending() > 0) {
     _wire->Wait(50);
     _wire->Poll();

@@ -100,8 +100,7 @@ bool RunPlayerDay(const SimOptions& options, int player, int day, const std::str
   }
   result.days = day + 1;
   result.frames += backend.FramesRun();
-  prefs.Save();
-  if (!prefs.Saved() && ok) {
+  if (!prefs.Write() && ok) {
     result.failure = "day " + std::to_string(day) + ": the store could not be written";
     ok = false;
   }

@@ -22,8 +22,7 @@ TEST_F(DayStoreTest, WhatADaySavedTheNextDayReadsWithItsKind) {
     day.SetString("empty", "");
     day.SetInt("gone", 1);
     day.DeleteKey("gone");
-    day.Save();
-    EXPECT_TRUE(day.Saved());
+    EXPECT_TRUE(day.Write());
   }
   economysim::DayStore next(path);
   EXPECT_EQ(next.GetInt("count"), -7);
