@@ -257,14 +257,15 @@ void PlayerModel::Observe() {
 }
 
 void PlayerModel::Look() {
-  // The topmost thing on screen first: an advert covers everything, a receipt covers its opener.
+  // The topmost thing on screen first: an advert covers everything, the game's popups cover the
+  // cash-out screens, a receipt covers its opener.
   static constexpr struct {
     const char* name;
     bool (PlayerModel::*handle)();
   } kHandlers[] = {
-      {"advert", &PlayerModel::HandleAdvert},          {"receipt", &PlayerModel::HandleReceipt},
-      {"piece popup", &PlayerModel::HandlePiecePopup}, {"lose screen", &PlayerModel::HandleLoseScreen},
-      {"sign-in", &PlayerModel::HandleSignIn},         {"phone panel", &PlayerModel::HandlePhonePanel},
+      {"advert", &PlayerModel::HandleAdvert},        {"lose screen", &PlayerModel::HandleLoseScreen},
+      {"receipt", &PlayerModel::HandleReceipt},      {"piece popup", &PlayerModel::HandlePiecePopup},
+      {"sign-in", &PlayerModel::HandleSignIn},       {"phone panel", &PlayerModel::HandlePhonePanel},
       {"redemption", &PlayerModel::HandleRedemption}};
   const char* busy = nullptr;
   for (const auto& handler : kHandlers)
@@ -287,7 +288,9 @@ void PlayerModel::Look() {
     ++_result.stalls;
     platform::Log::Warn(std::string("economy-sim: nothing pressed for ") +
                         std::to_string(static_cast<int>(kStallSeconds)) + " s; waiting on " +
-                        (busy ? busy : "the game"));
+                        (busy ? busy : "the game") + " (taps taken " + (TouchEvent::CanClick ? "yes" : "no") +
+                        ", round on " + (GameManager::GameStart ? "yes" : "no") + ", board at rest " +
+                        (GameControl::instance && GameControl::instance->IsIdle() ? "yes" : "no") + ")");
   }
 }
 
