@@ -186,6 +186,7 @@ bool PlayerModel::Press(const char* why, const platform::Node* node) {
   if (node == _lastPressed && ++_samePresses > kMaxSamePresses) return false;
   if (node != _lastPressed) _samePresses = 1;
   _lastPressed = node;
+  ++_presses;
   platform::Log::Debug(std::string("economy-sim: ") + why + " presses " + node->Name() + " at " +
                        std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
   _backend.PressNode(node);
@@ -278,8 +279,8 @@ void PlayerModel::Look() {
     if (HandleBoard()) busy = "board";
   }
   // Nothing pressed for long: written down once, so a screen the player cannot leave shows in the log.
-  if (_lastPressed != _pressedAtLastLook || _result.taps != _tapsAtLastLook) {
-    _pressedAtLastLook = _lastPressed;
+  if (_presses != _pressesAtLastLook || _result.taps != _tapsAtLastLook) {
+    _pressesAtLastLook = _presses;
     _tapsAtLastLook = _result.taps;
     _quietSince = Now();
     _stallLogged = false;
@@ -302,6 +303,7 @@ bool PlayerModel::HandleAdvert() {
   _bridge.FinishRewarded(platform::ScriptedAdBridge::RewardedOutcome::Watched, shows[_advertsHandled].id);
   ++_advertsHandled;
   ++_result.adverts;
+  _lastPressed = nullptr;  // the button that asked for it answered
   _advertStarted = -1;
   return true;
 }
@@ -452,6 +454,7 @@ bool PlayerModel::StartRedemption(const std::string& currency) {
   _screens->redeemCurrency = currency;
   _screens->redeemItem = item;
   _redeemAdverts = 0;
+  _redeemCardPressed = false;
   _redeemStarted = Now();
   return Press("StartRedemption",
                currency == "PayPal" ? _screens->strip->_paypalBtn.Get() : _screens->strip->_amazonBtn.Get());
@@ -481,24 +484,28 @@ bool PlayerModel::HandleRedemption() {
       if (StartRedemption(currency)) return true;
     return false;
   }
-  if (Settling(screen->node())) return true;
   const Velnora::CashOutItemKeys keys(_screens->redeemCurrency, _screens->redeemItem);
   Velnora::CurrencyCashView* entry = screen->_currencyLogin.Get();
   Velnora::CurrencyConditionView* panel = screen->_currency2.Get();
   Velnora::CurrencyTypeView* list = screen->_currency1.Get();
+  // Each part of the screen pops in on its own; the topmost one is read once it is in.
   if (entry && OnScreen(entry->node())) {
+    if (Settling(entry->node())) return true;
     // The account form: the player's address in both fields, then Submit.
+    bool filled = true;
     for (auto* field : {entry->_accountEMail1.Get(), entry->_accountEMail2.Get()}) {
       if (!field || !field->text.empty()) continue;
-      Press("Redemption", field->node());
+      filled = false;
+      if (!Press("Redemption", field->node())) break;
       _backend.TypeText("player@example.com");
       return true;
     }
-    Press("Redemption", entry->_redeemBtn.Get());
-    _decided = true;
+    if (filled && Press("Redemption", entry->_redeemBtn.Get())) return true;
+    Close("Redemption", entry->_closeBtn.Get());
     return true;
   }
   if (panel && OnScreen(panel->node())) {
+    if (Settling(panel->node())) return true;
     if (keys.StateValue() != Velnora::CashOutItemKeys::kRedeemed && _redeemAdverts < _habits.redeemAdverts &&
         OnScreen(panel->_adBtn.Get())) {
       ++_redeemAdverts;
@@ -509,8 +516,9 @@ bool PlayerModel::HandleRedemption() {
     return true;
   }
   if (list && OnScreen(list->node())) {
-    if (!_decided && keys.StateValue() != Velnora::CashOutItemKeys::kRedeemed && list->_list) {
-      _decided = true;
+    if (Settling(list->node())) return true;
+    if (!_redeemCardPressed && keys.StateValue() != Velnora::CashOutItemKeys::kRedeemed && list->_list) {
+      _redeemCardPressed = true;
       if (Press("Redemption", list->_list->FindChild(std::to_string(_screens->redeemItem)))) return true;
     }
     Close("Redemption", list->_closeBtn.Get());

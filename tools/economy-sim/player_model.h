@@ -91,13 +91,15 @@ class PlayerModel {
   double _closedAt = -1;
   const platform::Node* _lastPressed = nullptr;
   const platform::Node* _lastCovered = nullptr;
-  const platform::Node* _pressedAtLastLook = nullptr;
+  int _presses = 0;
+  int _pressesAtLastLook = 0;
   int _tapsAtLastLook = 0;
   double _quietSince = 0;
   bool _stallLogged = false;
   int _samePresses = 0;
   int _scrolls = 0;
   int _redeemAdverts = 0;
+  bool _redeemCardPressed = false;
   double _redeemStarted = -1;
   struct Screens;
   Screens* _screens;

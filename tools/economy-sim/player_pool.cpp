@@ -1,5 +1,6 @@
 #include "player_pool.h"
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,14 @@ std::optional<PlayerResult> ReadResult(const std::string& folder, std::string* e
   std::_Exit(ok ? 0 : 1);
 }
 
+// The cores this process may run on (taskset, a container's CPU set), not all the machine has.
+int CoresAvailable() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 struct Running {
   int player = 0;
   int day = 0;
@@ -69,8 +78,7 @@ PlayerResult Failed(int player, const std::string& why) {
 
 std::vector<PlayerResult> RunPlayers(const SimOptions& options, PlayerRange range,
                                      const std::string& workDir) {
-  const int jobs = options.jobs > 0 ? options.jobs
-                                    : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+  const int jobs = options.jobs > 0 ? options.jobs : CoresAvailable();
   std::map<int, PlayerResult> done;
   std::map<pid_t, Running> running;
   int next = range.first;
