@@ -138,6 +138,7 @@ std::vector<MinuteStats> BalanceByMinute(const std::vector<PlayerResult>& player
       amazon.push_back(s.amazon);
     }
   std::vector<MinuteStats> minutes;
+  minutes.reserve(byMinute.size());
   for (auto& [minute, values] : byMinute)
     minutes.push_back({minute, Summarize(std::move(values.first)), Summarize(std::move(values.second))});
   return minutes;

@@ -126,6 +126,7 @@ std::vector<PlayerResult> RunPlayers(const SimOptions& options, PlayerRange rang
     fs::remove_all(task.folder);
   }
   std::vector<PlayerResult> results;
+  results.reserve(done.size());
   for (auto& [player, result] : done) results.push_back(std::move(result));
   return results;
 }

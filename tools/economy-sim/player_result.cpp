@@ -37,9 +37,9 @@ std::string ToJsonLine(const PlayerResult& r) {
   return line.dump();
 }
 
-std::optional<PlayerResult> ParsePlayerLine(const std::string& text, std::string* error) {
+std::optional<PlayerResult> ParsePlayerLine(const std::string& line, std::string* error) {
   try {
-    const json j = json::parse(text);
+    const json j = json::parse(line);
     PlayerResult r;
     r.player = j.at("player").get<int>();
     r.seed = j.at("seed").get<uint64_t>();
