@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,6 +38,15 @@ bool ReadText(const std::string& path, std::string& text) {
   return true;
 }
 
+// The same on every machine and build, so shards made elsewhere still match.
+std::string Fnv1a(const std::string& text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
 std::string ShardInfo(const std::string& run, int index, int count) {
   ordered_json doc = ordered_json::parse(run);
   doc["shard"] = {{"index", index}, {"count", count}};
@@ -50,7 +60,7 @@ std::string RunDescription(const SimOptions& o) {
   ReadText(o.configPath, document);
   const ordered_json run = {{"config", fs::path(o.configPath).filename().string()},
                             {"config_bytes", document.size()},
-                            {"config_hash", std::to_string(std::hash<std::string>{}(document))},
+                            {"config_hash", Fnv1a(document)},
                             {"players", o.players},
                             {"minutes", o.minutes},
                             {"days", o.days},
