@@ -82,10 +82,15 @@ Node* BuildBusyScreen(int width = 720, int height = 1334) {
   return hinted;
 }
 
-// The busy screen drawn by the software renderer into a `width` x `height` surface of `format`;
-// with `pulse`, the hint marker grows and turns every frame (as in the game) and only the changed
-// area is drawn.
-void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, bool pulse) {
+// How a benchmark frame differs from the last one.
+enum class Change {
+  Output,  // the output was lost: everything drawn, bars included (a screenshot, a GPU frame)
+  Canvas,  // the whole canvas changed on a window surface that keeps the bars (a new screen)
+  Pulse,   // the hint marker grows and turns (as in the game); only its area is drawn
+};
+
+// The busy screen drawn by the software renderer into a `width` x `height` surface of `format`.
+void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, Change change) {
   Log::SetStderr(false);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
@@ -95,17 +100,22 @@ void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, boo
     // The engine's screen is the letterboxed canvas, as the backend sets it.
     render::Letterbox box(static_cast<float>(width), static_cast<float>(height));
     Node* hinted = BuildBusyScreen(static_cast<int>(box.View().width), static_cast<int>(box.View().height));
+    auto* background = Engine::Instance().SceneRoot()->Child(0)->GetComponent<SpriteRenderer>();
     int frame = 0;
     for (auto _ : state) {
-      if (pulse) {
-        float t = static_cast<float>(frame++ % 60) / 60.0f;
+      ++frame;
+      if (change == Change::Pulse) {
+        float t = static_cast<float>(frame % 60) / 60.0f;
         hinted->localScale = {0.85f - 0.3f * t, 0.85f - 0.3f * t, 1};
         hinted->localRotation = {0, 0, 180 * t};
+      } else if (change == Change::Canvas) {
+        // A tint too slight to show still marks the full-screen background changed.
+        background->color = frame % 2 ? Color{0.999f, 0.999f, 0.999f, 1} : Color::White();
       } else {
         renderer.Invalidate();
       }
       auto commands = render::SceneDrawList::Build(0);
-      renderer.Draw(commands, box, pulse);
+      renderer.Draw(commands, box, change != Change::Output);
       SDL_RenderFlush(sdl);
       benchmark::DoNotOptimize(surface->pixels);
     }
@@ -117,18 +127,25 @@ void DrawBusy(benchmark::State& state, int width, int height, Uint32 format, boo
 
 void BM_BusyFrameSoftware(benchmark::State& state) {
   DrawBusy(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-           SDL_PIXELFORMAT_ARGB8888, false);
+           SDL_PIXELFORMAT_ARGB8888, Change::Output);
 }
 BENCHMARK(BM_BusyFrameSoftware)->Args({720, 1334})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
 
+// The window's software path: a busy frame redraws the canvas, the bars beside it stay.
+void BM_BusyFrameWindow(benchmark::State& state) {
+  DrawBusy(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+           SDL_PIXELFORMAT_ARGB8888, Change::Canvas);
+}
+BENCHMARK(BM_BusyFrameWindow)->Args({720, 1334})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+
 // The byte order the screenshots used before (RGBA in memory).
 void BM_BusyFrameSoftwareRgba(benchmark::State& state) {
-  DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ABGR8888, false);
+  DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ABGR8888, Change::Output);
 }
 BENCHMARK(BM_BusyFrameSoftwareRgba)->Unit(benchmark::kMillisecond);
 
 void BM_HintPulseFrame(benchmark::State& state) {
-  DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ARGB8888, true);
+  DrawBusy(state, 720, 1334, SDL_PIXELFORMAT_ARGB8888, Change::Pulse);
 }
 BENCHMARK(BM_HintPulseFrame)->Unit(benchmark::kMicrosecond);
 

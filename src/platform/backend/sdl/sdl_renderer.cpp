@@ -81,6 +81,11 @@ bool Opaque(const std::vector<uint8_t>& rgba) {
 
 constexpr size_t kMaxScaledPixels = 24u << 20;  // about 96 MB of scaled copies at most
 constexpr int64_t kUnusedFrames = 120;          // caches drop what was not used for two seconds
+constexpr size_t kMaxTurnedPixels = 3u << 20;   // about 12 MB of turned copies at most
+constexpr int64_t kUnusedTurnFrames = 300;      // a slow turn comes back to an angle within 5 s
+// Software drawing turns pictures by whole steps of this many degrees (a fast turn moves about 3
+// degrees a frame), so that a turning picture meets its cached copies again.
+constexpr double kTurnStep = 1.5;
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -94,13 +99,90 @@ SdlRenderer::~SdlRenderer() {
     if (up.texture) SDL_DestroyTexture(up.texture);
   for (auto& [key, scaled] : _scaled)
     if (scaled.texture) SDL_DestroyTexture(scaled.texture);
+  for (auto& [key, turned] : _turned)
+    if (turned.texture) SDL_DestroyTexture(turned.texture);
+}
+
+size_t SdlRenderer::CopyKeyHash::operator()(const CopyKey& k) const {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (int64_t v : {static_cast<int64_t>(k.textureId), int64_t{k.srcX}, int64_t{k.srcY}, int64_t{k.srcW},
+                    int64_t{k.srcH}, int64_t{k.width}, int64_t{k.height}, int64_t{k.step}, int64_t{k.flip}})
+    h = (h ^ static_cast<uint64_t>(v)) * 0x100000001b3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+void SdlRenderer::DrawInto(SDL_Texture* target, const std::function<void()>& draw) {
+  SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+  SDL_Rect viewport, clip;
+  SDL_RenderGetViewport(_renderer, &viewport);
+  SDL_RenderGetClipRect(_renderer, &clip);
+  bool clipped = SDL_RenderIsClipEnabled(_renderer);
+  SDL_SetRenderTarget(_renderer, target);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  draw();
+  SDL_SetRenderTarget(_renderer, previous);
+  SDL_RenderSetViewport(_renderer, &viewport);
+  SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+}
+
+bool SdlRenderer::DrawTurned(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src,
+                             const SDL_FRect& dst, double angle, int flip, SDL_Color color) {
+  // The software renderer places a turned picture from its rectangle truncated to whole pixels and
+  // the turn around its centre; drawn at a whole-pixel offset inside a square that holds any turn,
+  // the copy gets the same pixels, and is then blended where the picture would have been.
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  const int side = static_cast<int>(std::ceil(Length(static_cast<float>(w), static_cast<float>(h)))) + 4;
+  const int ox = (side - w) / 2, oy = (side - h) / 2;
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(_renderer, &viewport);
+  // Off the top-left edge the renderer's truncation rounds the other way.
+  if (dst.x < 0 || dst.y < 0 || x + viewport.x - ox < 0 || y + viewport.y - oy < 0) return false;
+  const CopyKey key{sprite.textureId,
+                    src.x,
+                    src.y,
+                    src.w,
+                    src.h,
+                    w,
+                    h,
+                    static_cast<int>(std::lround(angle / kTurnStep)),
+                    flip};
+  Scaled& copy = _turned[key];
+  copy.lastUsed = _frame;
+  if (!copy.texture || copy.version != sprite.version) {
+    if (copy.texture) {
+      SDL_DestroyTexture(copy.texture);
+      _turnedPixels -= copy.pixels;
+    }
+    copy = {SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, side, side),
+            sprite.version, _frame, static_cast<size_t>(side) * static_cast<size_t>(side)};
+    if (!copy.texture) {
+      _turned.erase(key);
+      return false;
+    }
+    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+    _turnedPixels += copy.pixels;
+    // Without blending the turned pixels land as they are (colour and alpha) on the cleared copy.
+    DrawInto(copy.texture, [&] {
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+      const SDL_FRect at{static_cast<float>(ox), static_cast<float>(oy), dst.w, dst.h};
+      SDL_RenderCopyExF(_renderer, texture, &src, &at, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    });
+  }
+  SDL_SetTextureColorMod(copy.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(copy.texture, color.a);
+  const SDL_Rect at{x - ox, y - oy, side, side};
+  SDL_RenderCopy(_renderer, copy.texture, nullptr, &at);
+  return true;
 }
 
 SDL_Texture* SdlRenderer::ScaledCopy(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src,
                                      int width, int height) {
-  std::string key = std::to_string(sprite.textureId) + ":" + std::to_string(src.x) + "," +
-                    std::to_string(src.y) + "," + std::to_string(src.w) + "," + std::to_string(src.h) + ":" +
-                    std::to_string(width) + "x" + std::to_string(height);
+  const CopyKey key{sprite.textureId, src.x, src.y, src.w, src.h, width, height};
   Scaled& copy = _scaled[key];
   copy.lastUsed = _frame;
   if (copy.texture && copy.version == sprite.version) return copy.texture;
@@ -116,27 +198,18 @@ SDL_Texture* SdlRenderer::ScaledCopy(const Sprite& sprite, SDL_Texture* texture,
   }
   _scaledPixels += copy.pixels;
   // Scale once with the picture's own colours: no tint, no blending into the copy.
-  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-  SDL_Rect viewport, clip;
-  SDL_RenderGetViewport(_renderer, &viewport);
-  SDL_RenderGetClipRect(_renderer, &clip);
-  bool clipped = SDL_RenderIsClipEnabled(_renderer);
-  SDL_SetRenderTarget(_renderer, copy.texture);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-  SDL_RenderClear(_renderer);
-  Uint8 r, g, b, a;
-  SDL_GetTextureColorMod(texture, &r, &g, &b);
-  SDL_GetTextureAlphaMod(texture, &a);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_Rect dst{0, 0, width, height};
-  SDL_RenderCopy(_renderer, texture, &src, &dst);
-  SDL_SetTextureColorMod(texture, r, g, b);
-  SDL_SetTextureAlphaMod(texture, a);
-  SDL_SetRenderTarget(_renderer, target);
-  SDL_RenderSetViewport(_renderer, &viewport);
-  SDL_RenderSetClipRect(_renderer, clipped ? &clip : nullptr);
+  DrawInto(copy.texture, [&] {
+    Uint8 r, g, b, a;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_Rect dst{0, 0, width, height};
+    SDL_RenderCopy(_renderer, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+  });
   return copy.texture;
 }
 
@@ -149,6 +222,17 @@ void SdlRenderer::DropUnused() {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);
       _scaledPixels -= it->second.pixels;
       it = _scaled.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = _turned.begin(); it != _turned.end();) {
+    bool drop = _frame - it->second.lastUsed > kUnusedTurnFrames ||
+                (_turnedPixels > kMaxTurnedPixels && it->second.lastUsed != _frame);
+    if (drop) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      _turnedPixels -= it->second.pixels;
+      it = _turned.erase(it);
     } else {
       ++it;
     }
@@ -303,7 +387,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCom
   SDL_Rect viewport{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
                     static_cast<int>(v.height)};
   // The letterbox moved: what is on the output no longer lines up.
-  if (!SDL_RectEquals(&viewport, &_viewport)) _dirty.Invalidate();
+  if (!SDL_RectEquals(&viewport, &_viewport)) Invalidate();
   _viewport = viewport;
   Prepare(commands, _digests);
   const auto& changed = _dirty.Update(_digests, viewport.w, viewport.h);
@@ -312,21 +396,28 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCom
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawColor(_renderer, 18, 14, 40, 255);  // the bars beside the canvas, and under it
     if (!areas || _dirty.Full()) {
-      int w = 0, h = 0;
-      SDL_GetRendererOutputSize(_renderer, &w, &h);
-      // The bars beside the canvas; the canvas itself is cleared only where nothing opaque covers it.
-      const SDL_Rect bars[4] = {
-          {0, 0, viewport.x, h},
-          {viewport.x + viewport.w, 0, w - viewport.x - viewport.w, h},
-          {viewport.x, 0, viewport.w, viewport.y},
-          {viewport.x, viewport.y + viewport.h, viewport.w, h - viewport.y - viewport.h}};
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-      for (const SDL_Rect& bar : bars)
-        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
-      SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+      // The bars beside the canvas, where the output does not keep them; the canvas itself is cleared
+      // only where nothing opaque covers it. The bars are narrow columns, which the software fill
+      // writes slowly (about 1 ms a frame at 1080 x 1920): kept, they are drawn once.
+      if (!areas || !_barsDrawn) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        const SDL_Rect bars[4] = {
+            {0, 0, viewport.x, h},
+            {viewport.x + viewport.w, 0, w - viewport.x - viewport.w, h},
+            {viewport.x, 0, viewport.w, viewport.y},
+            {viewport.x, viewport.y + viewport.h, viewport.w, h - viewport.y - viewport.h}};
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        for (const SDL_Rect& bar : bars)
+          if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        _drawn.push_back({0, 0, w, h});
+        _barsDrawn = true;
+      } else {
+        _drawn.push_back(viewport);
+      }
       SDL_RenderSetViewport(_renderer, &viewport);
       DrawArea({0, 0, viewport.w, viewport.h});
-      _drawn.push_back({0, 0, w, h});
     } else {
       SDL_RenderSetViewport(_renderer, &viewport);
       for (const render::PixelRect& r : changed) {
@@ -339,7 +430,7 @@ const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCom
   }
   _text.EndFrame();
   ++_frame;
-  if (_frame % 30 == 0 || _scaledPixels > kMaxScaledPixels) DropUnused();
+  if (_frame % 30 == 0 || _scaledPixels > kMaxScaledPixels || _turnedPixels > kMaxTurnedPixels) DropUnused();
   return _drawn;
 }
 
@@ -464,6 +555,13 @@ void SdlRenderer::DrawQuads(const render::DrawCommand& cmd) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       }
       continue;
+    }
+    if (_software) {
+      // Whole pixels and whole turn steps, drawn the same way whether the copy is cached or not.
+      const float qw = std::max(1.0f, std::round(dst.w)), qh = std::max(1.0f, std::round(dst.h));
+      dst = {cx - qw * 0.5f, cy - qh * 0.5f, qw, qh};
+      angle = std::round(angle / kTurnStep) * kTurnStep;
+      if (_useTurned && DrawTurned(*cmd.sprite, texture, src, dst, angle, flip, c)) continue;
     }
     SDL_RenderCopyExF(_renderer, texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
   }

@@ -8,6 +8,7 @@
 // changed areas are drawn again.
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,8 +33,13 @@ class SdlRenderer {
   const std::vector<SDL_Rect>& Draw(const std::vector<render::DrawCommand>& commands,
                                     const render::Letterbox& box, bool areas = false);
   // The next Draw draws the whole output (it was lost, resized or overdrawn).
-  void Invalidate() { _dirty.Invalidate(); }
+  void Invalidate() {
+    _dirty.Invalidate();
+    _barsDrawn = false;
+  }
   SdlText& Text() { return _text; }
+  // For tests: turned pictures drawn by SDL each time instead of from the cached turned copies.
+  void UseTurnedCopies(bool use) { _useTurned = use; }
 
  private:
   // A text command laid out: pieces relative to the box's top-left corner on screen.
@@ -78,6 +84,13 @@ class SdlRenderer {
   // same size frame after frame is scaled once into a texture of that size instead.
   SDL_Texture* ScaledCopy(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src, int width,
                           int height);
+  // The software renderer turns a picture pixel by pixel on every draw (about 0.25 ms for the hint
+  // marker); a turned copy is kept per angle step and size and then drawn as a plain blend. Answers
+  // false where the copy would not land on the same pixels (near the output's top-left edge).
+  bool DrawTurned(const Sprite& sprite, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                  double angle, int flip, SDL_Color color);
+  // Runs `draw` with `target` as the render target, then restores the target, viewport and clip.
+  void DrawInto(SDL_Texture* target, const std::function<void()>& draw);
   void DropUnused();
   void DrawQuads(const render::DrawCommand& cmd);
   void DrawTriangles(const render::DrawCommand& cmd);
@@ -92,10 +105,23 @@ class SdlRenderer {
     int64_t lastUsed = 0;
     size_t pixels = 0;
   };
-  std::unordered_map<std::string, Scaled> _scaled;
+  // A part of a picture at a size (and for a turned copy, the turn step and flip).
+  struct CopyKey {
+    uintptr_t textureId = 0;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0, width = 0, height = 0, step = 0, flip = 0;
+    bool operator==(const CopyKey&) const = default;
+  };
+  struct CopyKeyHash {
+    size_t operator()(const CopyKey& k) const;
+  };
+  std::unordered_map<CopyKey, Scaled, CopyKeyHash> _scaled;
+  std::unordered_map<CopyKey, Scaled, CopyKeyHash> _turned;
+  size_t _turnedPixels = 0;
+  bool _useTurned = true;
   std::unordered_map<uint64_t, TextBlock> _blocks;
   size_t _scaledPixels = 0;
   bool _software = false;
+  bool _barsDrawn = false;  // the bars beside the canvas are on the output (areas mode)
   int64_t _frame = 0;
   uintptr_t _nextId = 1;
   render::DirtyRegion _dirty;

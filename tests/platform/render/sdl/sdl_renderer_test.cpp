@@ -30,7 +30,9 @@ constexpr int kW = 360, kH = 667;
 
 // A surface with a software renderer on it, laid out as a window surface.
 struct Output {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  explicit Output(int width = kW, int height = kH) : w(width), h(height) {}
+  int w, h;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   SdlRenderer* renderer = new SdlRenderer(sdl);
   ~Output() {
@@ -40,11 +42,11 @@ struct Output {
   }
   // Index of the first pixel that differs from `other`, -1 when none does.
   long FirstDifference(const Output& other) const {
-    for (int y = 0; y < kH; ++y) {
+    for (int y = 0; y < h; ++y) {
       const auto* a = static_cast<const uint32_t*>(surface->pixels) + y * surface->pitch / 4;
       const auto* b = static_cast<const uint32_t*>(other.surface->pixels) + y * other.surface->pitch / 4;
-      for (int x = 0; x < kW; ++x)
-        if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) return static_cast<long>(y) * kW + x;
+      for (int x = 0; x < w; ++x)
+        if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) return static_cast<long>(y) * w + x;
     }
     return -1;
   }
@@ -64,7 +66,14 @@ class SdlRendererTest : public testsupport::QuietTest {
   }
 };
 
-TEST_F(SdlRendererTest, DrawingTheChangedAreasGivesTheFullRedrawsPicture) {
+// Outputs of the canvas's shape, and wider or taller ones with bars beside or above the canvas.
+class SdlRendererAreasTest : public SdlRendererTest,
+                             public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SdlRendererAreasTest, DrawingTheChangedAreasGivesTheFullRedrawsPicture) {
+  const auto [outW, outH] = GetParam();
+  const render::Letterbox box(static_cast<float>(outW), static_cast<float>(outH));
+  Engine::Instance().SetScreenSize(static_cast<int>(box.View().width), static_cast<int>(box.View().height));
   // World: a background, a board of cubes, one pulsing and turning (the hint), one walking across,
   // one blinking in and out, one fading, a burst of particles.
   Node* background = Node::Create("Background");
@@ -123,8 +132,7 @@ TEST_F(SdlRendererTest, DrawingTheChangedAreasGivesTheFullRedrawsPicture) {
   }
   scroll->SetContent(content);
 
-  Output areas, whole;
-  const render::Letterbox box(kW, kH);
+  Output areas(outW, outH), whole(outW, outH);
   int partial = 0;
   for (int frame = 0; frame < 300; ++frame) {
     Engine::Instance().Tick(1.0 / 60.0);
@@ -137,15 +145,67 @@ TEST_F(SdlRendererTest, DrawingTheChangedAreasGivesTheFullRedrawsPicture) {
     const auto& drawn = areas.renderer->Draw(commands, box, true);
     long long area = 0;
     for (const SDL_Rect& r : drawn) area += static_cast<long long>(r.w) * r.h;
-    if (area < kW * kH / 2) ++partial;
+    if (area < outW * outH / 2) ++partial;
     whole.renderer->Invalidate();
     whole.renderer->Draw(commands, box, false);
     SDL_RenderFlush(areas.sdl);
     SDL_RenderFlush(whole.sdl);
     long at = areas.FirstDifference(whole);
-    ASSERT_EQ(at, -1) << "frame " << frame << ": pixel " << at % kW << "," << at / kW;
+    ASSERT_EQ(at, -1) << "frame " << frame << ": pixel " << at % outW << "," << at / outW;
   }
   EXPECT_GT(partial, 250);  // the areas path was the one taken
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SdlRendererAreasTest,
+                         ::testing::Values(std::pair{kW, kH}, std::pair{400, 667}, std::pair{360, 720}));
+
+TEST_F(SdlRendererTest, TurnedPicturesFromCachedCopiesMatchTurningEachTime) {
+  // Turns, sizes, places (one off the left edge, one off the top), tints and flips; each drawn twice,
+  // the second time from the copy made the first time.
+  struct Case {
+    float angle, scale, x, y;
+    Color tint;
+    bool flipX;
+  };
+  const Case cases[] = {
+      {30, 0.5f, 0, 0, Color::White(), false},
+      {-47.3f, 0.43f, 0.7f, -1.1f, Color::White(), false},
+      {91, 0.61f, -1.3f, 2.2f, Color::Hex(0xFF8080), false},
+      {179.2f, 0.37f, 1.9f, 0.4f, {1, 1, 1, 0.5f}, false},
+      {233, 0.55f, -2.9f, 1.0f, Color::White(), false},
+      {12, 0.7f, 0.2f, 4.9f, Color::White(), false},
+      {-200, 0.52f, 1.1f, -3.3f, {0.4f, 0.9f, 1, 0.8f}, true},
+  };
+  const Sprite* sprite = Resources::Sprite("tips");
+  for (const Case& c : cases) {
+    SCOPED_TRACE("angle " + std::to_string(c.angle));
+    Engine::Instance().Reset(false);
+    Engine::Instance().SetScreenSize(kW, kH);
+    Node* background = Node::Create("Background");
+    background->localScale = {1.2f, 1.2f, 1};
+    background->AddComponent<SpriteRenderer>(Resources::Sprite("background"));
+    Node* turned = Node::Create("Turned");
+    turned->localPosition = {c.x, c.y, 0};
+    turned->localScale = {c.scale, c.scale, 1};
+    turned->localRotation = {0, 0, c.angle};
+    auto* sr = turned->AddComponent<SpriteRenderer>(sprite);
+    sr->color = c.tint;
+    sr->flipX = c.flipX;
+    Output cached, direct;
+    direct.renderer->UseTurnedCopies(false);
+    const render::Letterbox box(kW, kH);
+    for (int pass = 0; pass < 2; ++pass) {
+      auto commands = render::SceneDrawList::Build(0);
+      cached.renderer->Invalidate();
+      direct.renderer->Invalidate();
+      cached.renderer->Draw(commands, box, true);
+      direct.renderer->Draw(commands, box, true);
+      SDL_RenderFlush(cached.sdl);
+      SDL_RenderFlush(direct.sdl);
+      long at = cached.FirstDifference(direct);
+      ASSERT_EQ(at, -1) << "pass " << pass << ": pixel " << at % kW << "," << at / kW;
+    }
+  }
 }
 
 TEST_F(SdlRendererTest, AnUnchangedFrameIsNotDrawnAndAPulsingCubeCostsItsOwnArea) {
