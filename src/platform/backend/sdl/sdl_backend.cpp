@@ -173,11 +173,12 @@ class SdlBackend::Impl {
     _renderer->Invalidate();
   }
 
-  void DrawFrame(bool force) {
+  // Answers whether anything was drawn (false: the picture on screen is still the frame's).
+  bool DrawFrame(bool force) {
     auto commands = render::SceneDrawList::Build(Engine::Instance().Time().unscaledTime);
     if (force) _renderer->Invalidate();
     const std::vector<SDL_Rect>& drawn = _renderer->Draw(commands, _box, _surfacePath);
-    if (drawn.empty()) return;  // the same picture as on screen: nothing to do
+    if (drawn.empty()) return false;
     if (_surfacePath) {
       SDL_RenderFlush(_sdlRenderer);
       SDL_UpdateWindowSurfaceRects(_window, drawn.data(), static_cast<int>(drawn.size()));
@@ -192,6 +193,7 @@ class SdlBackend::Impl {
       Log::Info("sdl: first frame " + std::to_string(static_cast<int>(ms)) + " ms after start");
       if (_audio) _audio->OpenDevice();
     }
+    return true;
   }
 
   static void Flush(const char* why) {
@@ -205,9 +207,12 @@ class SdlBackend::Impl {
     Flush("background");
   }
 
-  bool HandleEvents() {
+  // Handles the waiting events; false when the app is to quit. `handled` counts them.
+  bool HandleEvents(int& handled) {
     SDL_Event e;
+    handled = 0;
     while (SDL_PollEvent(&e)) {
+      ++handled;
       switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING: return false;
@@ -241,11 +246,19 @@ class SdlBackend::Impl {
   int Run() {
     using Clock = std::chrono::steady_clock;
     constexpr double kFrame = 1.0 / 60.0;
+    // A picture unchanged for this many frames, with nobody touching the window, is taken as still:
+    // the loop then ticks at kStillFrame until something changes on screen or an event comes, which
+    // wakes it at once. The clocks follow real time either way, so timers and tweens keep their
+    // times; a change that starts on its own shows at most one frame late.
+    constexpr int kStillAfter = 30;
+    constexpr double kStillFrame = 1.0 / 30.0;
     auto last = Clock::now();
     bool running = true;
+    int unchanged = 0;
     while (running) {
       auto frameStart = Clock::now();
-      running = HandleEvents();
+      int events = 0;
+      running = HandleEvents(events);
       if (!running) break;
       if (_minimized) {
         // Nothing to show: wait for the window to come back (events wake us at once).
@@ -256,10 +269,16 @@ class SdlBackend::Impl {
       double dt = std::chrono::duration<double>(frameStart - last).count();
       last = frameStart;
       Engine::Instance().Tick(std::clamp(dt, 0.0, 0.25));
-      if (!_minimized) DrawFrame(false);
+      bool drew = !_minimized && DrawFrame(false);
+      unchanged = drew || events > 0 ? 0 : unchanged + 1;
       // Pace to 60 frames a second by sleeping; vsync (when the driver has it) only shortens the sleep.
+      // Still, the wait ends at the first event.
+      bool still = unchanged >= kStillAfter;
       double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
-      if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
+      if (still && spent < kStillFrame)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>((kStillFrame - spent) * 1000.0));
+      else if (!still && spent < kFrame)
+        SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
     }
     Flush("quit");
     return 0;
