@@ -79,19 +79,19 @@ class Builder {
         canvas->Layout();
         canvases.push_back(top);
       } else {
-        CollectWorld(top, 0);
+        CollectWorld(top, 0, Affine2D::Identity());
       }
     }
     std::stable_sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
       return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
     for (const WorldItem& item : _world) {
-      if (item.sprite) DrawSpriteRenderer(*item.sprite);
-      if (item.burst) DrawBurst(*item.burst);
+      if (item.sprite) DrawSpriteRenderer(*item.sprite, item.toScreen);
+      if (item.burst) DrawBurst(*item.burst, item.toScreen);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Node* a, Node* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Node* canvas : canvases) DrawUi(canvas, 0);
+    for (Node* canvas : canvases) DrawUi(canvas, 0, Affine2D::Identity());
     for (Dropdown* open : _openDropdowns) DropdownArt::List(*open, ToScreen(open->node()), _out);
     lastCount = _out.size();
     return std::move(_out);
@@ -102,22 +102,29 @@ class Builder {
     int layer, order;
     SpriteRenderer* sprite;
     ParticleBurst* burst;
+    Affine2D toScreen;
   };
 
   static bool Visible(const Node* n) { return n->ActiveInHierarchy() && !n->IsDestroying(); }
   Affine2D ToScreen(const Node* n) const { return _worldToScreen * n->WorldMatrix(); }
 
-  void CollectWorld(Node* n, int depth) {
+  // `parent`: the parent's world matrix, so that each node's is one product rather than a walk up.
+  void CollectWorld(Node* n, int depth, const Affine2D& parent) {
     if (!Visible(n) || depth > kMaxDepth) return;
-    int layer = SortingLayers::IndexOf(n->sortingLayer);
-    if (auto* sr = n->GetComponent<SpriteRenderer>(); sr && sr->Enabled() && sr->sprite)
-      _world.push_back({layer, n->sortingOrder, sr, nullptr});
-    if (auto* burst = n->GetComponent<ParticleBurst>(); burst && burst->Enabled() && burst->IsPlaying())
-      _world.push_back({layer, n->sortingOrder, nullptr, burst});
-    for (Node* child : n->Children()) CollectWorld(child, depth + 1);
+    const Affine2D world = parent * n->LocalMatrix();
+    auto* sr = n->GetComponent<SpriteRenderer>();
+    auto* burst = n->GetComponent<ParticleBurst>();
+    bool drawn = sr && sr->Enabled() && sr->sprite, playing = burst && burst->Enabled() && burst->IsPlaying();
+    if (drawn || playing) {
+      int layer = SortingLayers::IndexOf(n->sortingLayer);
+      Affine2D m = _worldToScreen * world;
+      if (drawn) _world.push_back({layer, n->sortingOrder, sr, nullptr, m});
+      if (playing) _world.push_back({layer, n->sortingOrder, nullptr, burst, m});
+    }
+    for (Node* child : n->Children()) CollectWorld(child, depth + 1, world);
   }
 
-  void DrawSpriteRenderer(const SpriteRenderer& sr) {
+  void DrawSpriteRenderer(const SpriteRenderer& sr, const Affine2D& m) {
     if (sr.color.a <= 0) return;
     const Sprite& s = *sr.sprite;
     Vec2 size = s.WorldSize();
@@ -127,15 +134,14 @@ class Builder {
     DrawCommand cmd;
     cmd.sprite = &s;
     cmd.color = sr.color;
-    cmd.quads.push_back(QuadOf(ToScreen(sr.node()), lo, hi, u0, v0, 1 - u0, 1 - v0));
+    cmd.quads.push_back(QuadOf(m, lo, hi, u0, v0, 1 - u0, 1 - v0));
     _out.push_back(std::move(cmd));
   }
 
-  void DrawBurst(const ParticleBurst& burst) {
+  void DrawBurst(const ParticleBurst& burst, const Affine2D& m) {
     DrawCommand cmd;
     cmd.sprite = burst.sprite ? burst.sprite : _dot;
     cmd.color = Color::White();
-    Affine2D m = ToScreen(burst.node());
     for (int i = 0; i < burst.count; ++i) {
       ParticleBurst::Particle p = burst.ParticleAt(i);
       if (!p.alive || p.size <= 0 || p.color.a <= 0) continue;
@@ -152,9 +158,10 @@ class Builder {
     if (!cmd.quads.empty()) _out.push_back(std::move(cmd));
   }
 
-  void DrawUi(Node* n, int depth) {
+  void DrawUi(Node* n, int depth, const Affine2D& parent) {
     if (!Visible(n) || depth > kMaxDepth) return;
-    Affine2D m = ToScreen(n);
+    const Affine2D world = parent * n->LocalMatrix();
+    const Affine2D m = _worldToScreen * world;
     if (auto* image = n->GetComponent<Image>(); image && image->Enabled()) DrawImage(*image, m);
     auto* input = n->GetComponent<TextInput>();
     auto* text = n->GetComponent<Text>();
@@ -168,14 +175,14 @@ class Builder {
       if (dropdown->IsExpanded()) _openDropdowns.push_back(dropdown);
     }
     if (auto* burst = n->GetComponent<ParticleBurst>(); burst && burst->Enabled() && burst->IsPlaying())
-      DrawBurst(*burst);
+      DrawBurst(*burst, m);
 
     auto* scroll = n->GetComponent<ScrollArea>();
     Vec2 lo, hi;
     bool clips = scroll && scroll->Enabled() && n->GetComponent<RectSize>() &&
                  SceneDrawList::UiRect(n, lo, hi);
     if (clips) PushClip(m, lo, hi);
-    for (Node* child : n->Children()) DrawUi(child, depth + 1);
+    for (Node* child : n->Children()) DrawUi(child, depth + 1, world);
     if (clips) PopClip();
   }
 
