@@ -58,7 +58,7 @@ class Connections : public ServerTest {};
 
 TEST_F(Connections, SixtyFourIdleConnectionsDoNotDelayARealRequest) {
   redeemserver::ServerOptions options;
-  options.idleSeconds = 1;
+  options.idleSeconds = 3;
   StartServer(options);
   httplib::Client client("127.0.0.1", server->Port());
   // The same two requests with no idle connections about: the delay is measured against them, so a
@@ -87,12 +87,13 @@ TEST_F(Connections, SixtyFourIdleConnectionsDoNotDelayARealRequest) {
   double clockMs = timed([&] { return client.Get("/timestamp"); });
   double submitMs = timed([&] { return client.Post("/submitV2_1", busyBody, "text/plain"); });
   // A bound on blocking, not a speed figure: a request that queued behind the idle connections
-  // would wait for the idle time (1 s here) or more.
-  EXPECT_LT(clockMs - clockAlone, 100);
-  EXPECT_LT(submitMs - submitAlone, 100);
+  // would wait for the idle time or more, so half of it leaves room for a loaded machine.
+  const double blocked = options.idleSeconds * 1000.0 / 2;
+  EXPECT_LT(clockMs - clockAlone, blocked);
+  EXPECT_LT(submitMs - submitAlone, blocked);
   EXPECT_EQ(server->Database().CountForDevice("busy-device"), 1);
 
-  auto deadline = Clock::now() + std::chrono::seconds(4);
+  auto deadline = Clock::now() + std::chrono::seconds(options.idleSeconds + 3);
   for (int fd : idle) {
     EXPECT_TRUE(ClosedBy(fd, deadline)) << "an idle connection was kept past the idle time";
     ::close(fd);
