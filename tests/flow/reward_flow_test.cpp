@@ -23,7 +23,7 @@ std::string FreeRewardAfterAdvert() {
   auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
   for (auto& currency : doc["data"]["mulit_currency"])
     for (auto& rule : currency["pop_rules"])
-      if (rule["event"] == "FreePP") rule["pick_condition"] = "ad";
+      if (rule.value("event", "") == "FreePP") rule["pick_condition"] = "ad";
   return doc.dump();
 }
 
