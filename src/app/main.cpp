@@ -94,11 +94,11 @@ int main(int argc, char** argv) {
   }
   platform::Log::AddFile(platform::AppData::PathOf("mergecubes.log"));
   if (seed != 0) platform::Random::Seed(seed);
-  // The bot runs the app as the window does, pictures included so that every animation of a turn
-  // runs as on screen, but on a store of its own: the player's progress stays as it was.
+  // The bot runs the app as the window does, pictures sized as on screen so that every animation of
+  // a turn runs the same, but on a store of its own: the player's progress stays as it was.
   if (headless && autoplay > 0) {
     platform::Log::SetStderr(false);  // the bot's report is the output
-    platform::render::ProceduralAssets::RegisterAll();
+    platform::render::ProceduralAssets::RegisterUndrawn();
     return RunAutoplay(autoplay, seed, std::cout);
   }
   if (auto store = platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))) {
@@ -117,10 +117,9 @@ int main(int argc, char** argv) {
     script.push_back(press);
   }
 
-  // The pictures and sounds are made while the window opens.
-  auto assets = platform::render::ProceduralAssets::MakeAsync();
+  // Nothing is drawn headless: the pictures are only sized.
   if (headless) {
-    platform::render::ProceduralAssets::Register(assets.get());
+    platform::render::ProceduralAssets::RegisterUndrawn();
     platform::HeadlessBackend backend;
     BuildScene(demo, started);
     for (const platform::ScriptedPress& p : script) {
@@ -133,6 +132,8 @@ int main(int argc, char** argv) {
     return 0;
   }
 #ifdef MC_WINDOW
+  // The pictures and sounds are made while the window opens.
+  auto assets = platform::render::ProceduralAssets::MakeAsync();
   platform::SdlOptions options;
   options.started = started;
   if (!screenshot.empty()) {

@@ -121,7 +121,9 @@ void CurrencyCashView::OnClickRedeemBtn2() {
   JexNS::JexApi::SendReviewByItem(
       first, second, *_jexItem,
       [this, T, index](const std::string&, int) {
-        ToolUtil::TipsView::Instance()->OpenTipsView(T == "Amazon" ? kAmazonSent : kPaypalSent);
+        // A phone order has its own message, once its adverts complete it.
+        if (T != kPhone)
+          ToolUtil::TipsView::Instance()->OpenTipsView(T == "Amazon" ? kAmazonSent : kPaypalSent);
         MessageCenter::DispatchMessage(CashOutInfo::RefreshCash);
         const CashOutItemKeys keys(T, index);
         keys.SetState(CashOutItemKeys::kRedeemed);

@@ -1,11 +1,13 @@
 #pragma once
-// Every picture the game shows, drawn at start-up: number cubes in the merge colours, the feed
-// cubes, the board, the hint marker, coins, props, hearts, prize badges, buttons, panels, bars.
-// Names are the resource names the screens ask for (see docs/backend.md).
+// Every picture the game shows: number cubes in the merge colours, the feed cubes, the board, the
+// hint marker, coins, props, hearts, prize badges, buttons, panels, bars. Names are the resource
+// names the screens ask for (see docs/backend.md). A recipe knows its picture's size before drawing,
+// so what draws nothing (the headless game) never pays for the pixels.
 #include <string>
 #include <vector>
 
 #include "platform/render/art_piece.h"
+#include "platform/render/art_recipe.h"
 
 namespace platform::render {
 
@@ -18,6 +20,10 @@ class ArtBook {
   static constexpr int kCubePixels = 160;
   static constexpr float kCubeUnits = 1.4f;
 
+  // Every picture, undrawn, in the book's order.
+  static std::vector<ArtRecipe> Recipes();
+  static ArtPiece Draw(const ArtRecipe& recipe);
+  // Every recipe drawn, on every core.
   static std::vector<ArtPiece> BuildAll();
   // A single cube picture: a number ("7") or a feed label ("+1" ... "-3").
   static ArtPiece Cube(const std::string& label);

@@ -1,5 +1,6 @@
 #include "platform/render/procedural_assets.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/core/log.h"
@@ -8,37 +9,34 @@
 #include "platform/render/sound_synth.h"
 
 namespace platform::render {
+namespace {
 
-std::future<ProceduralAssets::Made> ProceduralAssets::MakeAsync() {
-  return std::async(std::launch::async, [] {
-    auto started = std::chrono::steady_clock::now();
-    // The music loop is the longest job: the clips run beside the art, which uses every core.
-    auto clips = std::async(std::launch::async, [] {
-      std::vector<PcmClip> out;
-      for (std::string_view name : SoundSynth::ClipNames()) out.push_back(SoundSynth::Make(name));
-      return out;
-    });
-    Made made;
-    made.art = ArtBook::BuildAll();
-    made.clips = clips.get();
-    made.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    return made;
-  });
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point started) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }
 
-void ProceduralAssets::Register(Made made) {
-  for (ArtPiece& piece : made.art) {
-    Sprite sprite;
-    sprite.name = piece.name;
-    sprite.width = piece.image.Width();
-    sprite.height = piece.image.Height();
-    sprite.pixels = std::move(piece.image.Pixels());
-    sprite.pixelsPerUnit = piece.pixelsPerUnit;
-    for (int i = 0; i < 4; ++i) sprite.border[i] = piece.border[i];
-    Resources::RegisterSprite(piece.name, std::move(sprite));
-  }
-  for (PcmClip& pcm : made.clips) {
+std::vector<PcmClip> MakeClips() {
+  std::vector<PcmClip> out;
+  for (std::string_view name : SoundSynth::ClipNames()) out.push_back(SoundSynth::Make(name));
+  return out;
+}
+
+void RegisterSprite(const std::string& name, int width, int height, std::vector<uint8_t> pixels, float ppu,
+                    const float (&border)[4]) {
+  Sprite sprite;
+  sprite.name = name;
+  sprite.width = width;
+  sprite.height = height;
+  sprite.pixels = std::move(pixels);
+  sprite.pixelsPerUnit = ppu;
+  std::copy(std::begin(border), std::end(border), std::begin(sprite.border));
+  Resources::RegisterSprite(name, std::move(sprite));
+}
+
+void RegisterClips(std::vector<PcmClip> clips) {
+  for (PcmClip& pcm : clips) {
     AudioClip clip;
     clip.name = pcm.name;
     clip.sampleRate = PcmClip::kSampleRate;
@@ -47,11 +45,48 @@ void ProceduralAssets::Register(Made made) {
     std::string key = "Audio/" + clip.name;
     Resources::RegisterAudioClip(key, std::move(clip));
   }
-  Log::Info("assets: " + std::to_string(made.art.size()) + " pictures and " +
-            std::to_string(made.clips.size()) + " clips made in " +
-            std::to_string(static_cast<int>(made.milliseconds)) + " ms");
+}
+
+void LogMade(size_t pictures, const char* how, size_t clips, double milliseconds) {
+  Log::Info("assets: " + std::to_string(pictures) + " pictures" + how + " and " + std::to_string(clips) +
+            " clips made in " + std::to_string(static_cast<int>(milliseconds)) + " ms");
+}
+
+}  // namespace
+
+std::future<ProceduralAssets::Made> ProceduralAssets::MakeAsync() {
+  return std::async(std::launch::async, [] {
+    auto started = Clock::now();
+    // The music loop is the longest job: the clips run beside the art, which uses every core.
+    auto clips = std::async(std::launch::async, MakeClips);
+    Made made;
+    made.art = ArtBook::BuildAll();
+    made.clips = clips.get();
+    made.milliseconds = MillisecondsSince(started);
+    return made;
+  });
+}
+
+void ProceduralAssets::Register(Made made) {
+  for (ArtPiece& piece : made.art)
+    RegisterSprite(piece.name, piece.image.Width(), piece.image.Height(), std::move(piece.image.Pixels()),
+                   piece.pixelsPerUnit, piece.border);
+  const size_t clips = made.clips.size();
+  RegisterClips(std::move(made.clips));
+  LogMade(made.art.size(), "", clips, made.milliseconds);
 }
 
 void ProceduralAssets::RegisterAll() { Register(MakeAsync().get()); }
+
+void ProceduralAssets::RegisterUndrawn() {
+  auto started = Clock::now();
+  const std::vector<ArtRecipe> art = ArtBook::Recipes();
+  for (const ArtRecipe& recipe : art)
+    RegisterSprite(recipe.name, recipe.width, recipe.height, {}, recipe.pixelsPerUnit, recipe.border);
+  std::vector<PcmClip> clips = MakeClips();
+  const size_t count = clips.size();
+  RegisterClips(std::move(clips));
+  LogMade(art.size(), " (sizes only)", count, MillisecondsSince(started));
+}
 
 }  // namespace platform::render

@@ -25,6 +25,9 @@ class ProceduralAssets {
   static void Register(Made made);
   // Both at once.
   static void RegisterAll();
+  // For a game that draws nothing (headless): every picture with its size but no pixels, every clip
+  // in full (a clip's length times its sound). Layouts, hit tests and animations run as on screen.
+  static void RegisterUndrawn();
 };
 
 }  // namespace platform::render

@@ -1,0 +1,232 @@
+// The phone prize as the player wins it: the entry button, pieces from the phone sign-in, the level
+// tasks and the lucky spin, the order through the shopping form, the adverts of the order window, the
+// order complete and the feature gone for good. Every step is a press on the screen.
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cashout/currency_cash_view.h"
+#include "flow/flow_fixture.h"
+#include "game/data/local_data_model.h"
+#include "platform/core/random.h"
+#include "platform/engine/button.h"
+#include "platform/engine/node.h"
+#include "platform/engine/rect_size.h"
+#include "platform/engine/scroll_area.h"
+#include "platform/engine/text.h"
+#include "platform/engine/text_input.h"
+#include "platform/engine/ui_hit_test.h"
+#include "platform/store/preference_store.h"
+#include "redeem/jex_api.h"
+#include "redeem_server.h"
+#include "rewards/iphone12_panel.h"
+#include "rewards/recvie_view.h"
+#include "submission_store.h"
+#include "support/sample_redeem_document.h"
+
+using Velnora::Iphone12Panel;
+
+namespace {
+
+// The sample document with a phone of 5 pieces that takes two adverts after ordering.
+std::string SmallPhone() {
+  auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
+  for (auto& currency : doc["data"]["mulit_currency"])
+    if (currency["currency"] == "iPhone12")
+      currency["item_configs"] = nlohmann::json::parse(R"([
+        {"item_name": "iPhone12", "value": "5", "item_conditions": [
+          {"name": "show_ad_number", "param": "2", "op": ">="}]}])");
+  return doc.dump();
+}
+
+// Seconds of an order countdown "71:59:58"; -1 when it is not one.
+int CountdownSeconds(const std::string& text) {
+  int h = 0, m = 0, sec = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail) != 3) return -1;
+  return (h * 60 + m) * 60 + sec;
+}
+
+float Pieces() { return JexNS::JexApi::GetCash(Iphone12Panel::kPhone); }
+
+}  // namespace
+
+class PhonePrizeFlowTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    platform::Random::Seed(13);
+    StartServerWith(SmallPhone());
+    // A player who reached level 9 in earlier sessions.
+    Launch();
+    LocalDataModel::SetLocalDataByKey<int>(LocalDataKey::Level, 9);
+    Restart();
+    ASSERT_TRUE(OpenModule());
+  }
+
+  static platform::Node* View() { return Find("Iphone12View"); }
+  static Iphone12Panel* Panel() {
+    return Find("Iphone12View", "Iphone12Panel")->GetComponent<Iphone12Panel>();
+  }
+  static bool Shown(const platform::NodeRef& node) { return node.Get() && node->ActiveInHierarchy(); }
+  static bool Interactable(const platform::WeakRef<platform::Button>& button) {
+    return button.Get() && button->interactable;
+  }
+  bool ReceiptShown() const { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }
+
+  void OpenPanel() {
+    Press(Find("Iphone12View", "Entry/IphoneBtn"));
+    backend->Advance(0.6);  // the piece bar has grown
+    ASSERT_TRUE(Panel()->node()->ActiveInHierarchy());
+  }
+  // The player scrolls the panel until `node` shows and takes the press.
+  void PressInPanel(const platform::WeakRef<platform::Button>& button) {
+    ASSERT_NE(button.Get(), nullptr);
+    const platform::Node* node = button->node();
+    const platform::Vec2 middle = platform::HeadlessBackend::NodeScreenCentre(Panel()->scrollRect->node());
+    for (int drag = 0; drag < 12 && !Hits(node); ++drag) {
+      const float up = platform::HeadlessBackend::NodeScreenCentre(node).y > middle.y ? -1.0f : 1.0f;
+      backend->DragScreen({middle.x, middle.y - up * 150}, {middle.x, middle.y + up * 150}, 8);
+      backend->Advance(0.3);
+    }
+    ASSERT_TRUE(Hits(node)) << node->Name() << " cannot be reached";
+    Press(node);
+  }
+  static bool Hits(const platform::Node* node) {
+    for (platform::Node* hit =
+             platform::UiHitTest::Raycast(platform::HeadlessBackend::NodeScreenCentre(node));
+         hit; hit = hit->Parent())
+      if (hit == node) return true;
+    return false;
+  }
+  // The piece popup is up with its collect button (the rules pay these pieces directly); the
+  // player collects and the coins land on the piece counter.
+  void CollectFromThePopup(float expectedPieces) {
+    ASSERT_TRUE(RunUntil([] { return Shown(Panel()->iphone12AdObj); }, 1));
+    backend->Advance(0.4);
+    ASSERT_TRUE(Panel()->noADBtn->node()->ActiveInHierarchy());
+    EXPECT_FALSE(Panel()->watchAdBtn->node()->ActiveInHierarchy());
+    Press(Panel()->noADBtn->node());
+    EXPECT_FALSE(Shown(Panel()->iphone12AdObj));
+    ASSERT_TRUE(RunUntil([expectedPieces] { return Pieces() == expectedPieces; }, 5));
+    backend->Advance(0.6);
+  }
+  // The spin has stopped on a segment: pieces come through the piece popup, cash through the
+  // receipt screen; either is collected.
+  void CollectTheSpin() {
+    ASSERT_TRUE(RunUntil([] { return !Panel()->IsSpinning(); }, 10));
+    backend->Advance(0.2);
+    if (Shown(Panel()->iphone12AdObj)) {
+      CollectFromThePopup(Pieces() + 1);
+      return;
+    }
+    ASSERT_TRUE(ReceiptShown()) << "the spin paid nothing";
+    backend->Advance(1.0);
+    const float cash = JexNS::JexApi::GetCash("PayPal");
+    Press(Receipt()->_redeemBtn[0].Get());
+    ASSERT_TRUE(RunUntil([this] { return !ReceiptShown(); }, 10));
+    EXPECT_GT(JexNS::JexApi::GetCash("PayPal"), cash);
+    backend->Advance(1.0);
+    // Back on the panel, the cash-out strip behind it hidden again.
+    EXPECT_TRUE(Panel()->node()->ActiveInHierarchy());
+    EXPECT_FALSE(Shown(Panel()->_cashOutView));
+  }
+  void Type(platform::TextInput* field, const char* text) {
+    ASSERT_NE(field, nullptr);
+    Press(field->node());
+    backend->TypeText(text);
+    backend->Step();
+  }
+};
+
+TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeatureRetired) {
+  backend->Advance(0.6);  // the entry button has slid in
+  ASSERT_TRUE(View()->ActiveInHierarchy());
+  OpenPanel();
+  Iphone12Panel* panel = Panel();
+  EXPECT_FALSE(Shown(panel->_cashOutView));
+  EXPECT_EQ(TextOf(panel->_fillText.Get()), "0.00/5");
+  EXPECT_FALSE(Interactable(panel->_acquireBtn));
+  // At level 9 the tasks for levels 7 and 9 are open, the others show how far the player is.
+  for (int i = 0; i < Iphone12Panel::kTasks; ++i)
+    EXPECT_EQ(Interactable(panel->iphoneTasksBtns[i]), i < 2) << i;
+  EXPECT_EQ(TextOf(panel->iphoneTasks[2]->node()->Parent()), "9/12");
+
+  // The phone sign-in's first step: one piece, the mark, then the day's timer on the button.
+  ASSERT_EQ(TextOf(panel->_getText.Get()), "GET");
+  PressInPanel(panel->_signBtn);
+  CollectFromThePopup(1);
+  EXPECT_TRUE(panel->iphoneSignItems[0]->ActiveSelf());
+  EXPECT_FALSE(panel->iphoneSignItems[1]->ActiveSelf());
+  EXPECT_EQ(platform::Prefs().GetInt("signIphone"), 1);
+  EXPECT_FALSE(Interactable(panel->_signBtn));
+  EXPECT_EQ(TextOf(panel->_getText.Get()).substr(0, 3), "23h");
+
+  // Both open tasks: two pieces each; a taken task stays taken.
+  PressInPanel(panel->iphoneTasksBtns[0]);
+  CollectFromThePopup(3);
+  PressInPanel(panel->iphoneTasksBtns[1]);
+  CollectFromThePopup(5);
+  EXPECT_FALSE(Interactable(panel->iphoneTasksBtns[0]));
+  EXPECT_FALSE(Interactable(panel->iphoneTasksBtns[1]));
+  EXPECT_EQ(platform::Prefs().GetInt("IPhoneTaskeOnClick0"), 1);
+  EXPECT_EQ(platform::Prefs().GetInt("IPhoneTaskeOnClick1"), 1);
+
+  // The day's free spin, no advert asked.
+  const size_t adverts = bridge->RewardedShows().size();
+  ASSERT_TRUE(Shown(panel->spinTextObj));
+  PressInPanel(panel->spinBtn);
+  EXPECT_EQ(bridge->RewardedShows().size(), adverts);
+  EXPECT_TRUE(Shown(panel->adObj));
+  CollectTheSpin();
+
+  // The target reached: the order button opens the shopping form; the order goes to the server.
+  EXPECT_EQ(TextOf(panel->_fillText.Get()).substr(TextOf(panel->_fillText.Get()).find('/')), "/5");
+  ASSERT_TRUE(Interactable(panel->_acquireBtn));
+  PressInPanel(panel->_acquireBtn);
+  backend->Advance(0.5);
+  auto* form = View()->GetComponentInChildren<Velnora::CurrencyCashView>(true);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->node()->ActiveInHierarchy());
+  Type(form->_accountEMail1.Get(), "player@example.com");
+  Type(form->_accountEMail2.Get(), "12 Long Street, Springfield");
+  Press(form->_redeemBtn.Get());
+  ASSERT_TRUE(RunUntil(
+      [this] { return server->Database().Count() == 1 && platform::Prefs().HasKey("OrderDeliveryTime"); },
+      5));
+  backend->Advance(0.5);
+  EXPECT_FALSE(form->node()->ActiveInHierarchy());
+  // The order window: three days of countdown, the advert target of the phone item.
+  ASSERT_TRUE(Shown(panel->_orderDeliveryTime));
+  EXPECT_EQ(TextOf(panel->_adText.Get()), "0/2");
+  const int left = CountdownSeconds(TextOf(panel->_orderText.Get()));
+  EXPECT_LE(left, 72 * 3600);
+  EXPECT_GE(left, 72 * 3600 - 5);
+  EXPECT_EQ(platform::Prefs().GetInt("OrderDeliveryShowAD", -1), 0);
+  // No gift-card message for a phone order.
+  EXPECT_FALSE(ToastShown("The Paypal Gift Card will be cash out your account in 15 working days."));
+
+  // Every rewarded advert watched counts: here the spins after the free one.
+  PressInPanel(panel->spinBtn);
+  ASSERT_EQ(bridge->RewardedShows().size(), adverts + 1);
+  FinishAdvert();
+  EXPECT_EQ(TextOf(panel->_adText.Get()), "1/2");
+  CollectTheSpin();
+  PressInPanel(panel->spinBtn);
+  ASSERT_EQ(bridge->RewardedShows().size(), adverts + 2);
+  FinishAdvert();
+
+  // The target met: the order is complete, the whole phone view goes, the player is told.
+  EXPECT_EQ(platform::Prefs().GetInt("IPhone12JexItem"), 1);
+  EXPECT_FALSE(View()->ActiveSelf());
+  EXPECT_TRUE(ToastShown(Iphone12Panel::kDone));
+  EXPECT_EQ(server->Database().Count(), 1);
+
+  // It stays retired after a restart; the pieces stay as the server left them.
+  const float piecesLeft = Pieces();
+  Restart();
+  ASSERT_TRUE(OpenModule());
+  backend->Advance(1.0);
+  EXPECT_FALSE(View()->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(Pieces(), piecesLeft);
+}
