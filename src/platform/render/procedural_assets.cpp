@@ -17,9 +17,13 @@ double MillisecondsSince(Clock::time_point started) {
   return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }
 
+// Each clip on a thread of its own: the music loop takes most of the time, the effects are short.
 std::vector<PcmClip> MakeClips() {
+  std::vector<std::future<PcmClip>> jobs;
+  for (std::string_view name : SoundSynth::ClipNames())
+    jobs.push_back(std::async(std::launch::async, [name] { return SoundSynth::Make(name); }));
   std::vector<PcmClip> out;
-  for (std::string_view name : SoundSynth::ClipNames()) out.push_back(SoundSynth::Make(name));
+  for (std::future<PcmClip>& job : jobs) out.push_back(job.get());
   return out;
 }
 
@@ -57,7 +61,7 @@ void LogMade(size_t pictures, const char* how, size_t clips, double milliseconds
 std::future<ProceduralAssets::Made> ProceduralAssets::MakeAsync() {
   return std::async(std::launch::async, [] {
     auto started = Clock::now();
-    // The music loop is the longest job: the clips run beside the art, which uses every core.
+    // The clips run beside the art, which uses every core.
     auto clips = std::async(std::launch::async, MakeClips);
     Made made;
     made.art = ArtBook::BuildAll();
