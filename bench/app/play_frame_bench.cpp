@@ -1,7 +1,8 @@
 // A frame of the whole game as the window runs it: the app's own scene (start-up, cash-out module,
 // game screen) with its pictures, one engine tick of 1/60 s, then the draw list and, when the picture
-// changed, a draw by the SDL software renderer into a 720 x 1334 surface. Played: whenever the board
-// rests, the next frame taps the hint (else a seeded random cell), as a quick player would.
+// changed, a draw by the SDL software renderer into a 720 x 1334 surface: only the changed areas, as
+// the window draws into its surface without a GPU, or the whole frame (the "Whole" cases). Played: whenever
+// the board rests, the next frame taps the hint (else a seeded random cell), as a quick player would.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ class Window {
   }
 
   // One frame; `play` taps when the board rests. True when the frame was drawn.
-  bool Frame(bool play) {
+  bool Frame(bool play, bool areas) {
     if (_pressed) {
       _backend->UpScreen(_press.x, _press.y);
       _pressed = false;
@@ -69,7 +70,7 @@ class Window {
     const uint64_t digest = platform::render::SceneDrawList::Digest(commands);
     if (digest == _digest) return false;
     _digest = digest;
-    _renderer->Draw(commands, _box);
+    _renderer->Draw(commands, _box, areas);
     return true;
   }
 
@@ -90,20 +91,27 @@ class Window {
   bool _pressed = false;
 };
 
-void Run(benchmark::State& state, bool play) {
+// Twenty seconds of play at 60 Hz, the same stretch of game for every case (a time-based count
+// would play further where frames are cheaper, into the quieter end of a round).
+constexpr int kFrames = 1200;
+
+void Run(benchmark::State& state, bool play, bool areas = true) {
   Window window;
-  for (int i = 0; i < 300; ++i) window.Frame(play);  // past the start-up animations
+  for (int i = 0; i < 300; ++i) window.Frame(play, areas);  // past the start-up animations
   int64_t drawn = 0;
-  for (auto _ : state) drawn += window.Frame(play) ? 1 : 0;
+  for (auto _ : state) drawn += window.Frame(play, areas) ? 1 : 0;
   state.counters["drawn_share"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
 }
 
 // Steady play: taps as soon as the board takes them.
 void BM_PlayFrame(benchmark::State& state) { Run(state, true); }
-BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+
+void BM_PlayFrameWhole(benchmark::State& state) { Run(state, true, false); }
+BENCHMARK(BM_PlayFrameWhole)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 // Nobody touches the screen: the idle hint pulses, the banner and strip wait.
 void BM_IdleGameFrame(benchmark::State& state) { Run(state, false); }
-BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 }  // namespace
