@@ -178,6 +178,11 @@ TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeature
   PressInPanel(panel->spinBtn);
   EXPECT_EQ(bridge->RewardedShows().size(), adverts);
   EXPECT_TRUE(Shown(panel->adObj));
+  // While it spins the panel stands still under a drag.
+  const platform::Vec2 scrolled = panel->scrollRect->Scroll();
+  const platform::Vec2 middle = platform::HeadlessBackend::NodeScreenCentre(panel->scrollRect->node());
+  backend->DragScreen({middle.x, middle.y + 150}, {middle.x, middle.y - 150}, 8);
+  EXPECT_EQ(panel->scrollRect->Scroll().y, scrolled.y);
   CollectTheSpin();
 
   // The target reached: the order button opens the shopping form; the order goes to the server.

@@ -179,8 +179,8 @@ class Builder {
 
     auto* scroll = n->GetComponent<ScrollArea>();
     Vec2 lo, hi;
-    bool clips = scroll && scroll->Enabled() && n->GetComponent<RectSize>() &&
-                 SceneDrawList::UiRect(n, lo, hi);
+    // A disabled (frozen) scroll area still shows only its view.
+    bool clips = scroll && n->GetComponent<RectSize>() && SceneDrawList::UiRect(n, lo, hi);
     if (clips) PushClip(m, lo, hi);
     for (Node* child : n->Children()) DrawUi(child, depth + 1, world);
     if (clips) PopClip();

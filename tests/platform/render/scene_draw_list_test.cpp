@@ -154,7 +154,8 @@ TEST_F(SceneDrawListTest, FillsAndClipsBecomeTheirCommands) {
   pie->fillAmount = 0.3f;
   Node* view = Node::Create("View", _canvas);
   view->AddComponent<RectSize>(100, 100);
-  view->AddComponent<ScrollArea>();
+  // Frozen (disabled) as a panel does during an animation: it still clips.
+  view->AddComponent<ScrollArea>()->SetEnabled(false);
   Node::Create("Content", view)->AddComponent<Image>(_sprite);
 
   auto commands = SceneDrawList::Build(0);
