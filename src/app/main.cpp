@@ -117,11 +117,14 @@ int main(int argc, char** argv) {
     script.push_back(press);
   }
 
-  // Nothing is drawn headless: the pictures are only sized.
+  // Nothing is drawn headless: the pictures are only sized. The scene is built while the clips are
+  // synthesised; the game screen plays its music in the first frame.
   if (headless) {
-    platform::render::ProceduralAssets::RegisterUndrawn();
+    auto clips = platform::render::ProceduralAssets::MakeClipsAsync();
+    platform::render::ProceduralAssets::RegisterUndrawnPictures();
     platform::HeadlessBackend backend;
     BuildScene(demo, started);
+    platform::render::ProceduralAssets::RegisterClips(clips.get());
     for (const platform::ScriptedPress& p : script) {
       backend.Advance(p.at - backend.FramesRun() * backend.StepSeconds());
       backend.PressScreen(p.x, p.y);

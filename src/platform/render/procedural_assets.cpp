@@ -39,20 +39,8 @@ void RegisterSprite(const std::string& name, int width, int height, std::vector<
   Resources::RegisterSprite(name, std::move(sprite));
 }
 
-void RegisterClips(std::vector<PcmClip> clips) {
-  for (PcmClip& pcm : clips) {
-    AudioClip clip;
-    clip.name = pcm.name;
-    clip.sampleRate = PcmClip::kSampleRate;
-    clip.channels = PcmClip::kChannels;
-    clip.samples = std::move(pcm.samples);
-    std::string key = "Audio/" + clip.name;
-    Resources::RegisterAudioClip(key, std::move(clip));
-  }
-}
-
-void LogMade(size_t pictures, const char* how, size_t clips, double milliseconds) {
-  Log::Info("assets: " + std::to_string(pictures) + " pictures" + how + " and " + std::to_string(clips) +
+void LogMade(size_t pictures, size_t clips, double milliseconds) {
+  Log::Info("assets: " + std::to_string(pictures) + " pictures and " + std::to_string(clips) +
             " clips made in " + std::to_string(static_cast<int>(milliseconds)) + " ms");
 }
 
@@ -77,20 +65,44 @@ void ProceduralAssets::Register(Made made) {
                    piece.pixelsPerUnit, piece.border);
   const size_t clips = made.clips.size();
   RegisterClips(std::move(made.clips));
-  LogMade(made.art.size(), "", clips, made.milliseconds);
+  LogMade(made.art.size(), clips, made.milliseconds);
 }
 
 void ProceduralAssets::RegisterAll() { Register(MakeAsync().get()); }
 
-void ProceduralAssets::RegisterUndrawn() {
-  auto started = Clock::now();
+void ProceduralAssets::RegisterUndrawnPictures() {
   const std::vector<ArtRecipe> art = ArtBook::Recipes();
   for (const ArtRecipe& recipe : art)
     RegisterSprite(recipe.name, recipe.width, recipe.height, {}, recipe.pixelsPerUnit, recipe.border);
-  std::vector<PcmClip> clips = MakeClips();
-  const size_t count = clips.size();
-  RegisterClips(std::move(clips));
-  LogMade(art.size(), " (sizes only)", count, MillisecondsSince(started));
+  Log::Info("assets: " + std::to_string(art.size()) + " pictures sized (not drawn)");
+}
+
+std::future<std::vector<PcmClip>> ProceduralAssets::MakeClipsAsync() {
+  return std::async(std::launch::async, [] {
+    auto started = Clock::now();
+    std::vector<PcmClip> clips = MakeClips();
+    Log::Info("assets: " + std::to_string(clips.size()) + " clips made in " +
+              std::to_string(static_cast<int>(MillisecondsSince(started))) + " ms");
+    return clips;
+  });
+}
+
+void ProceduralAssets::RegisterClips(std::vector<PcmClip> clips) {
+  for (PcmClip& pcm : clips) {
+    AudioClip clip;
+    clip.name = pcm.name;
+    clip.sampleRate = PcmClip::kSampleRate;
+    clip.channels = PcmClip::kChannels;
+    clip.samples = std::move(pcm.samples);
+    std::string key = "Audio/" + clip.name;
+    Resources::RegisterAudioClip(key, std::move(clip));
+  }
+}
+
+void ProceduralAssets::RegisterUndrawn() {
+  auto clips = MakeClipsAsync();
+  RegisterUndrawnPictures();
+  RegisterClips(clips.get());
 }
 
 }  // namespace platform::render

@@ -28,6 +28,11 @@ class ProceduralAssets {
   // For a game that draws nothing (headless): every picture with its size but no pixels, every clip
   // in full (a clip's length times its sound). Layouts, hit tests and animations run as on screen.
   static void RegisterUndrawn();
+  // The same in two steps, so that the scene can be built while the clips are synthesised: the
+  // pictures now, the clips on helper threads, registered (main thread) before the first frame.
+  static void RegisterUndrawnPictures();
+  static std::future<std::vector<PcmClip>> MakeClipsAsync();
+  static void RegisterClips(std::vector<PcmClip> clips);
 };
 
 }  // namespace platform::render
