@@ -444,7 +444,7 @@ ArtRecipe Plain(std::string name, int w, int h, const Shape& shape,
       std::move(name), w, h, [=](Canvas& c) { c.Fill(shape, Color::Hex(0xFFFFFF)); }, 100, border);
 }
 
-ArtRecipe RoundIcon(std::string name, Color top, Color bottom, std::function<void(Canvas&)> glyph) {
+ArtRecipe RoundIcon(std::string name, Color top, Color bottom, const std::function<void(Canvas&)>& glyph) {
   return Recipe(std::move(name), 88, 88, [=](Canvas& c) {
     Shape disc = Shape::Circle(44, 42, 38);
     c.Shadow(disc, 0, 4, 5, kShadow);

@@ -23,6 +23,7 @@ std::vector<PcmClip> MakeClips() {
   for (std::string_view name : SoundSynth::ClipNames())
     jobs.push_back(std::async(std::launch::async, [name] { return SoundSynth::Make(name); }));
   std::vector<PcmClip> out;
+  out.reserve(jobs.size());
   for (std::future<PcmClip>& job : jobs) out.push_back(job.get());
   return out;
 }

@@ -329,7 +329,7 @@ void Mix(uint64_t& h, const void* data, size_t size) {
 
 template <typename T>
 void MixValue(uint64_t& h, const T& v) {
-  Mix(h, &v, sizeof(v));
+  Mix(h, &v, sizeof(v));  // NOLINT(bugprone-sizeof-expression): a pointer is mixed in by its value
 }
 
 }  // namespace
