@@ -237,8 +237,8 @@ Velnora::CurrencyCashView* BuildAccountEntry(Node* screen, const Kind& kind) {
   Node* form = Form("CurrencyLogin", screen, "Cash Out", size, viewbox);
   auto* view = form->AddComponent<Velnora::CurrencyCashView>();
   view->_all = viewbox;
-  Picture("icon", viewbox, kind.icon, {-110, 180}, {90, 90});
-  Label(Keyed("caption", kind.title), viewbox, kind.title, {50, 180}, 40, kind.amount, {260, 70});
+  Picture("icon", viewbox, kind.icon, {-160, 180}, {90, 90});
+  Label(Keyed("caption", kind.title), viewbox, kind.title, {50, 180}, 40, kind.amount, {300, 70});
   view->_accountEMail1 = Entry(viewbox, "Email1", "Enter your email", 60, view->_accountEMail1Img);
   view->_accountEMail2 = Entry(viewbox, "Email2", "Enter your account", -60, view->_accountEMail2Img);
   view->_redeemBtn = ButtonNode("RedeemBtn", viewbox, "button_green", {0, -205}, {320, 100}, "Submit", [] {});
