@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
@@ -141,6 +142,8 @@ TEST_F(CrashSafetyTest, EveryAcknowledgedWriteSurvivesSigkill) {
     }
     close(pipeEnds[0]);
 
+    // On a loaded machine the first writer can be killed before it has made the file at all.
+    if (expected.empty() && !std::filesystem::exists(path)) continue;
     ASSERT_EQ(IntegrityCheck(path), "ok") << "trial " << trial;
     auto store = SqliteStore::Open(path);
     ASSERT_FALSE(log->Contains("moved the unreadable store")) << "trial " << trial;
