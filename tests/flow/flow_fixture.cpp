@@ -4,6 +4,11 @@
 #include "cashout/cash_out_ads.h"
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_manger.h"
+#include "cashout/cash_out_view.h"
+#include "cashout/currency_cash_view.h"
+#include "cashout/currency_condition_view.h"
+#include "cashout/currency_type_view.h"
+#include "cashout/currency_view.h"
 #include "game/board/board_data.h"
 #include "game/board/game_control.h"
 #include "game/flow/game_manager.h"
@@ -16,6 +21,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
+#include "platform/engine/text_input.h"
 #include "platform/net/http_client.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
@@ -231,4 +237,35 @@ platform::Node* FlowTest::Find(const std::string& top, const std::string& path) 
   platform::Node* node = platform::Node::FindInScene(top, true);
   if (!node || path.empty()) return node;
   return node->Find(path);
+}
+
+Velnora::CashOutView* FlowTest::Strip() {
+  platform::Node* node = Find("CashOutView");
+  return node ? node->GetComponent<Velnora::CashOutView>() : nullptr;
+}
+
+Velnora::CurrencyView* FlowTest::CashScreen() {
+  platform::Node* node = Find("PaypalView");
+  return node ? node->GetComponent<Velnora::CurrencyView>() : nullptr;
+}
+
+Velnora::CurrencyConditionView* FlowTest::ConditionPanel() { return CashScreen()->_currency2.Get(); }
+
+Velnora::CurrencyCashView* FlowTest::AccountEntry() { return CashScreen()->_currencyLogin.Get(); }
+
+platform::Node* FlowTest::Card(int index) {
+  return CashScreen()->_currency1->_list->FindChild(std::to_string(index));
+}
+
+void FlowTest::OpenCashScreen() {
+  Press(Strip()->_paypalBtn.Get());
+  backend->Advance(0.6);
+  ASSERT_TRUE(CashScreen()->node()->ActiveInHierarchy());
+}
+
+void FlowTest::Type(platform::TextInput* field, const char* text) {
+  ASSERT_NE(field, nullptr);
+  Press(field->node());
+  backend->TypeText(text);
+  backend->Step();
 }

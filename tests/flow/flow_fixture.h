@@ -16,10 +16,15 @@
 namespace platform {
 class Node;
 class Text;
+class TextInput;
 }  // namespace platform
 namespace Velnora {
+class CashOutView;
+class CurrencyCashView;
+class CurrencyConditionView;
+class CurrencyView;
 class RecvieView;
-}
+}  // namespace Velnora
 namespace redeemserver {
 class RedeemServer;
 }
@@ -75,6 +80,18 @@ class FlowTest : public testsupport::QuietTest {
   static std::string Amount(const platform::Text* label);
   // The node `path` below the active object `top` (inactive ones included).
   static platform::Node* Find(const std::string& top, const std::string& path = "");
+
+  // The cash-out strip and the cash screen (null while the module has not built them), and the cash
+  // screen's parts: its condition panel, its account entry, its item card `index`.
+  static Velnora::CashOutView* Strip();
+  static Velnora::CurrencyView* CashScreen();
+  static Velnora::CurrencyConditionView* ConditionPanel();
+  static Velnora::CurrencyCashView* AccountEntry();
+  static platform::Node* Card(int index);
+  // The strip's cash pill pressed, the screen given time to open.
+  void OpenCashScreen();
+  // A press on the field, then `text` typed into it.
+  void Type(platform::TextInput* field, const char* text);
 
   std::unique_ptr<platform::HeadlessBackend> backend;
   platform::ScriptedAdBridge* bridge = nullptr;

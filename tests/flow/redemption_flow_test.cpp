@@ -43,23 +43,10 @@ class RedemptionFlowTest : public FlowTest {
     Launch();
     ASSERT_TRUE(OpenModule());
   }
-  Velnora::CurrencyView* Screen() const { return Find("PaypalView")->GetComponent<Velnora::CurrencyView>(); }
-  Velnora::CashOutView* Strip() const { return Find("CashOutView")->GetComponent<Velnora::CashOutView>(); }
-  Velnora::CurrencyConditionView* Panel() const { return Screen()->_currency2.Get(); }
-  Velnora::CurrencyCashView* Entry() const { return Screen()->_currencyLogin.Get(); }
-  platform::Node* Card(int index) const {
-    return Screen()->_currency1->_list->FindChild(std::to_string(index));
-  }
-  void Type(platform::TextInput* field, const char* text) {
-    ASSERT_NE(field, nullptr);
-    Press(field->node());
-    backend->TypeText(text);
-    backend->Step();
-  }
   // The panel's advert button, the advert watched to the end, a little time for the screen.
   void WatchAdvertFromThePanel() {
     const size_t shows = bridge->RewardedShows().size();
-    Press(Panel()->_adBtn.Get());
+    Press(ConditionPanel()->_adBtn.Get());
     ASSERT_EQ(bridge->RewardedShows().size(), shows + 1);
     FinishAdvert();
     backend->Advance(0.5);
@@ -76,50 +63,50 @@ TEST_F(RedemptionFlowTest, FromTheItemCardThroughTheFirstTaskAndTheOrderQueueToP
 
   Press(Strip()->_paypalBtn.Get());
   backend->Advance(0.6);
-  ASSERT_TRUE(Screen()->node()->ActiveInHierarchy());
+  ASSERT_TRUE(CashScreen()->node()->ActiveInHierarchy());
   ASSERT_NE(Card(0), nullptr);
   EXPECT_EQ(TextOf(Card(0)->FindChild("Money")), "10");
 
   // No account yet: the card opens the account entry; the two fields, then Submit.
   Press(Card(0));
   backend->Advance(0.5);
-  ASSERT_TRUE(Entry()->node()->ActiveInHierarchy());
+  ASSERT_TRUE(AccountEntry()->node()->ActiveInHierarchy());
   EXPECT_EQ(Submissions(), 0);
-  Type(Entry()->_accountEMail1.Get(), "player@example.com");
-  Type(Entry()->_accountEMail2.Get(), "player-paypal");
-  Press(Entry()->_redeemBtn.Get());
+  Type(AccountEntry()->_accountEMail1.Get(), "player@example.com");
+  Type(AccountEntry()->_accountEMail2.Get(), "player-paypal");
+  Press(AccountEntry()->_redeemBtn.Get());
   ASSERT_TRUE(RunUntil([this] { return Submissions() == 1 && CashOutItemKeys("PayPal", 0).HasTask(); }, 5));
   backend->Advance(0.5);
-  EXPECT_FALSE(Entry()->node()->ActiveInHierarchy());
+  EXPECT_FALSE(AccountEntry()->node()->ActiveInHierarchy());
   EXPECT_EQ(CashOutItemKeys("PayPal", 0).StateValue(), CashOutItemKeys::kRequested);
   EXPECT_EQ(platform::Prefs().GetString("PayPalCashOutEMail1"), "player@example.com");
 
   // The first task: its countdown of twelve hours runs on the panel; the advert target is not met.
-  ASSERT_TRUE(Panel()->node()->ActiveInHierarchy());
-  ASSERT_TRUE(Panel()->_currencyCountDown->node()->ActiveInHierarchy());
+  ASSERT_TRUE(ConditionPanel()->node()->ActiveInHierarchy());
+  ASSERT_TRUE(ConditionPanel()->_currencyCountDown->node()->ActiveInHierarchy());
   // The submission's answer paces the clock to the real network, so a slow machine may have spent a
   // second or two of it; from then on the clock is the game's own.
-  const int started = CountdownSeconds(TextOf(Panel()->_currencyCountDown->_nowTime.Get()));
+  const int started = CountdownSeconds(TextOf(ConditionPanel()->_currencyCountDown->_nowTime.Get()));
   EXPECT_LE(started, 12 * 3600);
   EXPECT_GE(started, 12 * 3600 - 5);
   backend->SetStep(1.0);
   backend->Advance(3600);  // an hour of play later
   backend->SetStep(1.0 / 60);
   backend->Step();
-  const int hourLater = CountdownSeconds(TextOf(Panel()->_currencyCountDown->_nowTime.Get()));
+  const int hourLater = CountdownSeconds(TextOf(ConditionPanel()->_currencyCountDown->_nowTime.Get()));
   EXPECT_GE(started - hourLater, 3600);
   EXPECT_LE(started - hourLater, 3601);
   WatchAdvertFromThePanel();
-  EXPECT_FALSE(Panel()->_orderRequest->node()->ActiveInHierarchy());
+  EXPECT_FALSE(ConditionPanel()->_orderRequest->node()->ActiveInHierarchy());
   WatchAdvertFromThePanel();
 
   // The target met: the order queue replaces the countdown and counts its own adverts.
   EXPECT_EQ(CashOutItemKeys("PayPal", 0).TaskText(), CashOutItemKeys::kOrderRunning);
-  ASSERT_TRUE(Panel()->_orderRequest->node()->ActiveInHierarchy());
-  EXPECT_FALSE(Panel()->_currencyCountDown->node()->ActiveInHierarchy());
-  EXPECT_EQ(TextOf(Panel()->_orderRequest->_adText.Get()), "0/50");
+  ASSERT_TRUE(ConditionPanel()->_orderRequest->node()->ActiveInHierarchy());
+  EXPECT_FALSE(ConditionPanel()->_currencyCountDown->node()->ActiveInHierarchy());
+  EXPECT_EQ(TextOf(ConditionPanel()->_orderRequest->_adText.Get()), "0/50");
   for (int i = 1; i < 50; ++i) WatchAdvertFromThePanel();
-  EXPECT_EQ(TextOf(Panel()->_orderRequest->_adText.Get()), "49/50");
+  EXPECT_EQ(TextOf(ConditionPanel()->_orderRequest->_adText.Get()), "49/50");
   EXPECT_EQ(CashOutItemKeys("PayPal", 0).TaskText(), CashOutItemKeys::kOrderRunning);
   WatchAdvertFromThePanel();
 
@@ -127,7 +114,7 @@ TEST_F(RedemptionFlowTest, FromTheItemCardThroughTheFirstTaskAndTheOrderQueueToP
   // balance the server accepted stays spent.
   EXPECT_EQ(CashOutItemKeys("PayPal", 0).TaskText(), CashOutItemKeys::kPaidOut);
   EXPECT_EQ(CashOutItemKeys("PayPal", 0).StateValue(), CashOutItemKeys::kRedeemed);
-  EXPECT_FALSE(Panel()->node()->ActiveInHierarchy());
+  EXPECT_FALSE(ConditionPanel()->node()->ActiveInHierarchy());
   ASSERT_NE(Card(0), nullptr);
   EXPECT_TRUE(Card(0)->FindChild("Lock")->ActiveSelf());
   EXPECT_EQ(Submissions(), 1);
@@ -135,6 +122,6 @@ TEST_F(RedemptionFlowTest, FromTheItemCardThroughTheFirstTaskAndTheOrderQueueToP
   // A locked card opens nothing.
   Press(Card(0));
   backend->Advance(0.5);
-  EXPECT_FALSE(Panel()->node()->ActiveInHierarchy());
-  EXPECT_FALSE(Entry()->node()->ActiveInHierarchy());
+  EXPECT_FALSE(ConditionPanel()->node()->ActiveInHierarchy());
+  EXPECT_FALSE(AccountEntry()->node()->ActiveInHierarchy());
 }

@@ -52,10 +52,6 @@ std::map<std::string, std::string> StoredRows(const std::string& path) {
 
 class RestartFlowTest : public FlowTest {
  protected:
-  Velnora::CurrencyView* Screen() const { return Find("PaypalView")->GetComponent<Velnora::CurrencyView>(); }
-  Velnora::CashOutView* Strip() const { return Find("CashOutView")->GetComponent<Velnora::CashOutView>(); }
-  Velnora::CurrencyConditionView* Panel() const { return Screen()->_currency2.Get(); }
-
   // What the player reads on the game screen and the strip.
   std::map<std::string, std::string> Shown() const {
     std::map<std::string, std::string> shown;
@@ -66,17 +62,12 @@ class RestartFlowTest : public FlowTest {
     shown["gift card"] = TextOf(Strip()->_amazonText.Get());
     return shown;
   }
-  void OpenCashScreen() {
-    Press(Strip()->_paypalBtn.Get());
-    backend->Advance(0.6);
-    ASSERT_TRUE(Screen()->node()->ActiveInHierarchy());
-  }
   void CloseCashScreen() {
-    if (Panel()->node()->ActiveInHierarchy()) {
-      Press(Panel()->_closeBtn.Get());
+    if (ConditionPanel()->node()->ActiveInHierarchy()) {
+      Press(ConditionPanel()->_closeBtn.Get());
       backend->Advance(0.5);
     }
-    Press(Screen()->_currency1->_closeBtn.Get());
+    Press(CashScreen()->_currency1->_closeBtn.Get());
     ASSERT_TRUE(RunUntil([this] { return GameReady(); }, 3));
   }
   void PlayTurns(int turns) {
@@ -108,12 +99,12 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
   platform::Prefs().SetString("PayPalCashOutEMail1", "player@example.com");
   platform::Prefs().SetString("PayPalCashOutEMail2", "player-paypal");
   OpenCashScreen();
-  Press(Screen()->_currency1->_list->FindChild("0"));
+  Press(CashScreen()->_currency1->_list->FindChild("0"));
   ASSERT_TRUE(RunUntil(
       [this] { return server->Database().Count() == 1 && CashOutItemKeys("PayPal", 0).HasTask(); }, 5));
   backend->Advance(0.5);
   const std::string task = CashOutItemKeys("PayPal", 0).TaskText();
-  Press(Panel()->_adBtn.Get());
+  Press(ConditionPanel()->_adBtn.Get());
   FinishAdvert();
   backend->Advance(0.5);
   ASSERT_EQ(Velnora::CashShowADKeys::Count(task), 1);
@@ -138,9 +129,9 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
   EXPECT_EQ(CashOutItemKeys("PayPal", 0).TaskText(), task);
   EXPECT_EQ(Velnora::CashShowADKeys::Count(task), 1);
   OpenCashScreen();
-  Press(Screen()->_currency1->_list->FindChild("0"));
+  Press(CashScreen()->_currency1->_list->FindChild("0"));
   backend->Advance(0.5);
-  ASSERT_TRUE(Panel()->_currencyCountDown->node()->ActiveInHierarchy());
+  ASSERT_TRUE(ConditionPanel()->_currencyCountDown->node()->ActiveInHierarchy());
   EXPECT_EQ(server->Database().Count(), 1);
   CloseCashScreen();
   Quit();

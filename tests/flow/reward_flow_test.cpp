@@ -31,7 +31,6 @@ std::string FreeRewardAfterAdvert() {
 
 class RewardFlowTest : public FlowTest {
  protected:
-  Velnora::CashOutView* Strip() const { return Find("CashOutView")->GetComponent<Velnora::CashOutView>(); }
   bool ReceiptShown() const { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }
 };
 

@@ -18,20 +18,6 @@
 #include "redeem/jex_sdk.h"
 #include "support/sample_redeem_document.h"
 
-namespace {
-
-Velnora::CurrencyView* CashScreen() {
-  platform::Node* node = platform::Node::FindInScene("PaypalView", true);
-  return node ? node->GetComponent<Velnora::CurrencyView>() : nullptr;
-}
-
-Velnora::CashOutView* Strip() {
-  platform::Node* node = platform::Node::FindInScene("CashOutView", true);
-  return node ? node->GetComponent<Velnora::CashOutView>() : nullptr;
-}
-
-}  // namespace
-
 class StartUpFlowTest : public FlowTest {
  protected:
   // A tap on a cube: the feed's +1 lands on it and the board takes taps again.

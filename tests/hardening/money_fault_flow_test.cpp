@@ -34,13 +34,12 @@ class MoneyFaultFlowTest : public FlowTest {
     JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, "PayPal", 15.0f);
     Velnora::ToolUtil::MessageCenter::DispatchMessage("RefreshCash");
     backend->Step();
-    Press(Find("CashOutView")->GetComponent<Velnora::CashOutView>()->_paypalBtn.Get());
+    Press(Strip()->_paypalBtn.Get());
     backend->Advance(0.6);
   }
-  Velnora::CurrencyView* Screen() const { return Find("PaypalView")->GetComponent<Velnora::CurrencyView>(); }
   // Taps the item's card and waits until the request is answered one way or the other.
   void TapItemAndWait() {
-    platform::Node* card = Screen()->_currency1->_list->FindChild("0");
+    platform::Node* card = Card(0);
     ASSERT_NE(card, nullptr);
     const size_t failures = log->Count("---SendReviewByItemFail---");
     Press(card);

@@ -64,24 +64,6 @@ class SecretsFlowTest : public FlowTest {
                platform::Settings::Current().GetString(JexNS::JexSdk::SETTING_KEY)};
     for (const std::string& secret : secrets) ASSERT_GE(secret.size(), 8u) << "a secret the search can find";
   }
-  Velnora::CurrencyView* Screen() const { return Find("PaypalView")->GetComponent<Velnora::CurrencyView>(); }
-  Velnora::CashOutView* Strip() const { return Find("CashOutView")->GetComponent<Velnora::CashOutView>(); }
-  Velnora::CurrencyConditionView* Panel() const { return Screen()->_currency2.Get(); }
-  Velnora::CurrencyCashView* Entry() const { return Screen()->_currencyLogin.Get(); }
-  platform::Node* Card(int index) const {
-    return Screen()->_currency1->_list->FindChild(std::to_string(index));
-  }
-  void Type(platform::TextInput* field, const char* text) {
-    ASSERT_NE(field, nullptr);
-    Press(field->node());
-    backend->TypeText(text);
-    backend->Step();
-  }
-  void OpenCashScreen() {
-    Press(Strip()->_paypalBtn.Get());
-    backend->Advance(0.6);
-    ASSERT_TRUE(Screen()->node()->ActiveInHierarchy());
-  }
 
   // Every text the run has left: the log lines of all levels and every file the game wrote in its
   // data folder (the store with its journal, the analytics file, the cached configuration), each
@@ -122,10 +104,10 @@ TEST_F(SecretsFlowTest, AccountEntriesDeviceIdsAndTheKeyNeverAppearInTheClear) {
   // The item card opens the account entry; the player types both entries and submits.
   Press(Card(0));
   backend->Advance(0.5);
-  ASSERT_TRUE(Entry()->node()->ActiveInHierarchy());
-  Type(Entry()->_accountEMail1.Get(), kEmail);
-  Type(Entry()->_accountEMail2.Get(), kAccount);
-  Press(Entry()->_redeemBtn.Get());
+  ASSERT_TRUE(AccountEntry()->node()->ActiveInHierarchy());
+  Type(AccountEntry()->_accountEMail1.Get(), kEmail);
+  Type(AccountEntry()->_accountEMail2.Get(), kAccount);
+  Press(AccountEntry()->_redeemBtn.Get());
   ASSERT_TRUE(RunUntil(
       [this] { return server->Database().Count() == 1 && Velnora::CashOutItemKeys("PayPal", 0).HasTask(); },
       5));
@@ -150,8 +132,8 @@ TEST_F(SecretsFlowTest, AccountEntriesDeviceIdsAndTheKeyNeverAppearInTheClear) {
   OpenCashScreen();
   Velnora::ToolUtil::MessageCenter::DispatchMessage("OnClickRedeemBtn");
   backend->Step();
-  EXPECT_EQ(Entry()->_accountEMail1->text, kEmail);
-  EXPECT_EQ(Entry()->_accountEMail2->text, kAccount);
+  EXPECT_EQ(AccountEntry()->_accountEMail1->text, kEmail);
+  EXPECT_EQ(AccountEntry()->_accountEMail2->text, kAccount);
   Quit();  // the journal checkpointed into the file
   ExpectNoSecretLeft("after the restart");
 }
