@@ -19,48 +19,21 @@ DayStore::DayStore(std::string path) : _path(std::move(path)) {
     for (const auto& [key, entry] : file.items()) {
       const json& value = entry.at(1);
       switch (entry.at(0).get<int>()) {
-        case 0: _values[key] = value.get<int>(); break;
-        case 1: _values[key] = value.get<float>(); break;
-        default: _values[key] = value.get<std::string>(); break;
+        case 0: SetInt(key, value.get<int>()); break;
+        case 1: SetFloat(key, value.get<float>()); break;
+        default: SetString(key, value.get<std::string>()); break;
       }
     }
   } catch (const json::exception& e) {
     platform::Log::Error("economy-sim: cannot read the store " + _path + ": " + e.what());
-    _values.clear();
+    DeleteAll();
     _notice = Notice::ProgressUnreadable;
   }
 }
 
-template <typename T>
-T DayStore::Read(const std::string& key, T fallback) const {
-  const auto it = _values.find(key);
-  const T* held = it == _values.end() ? nullptr : std::get_if<T>(&it->second);
-  return held ? *held : fallback;
-}
-
-int DayStore::GetInt(const std::string& key, int fallback) const { return Read(key, fallback); }
-float DayStore::GetFloat(const std::string& key, float fallback) const { return Read(key, fallback); }
-std::string DayStore::GetString(const std::string& key, const std::string& fallback) const {
-  return Read(key, fallback);
-}
-bool DayStore::HasKey(const std::string& key) const { return _values.count(key) > 0; }
-
-bool DayStore::SetInt(const std::string& key, int value) {
-  _values[key] = value;
-  return true;
-}
-bool DayStore::SetFloat(const std::string& key, float value) {
-  _values[key] = value;
-  return true;
-}
-bool DayStore::SetString(const std::string& key, const std::string& value) {
-  _values[key] = value;
-  return true;
-}
-
 bool DayStore::Write() {
   json file = json::object();
-  for (const auto& [key, value] : _values) {
+  for (const auto& [key, value] : Values()) {
     if (const int* number = std::get_if<int>(&value))
       file[key] = {0, *number};
     else if (const float* real = std::get_if<float>(&value))

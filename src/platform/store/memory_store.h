@@ -20,10 +20,15 @@ class MemoryStore : public PreferenceStore {
   void DeleteAll() override;
   void Save() override {}
 
+ protected:
+  using Value = std::variant<int, float, std::string>;
+  // Every key with its value, for a store that keeps them somewhere besides memory.
+  const std::map<std::string, Value>& Values() const { return _values; }
+
  private:
   template <typename T>
   T Read(const std::string& key, T fallback) const;
-  std::map<std::string, std::variant<int, float, std::string>> _values;
+  std::map<std::string, Value> _values;
 };
 
 }  // namespace platform
