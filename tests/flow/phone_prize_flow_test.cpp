@@ -6,7 +6,6 @@
 #include <string>
 
 #include "cashout/currency_cash_view.h"
-#include "flow/flow_fixture.h"
 #include "game/data/local_data_model.h"
 #include "platform/core/random.h"
 #include "platform/engine/button.h"
@@ -22,6 +21,7 @@
 #include "rewards/iphone12_panel.h"
 #include "rewards/recvie_view.h"
 #include "submission_store.h"
+#include "support/flow/flow_fixture.h"
 #include "support/sample_redeem_document.h"
 
 using Velnora::Iphone12Panel;

@@ -12,13 +12,13 @@
 #include "cashout/currency_order_request.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
-#include "flow/flow_fixture.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text_input.h"
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "redeem_server.h"
 #include "submission_store.h"
+#include "support/flow/flow_fixture.h"
 #include "util/message_center.h"
 
 using Velnora::CashOutItemKeys;

@@ -13,7 +13,6 @@
 #include "cashout/currency_count_down.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
-#include "flow/flow_fixture.h"
 #include "platform/core/app_data.h"
 #include "platform/engine/node.h"
 #include "platform/store/preference_store.h"
@@ -21,6 +20,7 @@
 #include "redeem_server.h"
 #include "rewards/recvie_view.h"
 #include "submission_store.h"
+#include "support/flow/flow_fixture.h"
 #include "util/message_center.h"
 
 using Velnora::CashOutItemKeys;

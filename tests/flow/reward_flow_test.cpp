@@ -5,7 +5,6 @@
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_manger.h"
 #include "cashout/cash_out_view.h"
-#include "flow/flow_fixture.h"
 #include "game/flow/game_manager.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
@@ -14,6 +13,7 @@
 #include "redeem/jex_api.h"
 #include "rewards/recvie_view.h"
 #include "rewards/sign_view.h"
+#include "support/flow/flow_fixture.h"
 #include "support/sample_redeem_document.h"
 
 namespace {

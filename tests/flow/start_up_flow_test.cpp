@@ -8,7 +8,6 @@
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
-#include "flow/flow_fixture.h"
 #include "game/board/board_data.h"
 #include "game/flow/game_manager.h"
 #include "platform/core/app_data.h"
@@ -16,6 +15,7 @@
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_sdk.h"
+#include "support/flow/flow_fixture.h"
 #include "support/sample_redeem_document.h"
 
 class StartUpFlowTest : public FlowTest {

@@ -9,13 +9,13 @@
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
-#include "flow/flow_fixture.h"
 #include "platform/engine/node.h"
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_store.h"
 #include "redeem_server.h"
 #include "submission_store.h"
+#include "support/flow/flow_fixture.h"
 #include "util/message_center.h"
 
 using redeemserver::FaultMode;

@@ -16,7 +16,6 @@
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
-#include "flow/flow_fixture.h"
 #include "platform/ads/ad_static_info.h"
 #include "platform/core/app_data.h"
 #include "platform/core/settings.h"
@@ -26,6 +25,7 @@
 #include "redeem/jex_sdk.h"
 #include "redeem_server.h"
 #include "submission_store.h"
+#include "support/flow/flow_fixture.h"
 #include "util/message_center.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "flow/flow_fixture.h"
+#include "support/flow/flow_fixture.h"
 
 #include "app/scene/game_scene.h"
 #include "cashout/cash_out_ads.h"
