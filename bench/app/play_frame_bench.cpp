@@ -10,6 +10,7 @@
 
 #include "app/bot/autoplay.h"
 #include "app/screens/game_screen.h"
+#include "content/procedural_assets.h"
 #include "game/board/board_rules.h"
 #include "game/board/game_control.h"
 #include "game/flow/game_manager.h"
@@ -20,7 +21,6 @@
 #include "platform/core/random.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
-#include "platform/render/procedural_assets.h"
 #include "platform/render/scene_draw_list.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/preference_store.h"
@@ -34,7 +34,7 @@ class Window {
     platform::Random::Seed(7);
     platform::PreferenceStore::Install(std::make_unique<platform::MemoryStore>());
     platform::Engine::Instance().Reset();
-    platform::render::ProceduralAssets::RegisterAll();
+    content::ProceduralAssets::RegisterAll();
     _backend = std::make_unique<platform::HeadlessBackend>();
     _backend->SetScreenSize(720, 1334);
     _bot = std::make_unique<Autoplay>(*_backend, 7);

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "content/art_book.h"
+#include "content/procedural_assets.h"
+#include "content/sound_synth.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/core/log.h"
 #include "platform/engine/canvas.h"
@@ -16,10 +19,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
-#include "platform/render/art_book.h"
-#include "platform/render/procedural_assets.h"
 #include "platform/render/scene_draw_list.h"
-#include "platform/render/sound_synth.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ using namespace platform;
 Node* BuildBusyScreen(int width = 720, int height = 1334) {
   Engine::Instance().Reset();
   Engine::Instance().SetScreenSize(width, height);
-  render::ProceduralAssets::RegisterAll();
+  content::ProceduralAssets::RegisterAll();
   Node* background = Node::Create("Background");
   background->sortingLayer = "Background";
   background->localScale = {2.05f, 2.05f, 1};
@@ -162,12 +162,12 @@ void BM_IdleFrameCheck(benchmark::State& state) {
 BENCHMARK(BM_IdleFrameCheck)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUpArt(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(render::ArtBook::BuildAll());
+  for (auto _ : state) benchmark::DoNotOptimize(content::ArtBook::BuildAll());
 }
 BENCHMARK(BM_StartUpArt)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpMusic(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(render::SoundSynth::Make("bgm1"));
+  for (auto _ : state) benchmark::DoNotOptimize(content::SoundSynth::Make("bgm1"));
 }
 BENCHMARK(BM_StartUpMusic)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "app/scene/game_scene.h"
 #include "app/scene/start_up_timer.h"
 #include "cashout/server_clock.h"
+#include "content/procedural_assets.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/cli/command_line.h"
 #include "platform/core/app_data.h"
@@ -20,7 +21,6 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/settings.h"
-#include "platform/render/procedural_assets.h"
 #include "platform/store/preference_store.h"
 #include "platform/store/sqlite_store.h"
 #ifdef MC_WINDOW
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   // a turn runs the same, but on a store of its own: the player's progress stays as it was.
   if (headless && autoplay > 0) {
     platform::Log::SetStderr(false);  // the bot's report is the output
-    platform::render::ProceduralAssets::RegisterUndrawn();
+    content::ProceduralAssets::RegisterUndrawn();
     return RunAutoplay(autoplay, seed, std::cout);
   }
   if (auto store = platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))) {
@@ -120,11 +120,11 @@ int main(int argc, char** argv) {
   // Nothing is drawn headless: the pictures are only sized. The scene is built while the clips are
   // synthesised; the game screen plays its music in the first frame.
   if (headless) {
-    auto clips = platform::render::ProceduralAssets::MakeClipsAsync();
-    platform::render::ProceduralAssets::RegisterUndrawnPictures();
+    auto clips = content::ProceduralAssets::MakeClipsAsync();
+    content::ProceduralAssets::RegisterUndrawnPictures();
     platform::HeadlessBackend backend;
     BuildScene(demo, started);
-    platform::render::ProceduralAssets::RegisterClips(clips.get());
+    content::ProceduralAssets::RegisterClips(clips.get());
     for (const platform::ScriptedPress& p : script) {
       backend.Advance(p.at - backend.FramesRun() * backend.StepSeconds());
       backend.PressScreen(p.x, p.y);
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   }
 #ifdef MC_WINDOW
   // The pictures and sounds are made while the window opens.
-  auto assets = platform::render::ProceduralAssets::MakeAsync();
+  auto assets = content::ProceduralAssets::MakeAsync();
   platform::SdlOptions options;
   options.started = started;
   if (!screenshot.empty()) {
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     }
     platform::SdlBackend backend(options);
     if (!backend.OpenOffscreen()) return 1;
-    platform::render::ProceduralAssets::Register(assets.get());
+    content::ProceduralAssets::Register(assets.get());
     BuildScene(demo, started);
     return backend.Screenshot(screenshot, after, script) ? 0 : 1;
   }
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
   }
   // In the window the module's clock ticks on its own thread, independent of frames.
   Velnora::ServerClock::SetTicker(Velnora::ServerClock::Ticker::OwnThread);
-  platform::render::ProceduralAssets::Register(assets.get());
+  content::ProceduralAssets::Register(assets.get());
   BuildScene(demo, started);
   return backend.Run();
 #else

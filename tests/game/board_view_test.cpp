@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/bot/autoplay.h"
+#include "content/procedural_assets.h"
 #include "game/board/board_data.h"
 #include "game/board/game_config.h"
 #include "game/combo/combo_view.h"
@@ -17,7 +18,6 @@
 #include "platform/engine/node.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_renderer.h"
-#include "platform/render/procedural_assets.h"
 #include "util/velnora_ca_tool.h"
 
 namespace {
@@ -26,7 +26,7 @@ class BoardViewTest : public GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    platform::render::ProceduralAssets::RegisterAll();
+    content::ProceduralAssets::RegisterAll();
   }
   void TearDown() override {
     GameFixture::TearDown();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "content/merge_palette.h"
 #include "game/data/color_config.h"
 #include "game/data/local_data_model.h"
 #include "game/data/player_data_info.h"
 #include "game/data/widget_fit.h"
-#include "platform/render/merge_palette.h"
 #include "platform/store/preference_store.h"
 #include "support/test_env.h"
 
@@ -108,8 +108,8 @@ TEST(ColorConfigTest, NumbersAboveFifteenContinueFromThePalette) {
   // Above 15 every number still has a colour of its own, the same one the cube art is drawn in.
   EXPECT_NE(ColorConfig::ForNumber(16), ColorConfig::ColorArray[0]);
   EXPECT_NE(ColorConfig::ForNumber(16), ColorConfig::ForNumber(31));
-  EXPECT_FLOAT_EQ(ColorConfig::ForNumber(33).g, platform::render::MergePalette::Of(33).g);
-  EXPECT_FLOAT_EQ(ColorConfig::ForNumber(100000).b, platform::render::MergePalette::Of(100000).b);
+  EXPECT_FLOAT_EQ(ColorConfig::ForNumber(33).g, content::MergePalette::Of(33).g);
+  EXPECT_FLOAT_EQ(ColorConfig::ForNumber(100000).b, content::MergePalette::Of(100000).b);
   EXPECT_EQ(ColorConfig::ForNumber(0), ColorConfig::ColorArray[0]);
   EXPECT_NEAR(ColorConfig::ColorArray[5].r, 138 / 255.0f, 1e-6);
 }

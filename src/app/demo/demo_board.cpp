@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/merge_palette.h"
 #include "platform/audio/audio_output.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -14,7 +15,6 @@
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/ui_hit_test.h"
-#include "platform/render/merge_palette.h"
 
 namespace app {
 namespace {
@@ -92,7 +92,7 @@ void DemoBoard::Raise(int column, int row) {
   burst->sizeEnd = 0.05f;
   burst->gravity = 3.0f;
   burst->seed = static_cast<uint32_t>(number * 131 + column * 17 + row);
-  burst->startColor = ToEngine(render::MergePalette::Of(number - 1));
+  burst->startColor = ToEngine(content::MergePalette::Of(number - 1));
   burst->endColor = burst->startColor;
   burst->endColor.a = 0;
   burst->destroyWhenDone = true;

@@ -2,12 +2,12 @@
 
 #include <cstddef>
 
-#include "platform/render/merge_palette.h"
+#include "content/merge_palette.h"
 
 namespace {
 
 platform::Color Palette(int number) {
-  platform::render::Color c = platform::render::MergePalette::Of(number);
+  platform::render::Color c = content::MergePalette::Of(number);
   return {c.r, c.g, c.b, c.a};
 }
 

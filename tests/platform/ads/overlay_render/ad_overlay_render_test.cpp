@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "content/procedural_assets.h"
 #include "platform/ads/desktop_ad_network.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/settings.h"
 #include "platform/engine/engine.h"
-#include "platform/render/procedural_assets.h"
 #include "support/test_env.h"
 
 namespace {
@@ -22,7 +22,7 @@ class AdOverlayRenderTest : public testsupport::QuietTest {
     platform::Settings::Current().Clear();
     platform::Settings::Current().Set("ads.load_seconds", "0");
     platform::Settings::Current().Set("ads.length_seconds", "5");
-    platform::render::ProceduralAssets::RegisterAll();
+    content::ProceduralAssets::RegisterAll();
     const char* dir = std::getenv("MC_SCREENSHOT_DIR");
     folder = dir && *dir ? dir : dataDir->Path();
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/procedural_assets.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
@@ -19,7 +20,6 @@
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
-#include "platform/render/procedural_assets.h"
 #include "platform/render/scene_draw_list.h"
 #include "support/test_env.h"
 
@@ -58,7 +58,7 @@ class SdlRendererTest : public testsupport::QuietTest {
     QuietTest::SetUp();
     Engine::Instance().Reset();
     Engine::Instance().SetScreenSize(kW, kH);
-    render::ProceduralAssets::RegisterAll();
+    content::ProceduralAssets::RegisterAll();
   }
   void TearDown() override {
     Engine::Instance().Reset();

@@ -1,10 +1,12 @@
-#include "platform/render/merge_palette.h"
+#include "content/merge_palette.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace platform::render {
+namespace content {
+using platform::render::Color;
+
 namespace {
 
 constexpr std::array<Color, MergePalette::kBaseCount> kBase = {
@@ -67,4 +69,4 @@ Color MergePalette::Of(int number) {
   return FromHsv(h, s, v, base.a);
 }
 
-}  // namespace platform::render
+}  // namespace content

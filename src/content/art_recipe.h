@@ -5,8 +5,10 @@
 #include <string>
 
 namespace platform::render {
-
 class Canvas;
+}
+
+namespace content {
 
 struct ArtRecipe {
   std::string name;
@@ -14,7 +16,7 @@ struct ArtRecipe {
   int height = 0;
   float pixelsPerUnit = 100;       // world sprites; UI sprites are drawn one pixel per canvas unit
   float border[4] = {0, 0, 0, 0};  // nine-slice: left, bottom, right, top (pixels)
-  std::function<void(Canvas&)> draw;
+  std::function<void(platform::render::Canvas&)> draw;
 };
 
-}  // namespace platform::render
+}  // namespace content

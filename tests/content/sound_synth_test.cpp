@@ -1,10 +1,10 @@
-#include "platform/render/sound_synth.h"
+#include "content/sound_synth.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-namespace platform::render {
+namespace content {
 namespace {
 
 TEST(SoundSynthTest, EveryClipIsAudibleShortAndBelowFullScale) {
@@ -45,4 +45,4 @@ TEST(SoundSynthTest, ClipsAreDistinctAndUnknownNamesAreEmpty) {
 }
 
 }  // namespace
-}  // namespace platform::render
+}  // namespace content

@@ -1,13 +1,16 @@
-#include "platform/render/procedural_assets.h"
+#include "content/procedural_assets.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "content/art_book.h"
 #include "platform/engine/resources.h"
-#include "platform/render/art_book.h"
 
-namespace platform::render {
+namespace content {
+using platform::Resources;
+using platform::Sprite;
+
 namespace {
 
 struct Registered {
@@ -53,4 +56,4 @@ TEST(ProceduralAssetsTest, UndrawnPicturesAreSizedExactlyAsDrawnOnes) {
 }
 
 }  // namespace
-}  // namespace platform::render
+}  // namespace content

@@ -1,4 +1,4 @@
-#include "platform/render/art_book.h"
+#include "content/art_book.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,11 +6,14 @@
 #include <functional>
 #include <thread>
 
+#include "content/merge_palette.h"
 #include "platform/render/canvas.h"
-#include "platform/render/merge_palette.h"
 #include "platform/render/stroke_font.h"
 
-namespace platform::render {
+namespace content {
+// The pictures are drawn with the engine's canvas, paints and shapes.
+using namespace platform::render;
+
 namespace {
 
 constexpr float kCubePpu = ArtBook::kCubePixels / ArtBook::kCubeUnits;
@@ -558,4 +561,4 @@ std::vector<ArtPiece> ArtBook::BuildAll() {
   return pieces;
 }
 
-}  // namespace platform::render
+}  // namespace content

@@ -4,13 +4,13 @@
 
 #include "platform/render/rgba_image.h"
 
-namespace platform::render {
+namespace content {
 
 struct ArtPiece {
   std::string name;
-  RgbaImage image;
+  platform::render::RgbaImage image;
   float pixelsPerUnit = 100;       // world sprites; UI sprites are drawn one pixel per canvas unit
   float border[4] = {0, 0, 0, 0};  // nine-slice: left, bottom, right, top (pixels)
 };
 
-}  // namespace platform::render
+}  // namespace content

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/art_piece.h"
-#include "platform/render/art_recipe.h"
+#include "content/art_piece.h"
+#include "content/art_recipe.h"
 
-namespace platform::render {
+namespace content {
 
 class ArtBook {
  public:
@@ -29,4 +29,4 @@ class ArtBook {
   static ArtPiece Cube(const std::string& label);
 };
 
-}  // namespace platform::render
+}  // namespace content

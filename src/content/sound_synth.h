@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/render/pcm_clip.h"
+#include "content/pcm_clip.h"
 
-namespace platform::render {
+namespace content {
 
 class SoundSynth {
  public:
@@ -16,4 +16,4 @@ class SoundSynth {
   static PcmClip Make(std::string_view name);
 };
 
-}  // namespace platform::render
+}  // namespace content

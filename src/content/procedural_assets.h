@@ -6,10 +6,10 @@
 #include <future>
 #include <vector>
 
-#include "platform/render/art_piece.h"
-#include "platform/render/pcm_clip.h"
+#include "content/art_piece.h"
+#include "content/pcm_clip.h"
 
-namespace platform::render {
+namespace content {
 
 class ProceduralAssets {
  public:
@@ -35,4 +35,4 @@ class ProceduralAssets {
   static void RegisterClips(std::vector<PcmClip> clips);
 };
 
-}  // namespace platform::render
+}  // namespace content

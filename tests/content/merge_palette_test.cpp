@@ -1,10 +1,12 @@
-#include "platform/render/merge_palette.h"
+#include "content/merge_palette.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace platform::render {
+namespace content {
+using platform::render::Color;
+
 namespace {
 
 float Distance(const Color& a, const Color& b) {
@@ -34,4 +36,4 @@ TEST(MergePaletteTest, NumbersAboveFifteenContinueWithDistinctValidColours) {
 }
 
 }  // namespace
-}  // namespace platform::render
+}  // namespace content

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::render {
+namespace content {
 
 struct PcmClip {
   static constexpr int kSampleRate = 44100;
@@ -18,4 +18,4 @@ struct PcmClip {
   double Seconds() const { return static_cast<double>(Frames()) / kSampleRate; }
 };
 
-}  // namespace platform::render
+}  // namespace content

@@ -1,14 +1,19 @@
-#include "platform/render/procedural_assets.h"
+#include "content/procedural_assets.h"
 
 #include <algorithm>
 #include <chrono>
 
+#include "content/art_book.h"
+#include "content/sound_synth.h"
 #include "platform/core/log.h"
 #include "platform/engine/resources.h"
-#include "platform/render/art_book.h"
-#include "platform/render/sound_synth.h"
 
-namespace platform::render {
+namespace content {
+using platform::AudioClip;
+using platform::Log;
+using platform::Resources;
+using platform::Sprite;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -106,4 +111,4 @@ void ProceduralAssets::RegisterUndrawn() {
   RegisterClips(clips.get());
 }
 
-}  // namespace platform::render
+}  // namespace content

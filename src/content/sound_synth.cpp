@@ -1,10 +1,10 @@
-#include "platform/render/sound_synth.h"
+#include "content/sound_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace platform::render {
+namespace content {
 namespace {
 
 constexpr double kTau = 2 * std::numbers::pi;
@@ -110,7 +110,7 @@ class Track {
     double k = 0.02 + 0.9 * brightness * brightness;
     for (size_t i = 0; i < count; ++i) {
       double t = static_cast<double>(i) / count;
-      low += k * (platform::render::Noise(static_cast<uint32_t>(first + i)) - low);
+      low += k * (content::Noise(static_cast<uint32_t>(first + i)) - low);
       double env = std::min(1.0, t * 40) * std::pow(1 - t, 2.0);
       Add(first + i, low * env * gain, pan);
     }
@@ -295,4 +295,4 @@ PcmClip SoundSynth::Make(std::string_view name) {
   return none;
 }
 
-}  // namespace platform::render
+}  // namespace content

@@ -1,4 +1,4 @@
-#include "platform/render/art_book.h"
+#include "content/art_book.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,10 @@
 
 #include "platform/render/stroke_font.h"
 
-namespace platform::render {
+namespace content {
+using platform::render::RgbaImage;
+using platform::render::StrokeFont;
+
 namespace {
 
 int Visible(const RgbaImage& image) {
@@ -50,4 +53,4 @@ TEST(ArtBookTest, CubesCarryTheirNumber) {
 }
 
 }  // namespace
-}  // namespace platform::render
+}  // namespace content

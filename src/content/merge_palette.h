@@ -4,13 +4,13 @@
 // so a number never reads past the table and neighbours stay apart.
 #include "platform/render/color.h"
 
-namespace platform::render {
+namespace content {
 
 class MergePalette {
  public:
   static constexpr int kBaseCount = 15;
   // Numbers below 1 take the colour of 1.
-  static Color Of(int number);
+  static platform::render::Color Of(int number);
 };
 
-}  // namespace platform::render
+}  // namespace content
