@@ -155,6 +155,67 @@ TEST_F(FlowTest, PopupCountFollowsRealVisibilityChanges) {
   EXPECT_EQ(PlayerDataInfo::Coin, coins);  // an unknown prop charges nothing
 }
 
+// The last refill of a merging turn drops nothing but keeps the board busy for 18 frames; a popup
+// closed then resumes the game while the board is busy.
+class LastRefillTest : public FlowTest {
+ protected:
+  // Plays a merging turn under the settings screen, with the close button held down, up to the
+  // frame of the turn's end.
+  void EndAMergingTurnUnderTheSettings() {
+    ASSERT_TRUE(SettleAll());
+    ComboContronl::instance->StopCombo();
+    SetQuietBoard();
+    for (int r = 1; r < 3; ++r) BoardData::GameData_CubeList[0][r].CUBE_TYPE = 2;
+    Tap({0, 0});
+    backend->Advance(0.1);
+    backend->PressNode(screen.pauseButton);
+    ASSERT_EQ(UIView::UIPopCount, 1);
+    backend->Advance(0.4);  // the screen has opened; the turn goes on under it
+    closeAt = backend->NodeScreenCentre(screen.setCloseButton);
+    backend->DownScreen(closeAt.x, closeAt.y);
+    const int ends = Count("CubeClearFinish");
+    for (int i = 0; i < 600 && Count("CubeClearFinish") == ends; ++i) backend->Step();
+    ASSERT_GT(GameControl::instance->ClearCombo, 0);
+  }
+  // Lets go of the close button in the next frame, `seconds` after the turn's end.
+  void CloseTheSettingsAfter(double seconds) {
+    backend->Advance(seconds);
+    ASSERT_FALSE(GameControl::instance->IsIdle());  // the last refill is still running
+    backend->UpScreen(closeAt.x, closeAt.y);
+    backend->Step();
+    ASSERT_EQ(UIView::UIPopCount, 0);
+  }
+  platform::Vec2 closeAt;
+};
+
+TEST_F(LastRefillTest, APopupClosedThenLeavesTheBoardTakingTaps) {
+  StartGame();
+  for (double closedAfter : {0.0, 0.15, 0.29}) {
+    SCOPED_TRACE(closedAfter);
+    ASSERT_NO_FATAL_FAILURE(EndAMergingTurnUnderTheSettings());
+    ASSERT_NO_FATAL_FAILURE(CloseTheSettingsAfter(closedAfter));
+    ASSERT_TRUE(SettleAll());  // bonus turns of a long cascade included
+    backend->Advance(0.5);     // the settings screen has gone from over the board
+    SetQuietBoard();
+    const int taps = Count("OnClickNum");
+    Tap({2, 2});
+    EXPECT_EQ(Count("OnClickNum"), taps + 1);
+    ASSERT_TRUE(SettleTurn());
+  }
+}
+
+TEST_F(LastRefillTest, AComboBonusPutOffByAPopupClosedThenRunsOnceTheBoardRests) {
+  StartGame();
+  ASSERT_NO_FATAL_FAILURE(EndAMergingTurnUnderTheSettings());
+  ComboContronl::instance->ExpCount = 3;  // the turn ended a combo of three under the popup
+  const int turns = Count("UpdateGameView");
+  ASSERT_NO_FATAL_FAILURE(CloseTheSettingsAfter(0.1));
+  backend->Advance(1.5);  // the rest of the refill, then the bonus's one-second effect
+  EXPECT_EQ(Count("UpdateGameView"), turns + 1);
+  EXPECT_EQ(ComboContronl::instance->ExpCount, 0);
+  ASSERT_TRUE(SettleAll());
+}
+
 TEST_F(FlowTest, ArmingAPropDisarmsTheOtherAndUsesOnlyOne) {
   StartGame();
   SetQuietBoard();

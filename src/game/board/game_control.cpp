@@ -324,10 +324,12 @@ platform::Routine GameControl::FallDown() {
   CanCheckFall = true;
   if (_fallDeferred) {
     _fallDeferred = false;
-    if (!BoardRules::HasEmptyCell()) co_return;
-    DecEmpty = true;
-    checkFall();
+    if (BoardRules::HasEmptyCell()) {
+      DecEmpty = true;
+      checkFall();
+    }
   }
+  if (IsIdle() && ComboContronl::instance) ComboContronl::instance->BoardRested();
 }
 
 void GameControl::OnDropLanded(uint32_t epoch) {

@@ -4,6 +4,8 @@
 #include "game/board/game_control.h"
 #include "game/combo/combo_view.h"
 #include "game/flow/game_events.h"
+#include "game/flow/game_manager.h"
+#include "game/ui/ui_view.h"
 #include "game/view/touch_event.h"
 #include "platform/engine/coroutine.h"
 #include "platform/engine/node.h"
@@ -87,15 +89,28 @@ bool ComboContronl::checkCallEffect() {
     return false;
   }
   TouchEvent::CanClick = false;
-  // A resume in the middle of a turn (a popup closed mid-cascade) neither starts a bonus nor gives the
-  // taps back: the turn's own end does both.
+  // A resume while the board is busy (a popup closed mid-cascade or during the last refill) neither
+  // starts a bonus nor gives the taps back: the turn's end or the board's rest does both.
   const bool idle = BoardIdle();
+  _resumeDeferred = !idle;
   if (ExpCount > 2 && idle && !_bonusRunning) {
     CheckExpCount();
     return true;
   }
   if (!waitEffect && idle) TouchEvent::CanClick = true;
   return false;
+}
+
+void ComboContronl::BoardRested() {
+  if (!_resumeDeferred) return;
+  _resumeDeferred = false;
+  // Paused again meanwhile: the next resume decides.
+  if (!GameManager::GameStart || UIView::UIPopCount != 0) return;
+  if (ExpCount > 2 && !_bonusRunning) {
+    CheckExpCount();
+    return;
+  }
+  if (!waitEffect) TouchEvent::CanClick = true;
 }
 
 void ComboContronl::AddExpToObject(platform::Vec3 position) {
@@ -112,6 +127,7 @@ void ComboContronl::CheckExpCount() {
 void ComboContronl::CancelBonus() {
   StopAllCoroutines();
   _bonusRunning = false;
+  _resumeDeferred = false;
   waitEffect = false;
 }
 

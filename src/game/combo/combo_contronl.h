@@ -30,6 +30,8 @@ class ComboContronl : public platform::Behaviour {
   void AddExpCount();
   void AddExpToObject(platform::Vec3 position);
   void AddCurrTime(float deltaTime);
+  // The board has come to rest after its last refill: a resume that found it busy is made now.
+  void BoardRested();
   // Replay: a bonus of the old board stops where it is.
   void CancelBonus();
   bool BonusRunning() const { return _bonusRunning; }
@@ -41,4 +43,6 @@ class ComboContronl : public platform::Behaviour {
  private:
   platform::Routine BonusSequence(int n);
   bool _bonusRunning = false;
+  // A resume found the board busy and withheld the taps; the board's rest gives them back.
+  bool _resumeDeferred = false;
 };
