@@ -3,12 +3,16 @@
 #include <libpq-fe.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "submission_store.h"
 
 namespace redeemserver {
 namespace {
+
+// The state of a statement that found no free connection in time (not a server SQLSTATE).
+constexpr const char* kNoConnection = "pool-wait";
 
 // libpq's messages end with a line break.
 std::string Trimmed(const char* message) {
@@ -17,18 +21,29 @@ std::string Trimmed(const char* message) {
   return text;
 }
 
-PGconn* Connect(const std::string& url) {
+PGconn* Connect(const std::string& url, const StoreTimeouts& timeouts) {
+  // A statement that waits on another transaction's lock, or runs long, is cancelled well before
+  // the client gives up, so it can never commit after the client was told it failed.
+  const std::string options = "-c client_min_messages=warning -c lock_timeout=" +
+                              std::to_string(timeouts.lockWait.count()) +
+                              " -c statement_timeout=" + std::to_string(timeouts.statement.count());
   // Keywords before the URL are defaults the URL may override.
   const char* keywords[] = {"connect_timeout", "application_name", "options", "dbname", nullptr};
-  const char* values[] = {"5", "redeem-server", "-c client_min_messages=warning", url.c_str(), nullptr};
+  const char* values[] = {"5", "redeem-server", options.c_str(), url.c_str(), nullptr};
   return PQconnectdbParams(keywords, values, 1);
 }
 
 }  // namespace
 
-PostgresPool::PostgresPool(const std::string& url, int size) : _redacted(SubmissionStore::Redacted(url)) {
+bool PostgresPool::Result::Busy() const {
+  // lock_not_available, query_canceled (the statement time-out)
+  return state == "55P03" || state == "57014" || state == kNoConnection;
+}
+
+PostgresPool::PostgresPool(const std::string& url, int size, StoreTimeouts timeouts)
+    : _redacted(SubmissionStore::Redacted(url)), _timeouts(timeouts) {
   for (int i = 0; i < std::max(size, 1); ++i) {
-    PGconn* connection = Connect(url);
+    PGconn* connection = Connect(url, _timeouts);
     if (!connection || PQstatus(connection) != CONNECTION_OK) {
       std::string error = connection ? Trimmed(PQerrorMessage(connection)) : "out of memory";
       PQfinish(connection);
@@ -44,17 +59,27 @@ PostgresPool::~PostgresPool() {
   for (PGconn* connection : _all) PQfinish(connection);
 }
 
-PostgresPool::Lease PostgresPool::Acquire() {
+std::optional<PostgresPool::Lease> PostgresPool::Acquire() {
   std::unique_lock lock(_mutex);
-  _free.wait(lock, [this] { return !_idle.empty(); });
+  if (!_free.wait_for(lock, _timeouts.connectionWait, [this] { return !_idle.empty(); })) {
+    platform::Log::Error("submissions: no database connection free within " +
+                         std::to_string(_timeouts.connectionWait.count()) + " ms");
+    return std::nullopt;
+  }
   PGconn* connection = _idle.back();
   _idle.pop_back();
   lock.unlock();
-  if (PQstatus(connection) != CONNECTION_OK) {
-    platform::Log::Info("submissions: reconnecting to " + _redacted);
-    PQreset(connection);
-  }
-  return Lease(*this, connection);
+  Lease lease(*this, connection);
+  if (PQstatus(connection) != CONNECTION_OK) lease.Reconnect();
+  return lease;
+}
+
+PostgresPool::Result PostgresPool::Run(const char* sql, const std::vector<std::string>& params) {
+  auto lease = Acquire();
+  if (lease) return lease->Run(sql, params);
+  Result busy;
+  busy.state = kNoConnection;
+  return busy;
 }
 
 void PostgresPool::Release(PGconn* connection) {
@@ -65,11 +90,24 @@ void PostgresPool::Release(PGconn* connection) {
   _free.notify_one();
 }
 
+PostgresPool::Lease::Lease(Lease&& other) noexcept
+    : _pool(other._pool), _connection(std::exchange(other._connection, nullptr)) {}
+
 PostgresPool::Lease::~Lease() {
+  if (!_connection) return;
   // A connection left inside a transaction (its COMMIT or ROLLBACK lost) is not handed on as is.
   if (PQstatus(_connection) == CONNECTION_OK && PQtransactionStatus(_connection) != PQTRANS_IDLE)
     PQreset(_connection);
-  _pool.Release(_connection);
+  _pool->Release(_connection);
+}
+
+bool PostgresPool::Lease::Broken() const { return PQstatus(_connection) != CONNECTION_OK; }
+
+bool PostgresPool::Lease::Reconnect() {
+  platform::Log::Info("submissions: reconnecting to " + _pool->_redacted);
+  PQreset(_connection);
+  if (Broken()) return false;
+  return !_pool->_onReconnect || _pool->_onReconnect(*this);
 }
 
 PostgresPool::Result PostgresPool::Lease::Run(const char* sql, const std::vector<std::string>& params) {

@@ -77,7 +77,7 @@ std::vector<Submission> Rows(const Result& result) {
 
 std::optional<std::vector<Submission>> Select(PostgresPool& pool, const std::string& sql,
                                               const std::vector<std::string>& params) {
-  auto result = pool.Acquire().Run(sql.c_str(), params);
+  auto result = pool.Run(sql.c_str(), params);
   if (!result.ok) return std::nullopt;
   return Rows(result);
 }
@@ -89,26 +89,11 @@ bool InsertAudit(PostgresPool::Lease& lease, const AuditEntry& e) {
       .ok;
 }
 
-}  // namespace
-
-PostgresStore::PostgresStore(const std::string& url, Access access, int connections)
-    : _pool(std::make_unique<PostgresPool>(url, access == Access::ReadOnly ? 1 : connections)) {
-  if (access == Access::ReadWrite) {
-    Migrate();
-    return;
-  }
-  auto table = _pool->Acquire().Run("SELECT to_regclass('submissions') IS NOT NULL");
-  if (!table.ok || table.Text(0, 0) != "t")
-    throw std::runtime_error("cannot read " + Redacted(url) + ": no table of submissions");
-}
-
-PostgresStore::~PostgresStore() = default;
-
-void PostgresStore::Migrate() {
-  auto lease = _pool->Acquire();
+// Brings the schema up to date on `lease`; the schema version found, or -1 when a step failed.
+int64_t Migrate(PostgresPool::Lease& lease) {
   int64_t version = -1;
   const int64_t steps = static_cast<int64_t>(std::size(kMigrations));
-  bool done = lease.Transaction([&] {
+  auto outcome = lease.Transaction([&] {
     if (!lease.Run(kMigrationLock).ok) return false;
     if (!lease
              .Run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
@@ -125,31 +110,96 @@ void PostgresStore::Migrate() {
     }
     return true;
   });
-  if (done) return;
-  throw std::runtime_error(version > steps ? "the database schema (version " + std::to_string(version) +
-                                                 ") is newer than this server"
-                                           : "cannot bring the database schema up to date");
+  if (outcome == PostgresPool::Outcome::Committed) return version;
+  return version > steps ? version : -1;
 }
 
+// Acquires a connection and runs `body` (which takes the lease) as one transaction. When the
+// connection turns out to be gone before COMMIT was sent, nothing was committed, so the
+// transaction runs once more on a fresh connection; never after a commit may have happened.
+// None when no connection was free in time.
+template <typename Body>
+std::optional<PostgresPool::Outcome> Transaction(PostgresPool& pool, Body body) {
+  auto outcome = PostgresPool::Outcome::Lost;
+  for (int attempt = 0; attempt < 2 && outcome == PostgresPool::Outcome::Lost; ++attempt) {
+    auto lease = pool.Acquire();
+    if (!lease) return std::nullopt;
+    if (attempt > 0 && !lease->Reconnect()) return outcome;
+    outcome = lease->Transaction([&] { return body(*lease); });
+  }
+  return outcome;
+}
+
+}  // namespace
+
+PostgresStore::PostgresStore(const std::string& url, Access access, int connections, StoreTimeouts timeouts)
+    : _pool(std::make_unique<PostgresPool>(url, access == Access::ReadOnly ? 1 : connections, timeouts)) {
+  if (access == Access::ReadWrite) {
+    auto lease = _pool->Acquire();
+    const int64_t steps = static_cast<int64_t>(std::size(kMigrations));
+    const int64_t version = lease ? Migrate(*lease) : -1;
+    if (version > steps)
+      throw std::runtime_error("the database schema (version " + std::to_string(version) +
+                               ") is newer than this server");
+    if (version < 0) throw std::runtime_error("cannot bring the database schema up to date");
+    // A database dropped and created again empty gets its tables back on the next connection.
+    auto migrate = [steps](PostgresPool::Lease& again) {
+      const int64_t found = Migrate(again);
+      return found >= 0 && found <= steps;
+    };
+    _pool->OnReconnect(migrate);
+    _probe = std::make_unique<PostgresPool>(url, 1, timeouts);
+    _probe->OnReconnect(migrate);
+    return;
+  }
+  auto table = _pool->Run("SELECT to_regclass('submissions') IS NOT NULL");
+  if (!table.ok || table.Text(0, 0) != "t")
+    throw std::runtime_error("cannot read " + Redacted(url) + ": no table of submissions");
+}
+
+PostgresStore::~PostgresStore() = default;
+
 int PostgresStore::SchemaVersion() {
-  auto result = _pool->Acquire().Run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+  auto result = _pool->Run("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
   return result.ok ? static_cast<int>(IntOf(result)) : -1;
 }
 
-bool PostgresStore::Ping() { return _pool->Acquire().Run("SELECT 1").ok; }
+bool PostgresStore::CanWrite() {
+  if (!_probe) return false;  // opened read-only
+  // A device id no client sends; its rows live only inside this transaction.
+  static const std::string probe = "\x01readiness-probe";
+  auto outcome = Transaction(*_probe, [](PostgresPool::Lease& lease) {
+    return lease.Run("INSERT INTO devices (device_id) VALUES ($1) ON CONFLICT DO NOTHING", {probe}).ok &&
+           lease
+               .Run(
+                   "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency,"
+                   " item_value, amount, email, account, achievement, created)"
+                   " VALUES ($1, '', $1, '', '', 0, 0, '', '', '', 0)",
+                   {probe})
+               .ok &&
+           lease.Run("DELETE FROM submissions WHERE review_id = $1", {probe}).ok &&
+           lease.Run("DELETE FROM devices WHERE device_id = $1", {probe}).ok;
+  });
+  return outcome == PostgresPool::Outcome::Committed;
+}
 
-SubmissionStore::InsertResult PostgresStore::InsertWithinLimit(const Submission& s, int perDevice) {
-  auto lease = _pool->Acquire();
+SubmissionStore::InsertResult PostgresStore::Insert(const Submission& s, int perDevice,
+                                                    Clock::time_point commitBy) {
   bool stored = false;
-  std::string state;
-  bool committed = lease.Transaction([&] {
+  bool late = false;
+  Result failure;
+  auto outcome = Transaction(*_pool, [&](PostgresPool::Lease& lease) {
+    stored = late = false;
     // The upsert locks the device's row until COMMIT: a second instance's insert for the same device
     // waits here, then counts with this one's row in view (each statement sees the latest commits).
     auto locked = lease.Run(
         "INSERT INTO devices (device_id) VALUES ($1)"
         " ON CONFLICT (device_id) DO UPDATE SET device_id = EXCLUDED.device_id",
         {s.deviceId});
-    if (!locked.ok) return false;
+    if (!locked.ok) {
+      failure = locked;
+      return false;
+    }
     auto insert = lease.Run(
         "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value, "
         "amount,"
@@ -161,26 +211,43 @@ SubmissionStore::InsertResult PostgresStore::InsertWithinLimit(const Submission&
         {s.reviewId, s.gameId, s.deviceId, s.itemName, s.itemCurrency, Number(s.itemValue), Number(s.amount),
          s.email, s.account, s.achievement, Number(s.createdSeconds),
          Number(static_cast<int64_t>(perDevice))});
-    state = insert.state;
-    stored = insert.ok && insert.changed == 1;
-    return insert.ok;
+    if (!insert.ok) {
+      failure = insert;
+      return false;
+    }
+    stored = insert.changed == 1;
+    late = Clock::now() > commitBy;
+    return !late;
   });
-  if (!committed) return state == "23505" ? InsertResult::DuplicateReview : InsertResult::Failed;
-  return stored ? InsertResult::Stored : InsertResult::LimitReached;
+  if (!outcome) return InsertResult::Busy;
+  switch (*outcome) {
+    case PostgresPool::Outcome::Committed: return stored ? InsertResult::Stored : InsertResult::LimitReached;
+    case PostgresPool::Outcome::RolledBack:
+      if (late) {
+        platform::Log::Error("submissions: a submission from " + s.deviceId +
+                             " was rolled back: its request ran out of time");
+        return InsertResult::Busy;
+      }
+      if (failure.state == "23505") return InsertResult::DuplicateReview;
+      return failure.Busy() ? InsertResult::Busy : InsertResult::Failed;
+    case PostgresPool::Outcome::Lost:
+    case PostgresPool::Outcome::Unknown: break;
+  }
+  return InsertResult::Failed;
 }
 
 int PostgresStore::CountForDevice(const std::string& deviceId) {
-  auto result = _pool->Acquire().Run("SELECT COUNT(*) FROM submissions WHERE device_id = $1", {deviceId});
+  auto result = _pool->Run("SELECT COUNT(*) FROM submissions WHERE device_id = $1", {deviceId});
   return result.ok ? static_cast<int>(IntOf(result)) : -1;
 }
 
 int PostgresStore::Count() {
-  auto result = _pool->Acquire().Run("SELECT COUNT(*) FROM submissions");
+  auto result = _pool->Run("SELECT COUNT(*) FROM submissions");
   return result.ok ? static_cast<int>(IntOf(result)) : -1;
 }
 
 std::optional<std::vector<std::string>> PostgresStore::ReviewIdsForDevice(const std::string& deviceId) {
-  auto result = _pool->Acquire().Run("SELECT review_id FROM submissions WHERE device_id = $1 ORDER BY id",
+  auto result = _pool->Run("SELECT review_id FROM submissions WHERE device_id = $1 ORDER BY id",
                                      {deviceId});
   if (!result.ok) return std::nullopt;
   std::vector<std::string> ids;
@@ -206,9 +273,9 @@ std::optional<std::vector<Submission>> PostgresStore::PaidBetween(int64_t fromSe
 
 SubmissionStore::DecideResult PostgresStore::Decide(const std::string& reviewId, SubmissionStatus status,
                                                     const std::string& reason, const AuditEntry& audit) {
-  auto lease = _pool->Acquire();
   DecideResult result = DecideResult::Failed;
-  bool committed = lease.Transaction([&] {
+  auto outcome = Transaction(*_pool, [&](PostgresPool::Lease& lease) {
+    result = DecideResult::Failed;
     auto update = lease.Run(
         "UPDATE submissions SET status = $1, reason = $2, decided = $3, decided_by = $4"
         " WHERE review_id = $5 AND status = 'pending'",
@@ -222,16 +289,18 @@ SubmissionStore::DecideResult PostgresStore::Decide(const std::string& reviewId,
     if (exists.ok) result = IntOf(exists) == 0 ? DecideResult::NotFound : DecideResult::NotPending;
     return false;
   });
+  const bool committed = outcome == PostgresPool::Outcome::Committed;
+  if (!outcome || (!committed && *outcome != PostgresPool::Outcome::RolledBack)) return DecideResult::Failed;
   return committed || result != DecideResult::Done ? result : DecideResult::Failed;
 }
 
 bool PostgresStore::Audit(const AuditEntry& entry) {
   auto lease = _pool->Acquire();
-  return InsertAudit(lease, entry);
+  return lease && InsertAudit(*lease, entry);
 }
 
 std::optional<std::vector<AuditEntry>> PostgresStore::AuditLog(int limit) {
-  auto result = _pool->Acquire().Run(
+  auto result = _pool->Run(
       "SELECT at, operator, action, review_id, detail FROM"
       " (SELECT * FROM audit ORDER BY id DESC LIMIT $1) newest ORDER BY id",
       {Number(static_cast<int64_t>(limit))});
@@ -244,8 +313,7 @@ std::optional<std::vector<AuditEntry>> PostgresStore::AuditLog(int limit) {
 }
 
 bool PostgresStore::PutDocument(const std::string& text, const AuditEntry& audit) {
-  auto lease = _pool->Acquire();
-  return lease.Transaction([&] {
+  return Transaction(*_pool, [&](PostgresPool::Lease& lease) {
     return lease
                .Run(
                    "INSERT INTO documents (name, body, updated, updated_by) VALUES ('config', $1, $2, $3)"
@@ -253,11 +321,11 @@ bool PostgresStore::PutDocument(const std::string& text, const AuditEntry& audit
                    {text, Number(audit.atSeconds), audit.operatorName})
                .ok &&
            InsertAudit(lease, audit);
-  });
+  }) == PostgresPool::Outcome::Committed;
 }
 
 std::optional<std::string> PostgresStore::Document() {
-  auto result = _pool->Acquire().Run("SELECT body FROM documents WHERE name = 'config'");
+  auto result = _pool->Run("SELECT body FROM documents WHERE name = 'config'");
   if (!result.ok || result.rows.empty()) return std::nullopt;
   return result.Text(0, 0);
 }

@@ -11,18 +11,18 @@ class PostgresPool;
 
 class PostgresStore : public SubmissionStore {
  public:
-  // `connections`: the pool the request threads share.
-  PostgresStore(const std::string& url, Access access, int connections);
+  // `connections`: the pool the request threads share. A read-write store keeps one more connection
+  // of its own for the readiness probe, so the probe never queues behind submissions.
+  PostgresStore(const std::string& url, Access access, int connections, StoreTimeouts timeouts);
   ~PostgresStore() override;
   PostgresStore(const PostgresStore&) = delete;
   PostgresStore& operator=(const PostgresStore&) = delete;
 
-  InsertResult InsertWithinLimit(const Submission& submission, int perDevice) override;
   int CountForDevice(const std::string& deviceId) override;
   int Count() override;
   std::optional<std::vector<std::string>> ReviewIdsForDevice(const std::string& deviceId) override;
   int SchemaVersion() override;
-  bool Ping() override;
+  bool CanWrite() override;
   std::optional<std::vector<Submission>> List(std::optional<SubmissionStatus> status, int limit) override;
   DecideResult Decide(const std::string& reviewId, SubmissionStatus status, const std::string& reason,
                       const AuditEntry& audit) override;
@@ -32,10 +32,12 @@ class PostgresStore : public SubmissionStore {
   bool PutDocument(const std::string& text, const AuditEntry& audit) override;
   std::optional<std::string> Document() override;
 
- private:
-  void Migrate();
+ protected:
+  InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy) override;
 
+ private:
   std::unique_ptr<PostgresPool> _pool;
+  std::unique_ptr<PostgresPool> _probe;
 };
 
 }  // namespace redeemserver

@@ -26,6 +26,8 @@ using nlohmann::json;
 constexpr int kListenBacklog = 1024;
 // A new review id that another instance took already is drawn again, this many times at most.
 constexpr int kReviewIdAttempts = 3;
+// What a 503 tells the client to wait before it tries again.
+constexpr int kRetryAfterSeconds = 2;
 
 int64_t SystemMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -106,9 +108,10 @@ bool RedeemServer::Start(std::string* error) {
   if (_options.workers < 1 || _options.idleSeconds < 1)
     return fail("workers and idle seconds must be at least 1");
   if (_options.databaseConnections < 1) return fail("the database needs at least 1 connection");
+  if (!(_options.submitDeadlineSeconds > 0)) return fail("the submission deadline must be positive");
   try {
     _db = SubmissionStore::Open(_options.database, SubmissionStore::Access::ReadWrite,
-                                _options.databaseConnections);
+                                _options.databaseConnections, _options.databaseTimeouts);
   } catch (const std::exception& e) {
     return fail(e.what());
   }
@@ -349,6 +352,10 @@ std::string RedeemServer::HandleConfig(const httplib::Request& req, httplib::Res
 }
 
 std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& res) {
+  const auto commitBy =
+      SubmissionStore::Clock::now() +
+      std::chrono::duration_cast<SubmissionStore::Clock::duration>(
+          std::chrono::duration<double>(_options.submitDeadlineSeconds));
   const std::optional<std::string> plain = DecryptBody(req, res, _options.key);
   if (!plain) return "bad_request";
   std::string why;
@@ -374,10 +381,15 @@ std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Res
   for (int attempt = 0;
        attempt < kReviewIdAttempts && result == SubmissionStore::InsertResult::DuplicateReview; ++attempt) {
     s.reviewId = NewReviewId();
-    result = _db->InsertWithinLimit(s, _options.submissionsPerDevice);
+    result = _db->InsertWithinLimit(s, _options.submissionsPerDevice, commitBy);
   }
   switch (result) {
     case SubmissionStore::InsertResult::LimitReached: return refuse("limit");
+    case SubmissionStore::InsertResult::Busy:
+      // Nothing was stored; the client's own retry (or the player's) may send it again.
+      res.set_header("Retry-After", std::to_string(kRetryAfterSeconds));
+      BadRequest(res, 503, "the store is busy; try again later");
+      return "busy";
     case SubmissionStore::InsertResult::DuplicateReview:
     case SubmissionStore::InsertResult::Failed:
       platform::Log::Error("redeem-server: a submission from " + s.deviceId + " could not be stored");
@@ -399,11 +411,11 @@ std::string RedeemServer::HandleTimestamp(httplib::Response& res) {
 }
 
 std::string RedeemServer::HandleReady(httplib::Response& res) {
-  if (_db->Ping()) {
+  if (_db->CanWrite()) {
     res.set_content("ready\n", "text/plain");
     return "ok";
   }
-  BadRequest(res, 503, "the database does not answer");
+  BadRequest(res, 503, "the database does not take writes");
   return "unavailable";
 }
 

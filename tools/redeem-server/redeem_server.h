@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "fault_mode.h"
+#include "store_timeouts.h"
 
 namespace httplib {
 class Server;
@@ -29,6 +30,10 @@ struct ServerOptions {
   bool configFromDatabase = false;    // serve the document kept in the database instead
   std::string database = ":memory:";  // SQLite file or postgresql:// URL
   int databaseConnections = 8;        // PostgreSQL connections shared by the workers
+  StoreTimeouts databaseTimeouts;
+  // A submission not committed this long after its request began is rolled back and answered 503:
+  // well under the client's 15 s, so a client that gave up never has it stored.
+  double submitDeadlineSeconds = 10.0;
   std::string key;                    // the 16-character transport key
   int submissionsPerDevice = 5;       // accepted submissions per device id
   size_t maxBodyBytes = size_t{256} * 1024;

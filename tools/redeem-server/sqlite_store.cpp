@@ -9,10 +9,6 @@
 namespace redeemserver {
 namespace {
 
-// A writer waits this long for another connection's transaction before giving up (the client's
-// own time-out is 15 s).
-constexpr int kBusyMilliseconds = 5000;
-
 // Schema steps in order; a file records the steps it has in schema_migrations. Step 1 is the table
 // the first servers made, so their files upgrade in place.
 const char* const kMigrations[] = {
@@ -121,7 +117,7 @@ std::optional<std::vector<Submission>> Rows(Statement& select) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path, Access access) {
+SqliteStore::SqliteStore(const std::string& path, Access access, StoreTimeouts timeouts) : _timeouts(timeouts) {
   int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   auto fail = [this, &path](const std::string& what, const std::string& error) {
     sqlite3_close(_db);
@@ -129,7 +125,8 @@ SqliteStore::SqliteStore(const std::string& path, Access access) {
   };
   if (sqlite3_open_v2(path.c_str(), &_db, flags, nullptr) != SQLITE_OK)
     fail("open", _db ? sqlite3_errmsg(_db) : "out of memory");
-  sqlite3_busy_timeout(_db, kBusyMilliseconds);
+  // A writer waits this long for another process's transaction on the file before giving up.
+  sqlite3_busy_timeout(_db, static_cast<int>(_timeouts.lockWait.count()));
   if (access == Access::ReadOnly) {
     if (!HasTable(_db, "submissions")) fail("read", "no table of submissions");
     return;
@@ -188,17 +185,33 @@ int SqliteStore::SchemaVersion() {
   return static_cast<int>(Scalar(current));
 }
 
-bool SqliteStore::Ping() {
-  std::lock_guard lock(_mutex);
-  Statement one(_db, "SELECT 1");
-  return Scalar(one) == 1;
+bool SqliteStore::CanWrite() {
+  std::unique_lock lock(_mutex, _timeouts.connectionWait);
+  if (!lock) return false;
+  // Committed, so the write reaches the file: a full disk fails here as a submission would.
+  if (!Exec("BEGIN IMMEDIATE")) return false;
+  Statement insert(_db,
+                   "INSERT INTO submissions (review_id, device_id) VALUES (?1, ?1)");
+  Statement remove(_db, "DELETE FROM submissions WHERE review_id = ?1");
+  const std::string probe = "\x01readiness-probe";  // a device id no client sends
+  insert.Text(1, probe);
+  remove.Text(1, probe);
+  if (insert.Step() == SQLITE_DONE && remove.Step() == SQLITE_DONE && Exec("COMMIT")) return true;
+  Exec("ROLLBACK");
+  return false;
 }
 
-SubmissionStore::InsertResult SqliteStore::InsertWithinLimit(const Submission& s, int perDevice) {
-  std::lock_guard lock(_mutex);
+SubmissionStore::InsertResult SqliteStore::Insert(const Submission& s, int perDevice, Clock::time_point commitBy) {
+  std::unique_lock lock(_mutex, _timeouts.connectionWait);
+  if (!lock) {
+    platform::Log::Error("submissions: the store was not free within " +
+                         std::to_string(_timeouts.connectionWait.count()) + " ms");
+    return InsertResult::Busy;
+  }
   // IMMEDIATE takes the write lock before the count is read: another connection's writer waits
   // here instead of counting rows that are about to change.
-  if (!Exec("BEGIN IMMEDIATE")) return InsertResult::Failed;
+  if (!Exec("BEGIN IMMEDIATE"))
+    return sqlite3_errcode(_db) == SQLITE_BUSY ? InsertResult::Busy : InsertResult::Failed;
   Statement insert(
       _db,
       "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value,"
@@ -215,6 +228,12 @@ SubmissionStore::InsertResult SqliteStore::InsertWithinLimit(const Submission& s
   int rc = insert.Step();
   bool stored = rc == SQLITE_DONE && sqlite3_changes(_db) == 1;
   bool duplicate = sqlite3_extended_errcode(_db) == SQLITE_CONSTRAINT_UNIQUE;
+  if (rc == SQLITE_DONE && Clock::now() > commitBy) {
+    platform::Log::Error("submissions: a submission from " + s.deviceId +
+                         " was rolled back: its request ran out of time");
+    Exec("ROLLBACK");
+    return InsertResult::Busy;
+  }
   if (rc != SQLITE_DONE || !Exec("COMMIT")) {
     Exec("ROLLBACK");
     return duplicate ? InsertResult::DuplicateReview : InsertResult::Failed;

@@ -11,17 +11,16 @@ namespace redeemserver {
 
 class SqliteStore : public SubmissionStore {
  public:
-  SqliteStore(const std::string& path, Access access);
+  SqliteStore(const std::string& path, Access access, StoreTimeouts timeouts = {});
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  InsertResult InsertWithinLimit(const Submission& submission, int perDevice) override;
   int CountForDevice(const std::string& deviceId) override;
   int Count() override;
   std::optional<std::vector<std::string>> ReviewIdsForDevice(const std::string& deviceId) override;
   int SchemaVersion() override;
-  bool Ping() override;
+  bool CanWrite() override;
   std::optional<std::vector<Submission>> List(std::optional<SubmissionStatus> status, int limit) override;
   DecideResult Decide(const std::string& reviewId, SubmissionStatus status, const std::string& reason,
                       const AuditEntry& audit) override;
@@ -31,12 +30,16 @@ class SqliteStore : public SubmissionStore {
   bool PutDocument(const std::string& text, const AuditEntry& audit) override;
   std::optional<std::string> Document() override;
 
+ protected:
+  InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy) override;
+
  private:
   bool Exec(const char* sql);
   void Migrate();
   bool InsertAudit(const AuditEntry& entry);
 
-  std::mutex _mutex;  // one transaction at a time on the shared connection
+  StoreTimeouts _timeouts;
+  std::timed_mutex _mutex;  // one transaction at a time on the shared connection
   sqlite3* _db = nullptr;
 };
 

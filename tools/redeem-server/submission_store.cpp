@@ -20,9 +20,9 @@ std::string SubmissionStore::Redacted(const std::string& target) {
 }
 
 std::unique_ptr<SubmissionStore> SubmissionStore::Open(const std::string& target, Access access,
-                                                       int connections) {
-  if (IsPostgres(target)) return std::make_unique<PostgresStore>(target, access, connections);
-  return std::make_unique<SqliteStore>(target, access);
+                                                       int connections, StoreTimeouts timeouts) {
+  if (IsPostgres(target)) return std::make_unique<PostgresStore>(target, access, connections, timeouts);
+  return std::make_unique<SqliteStore>(target, access, timeouts);
 }
 
 }  // namespace redeemserver

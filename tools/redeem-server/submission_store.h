@@ -3,11 +3,13 @@
 // configuration document: an SQLite file (one machine) or a PostgreSQL database (any number of
 // server instances). The per-device limit and the one-row-per-review-id rule live in the database,
 // so they hold across processes. Every statement is prepared; no outside value is ever SQL text.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "store_timeouts.h"
 #include "submission.h"
 
 namespace redeemserver {
@@ -15,7 +17,10 @@ namespace redeemserver {
 class SubmissionStore {
  public:
   enum class Access { ReadWrite, ReadOnly };
-  enum class InsertResult { Stored, LimitReached, DuplicateReview, Failed };
+  using Clock = std::chrono::steady_clock;
+  // Busy: nothing was stored because the store could not take it in time (no free connection, a
+  // lock or statement time-out, or the request's deadline passed before the commit).
+  enum class InsertResult { Stored, LimitReached, DuplicateReview, Busy, Failed };
   enum class DecideResult { Done, NotFound, NotPending, Failed };
 
   virtual ~SubmissionStore() = default;
@@ -26,15 +31,19 @@ class SubmissionStore {
   // password, when the store cannot be opened. `connections`: PostgreSQL connections shared by the
   // callers' threads (SQLite has one).
   static std::unique_ptr<SubmissionStore> Open(const std::string& target, Access access = Access::ReadWrite,
-                                               int connections = 8);
+                                               int connections = 8, StoreTimeouts timeouts = {});
   static bool IsPostgres(const std::string& target);
   // The target with a password (URL user info or password=…) shown as "***", for messages.
   static std::string Redacted(const std::string& target);
 
   // Stores the submission when its device has fewer than `perDevice` rows. The count and the insert
   // are one transaction that holds the device's lock, so the limit holds for any number of threads
-  // and processes. A review id that is taken already is refused (DuplicateReview).
-  virtual InsertResult InsertWithinLimit(const Submission& submission, int perDevice) = 0;
+  // and processes. A review id that is taken already is refused (DuplicateReview). Nothing is
+  // committed after `commitBy`: a client told its submission failed never finds it stored.
+  InsertResult InsertWithinLimit(const Submission& submission, int perDevice,
+                                 Clock::time_point commitBy = Clock::time_point::max()) {
+    return Insert(submission, perDevice, commitBy);
+  }
   // -1 when the store cannot answer.
   virtual int CountForDevice(const std::string& deviceId) = 0;
   virtual int Count() = 0;
@@ -42,8 +51,9 @@ class SubmissionStore {
   virtual std::optional<std::vector<std::string>> ReviewIdsForDevice(const std::string& deviceId) = 0;
   // The highest migration applied.
   virtual int SchemaVersion() = 0;
-  // True when the database answers.
-  virtual bool Ping() = 0;
+  // True when a submission could be written now: a probe row is stored and taken back in one
+  // committed transaction (tables, rights and free space), within the store's time-outs.
+  virtual bool CanWrite() = 0;
 
   // The operator's side. Lists are oldest first; `status` none lists every submission.
   virtual std::optional<std::vector<Submission>> List(std::optional<SubmissionStatus> status, int limit) = 0;
@@ -58,6 +68,9 @@ class SubmissionStore {
   // The configuration document kept in the database (served with --config-db).
   virtual bool PutDocument(const std::string& text, const AuditEntry& audit) = 0;
   virtual std::optional<std::string> Document() = 0;
+
+ protected:
+  virtual InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy) = 0;
 };
 
 }  // namespace redeemserver

@@ -150,10 +150,24 @@ std::string PgCluster::NewDatabase() {
   return "postgresql://postgres@127.0.0.1:" + std::to_string(_port) + "/" + name;
 }
 
-bool PgCluster::DropDatabase(const std::string& url) {
+namespace {
+
+// The database name of a URL this class made; empty for any other text.
+std::string NameOf(const std::string& url) {
   const std::string name = url.substr(url.rfind('/') + 1);
-  if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos) return false;
-  return Maintain("DROP DATABASE " + name + " WITH (FORCE)");
+  return name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string::npos ? name : "";
+}
+
+}  // namespace
+
+bool PgCluster::DropDatabase(const std::string& url) {
+  const std::string name = NameOf(url);
+  return !name.empty() && Maintain("DROP DATABASE " + name + " WITH (FORCE)");
+}
+
+bool PgCluster::CreateDatabase(const std::string& url) {
+  const std::string name = NameOf(url);
+  return !name.empty() && Maintain("CREATE DATABASE " + name);
 }
 
 }  // namespace servertest

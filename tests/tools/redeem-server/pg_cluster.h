@@ -16,6 +16,8 @@ class PgCluster {
   std::string NewDatabase();
   // Drops the database of `url` with its open connections; false when it could not.
   bool DropDatabase(const std::string& url);
+  // Creates the (dropped) database of `url` again, empty; false when it could not.
+  bool CreateDatabase(const std::string& url);
   int Port() const { return _port; }
 
   ~PgCluster();

@@ -123,7 +123,7 @@ TEST_P(Store, ReadOnlyOpenNeedsAStoreAServerPrepared) {
   Open();
   auto db = Open(SubmissionStore::Access::ReadOnly);
   EXPECT_EQ(db->Count(), 0);
-  EXPECT_TRUE(db->Ping());
+  EXPECT_FALSE(db->CanWrite());  // it reads; it never claims to take submissions
 }
 
 TEST_P(Store, DecisionsMovePendingSubmissionsOnceAndAreAudited) {
