@@ -247,8 +247,7 @@ int PostgresStore::Count() {
 }
 
 std::optional<std::vector<std::string>> PostgresStore::ReviewIdsForDevice(const std::string& deviceId) {
-  auto result = _pool->Run("SELECT review_id FROM submissions WHERE device_id = $1 ORDER BY id",
-                                     {deviceId});
+  auto result = _pool->Run("SELECT review_id FROM submissions WHERE device_id = $1 ORDER BY id", {deviceId});
   if (!result.ok) return std::nullopt;
   std::vector<std::string> ids;
   for (size_t r = 0; r < result.rows.size(); ++r) ids.push_back(result.Text(r, 0));
@@ -314,14 +313,15 @@ std::optional<std::vector<AuditEntry>> PostgresStore::AuditLog(int limit) {
 
 bool PostgresStore::PutDocument(const std::string& text, const AuditEntry& audit) {
   return Transaction(*_pool, [&](PostgresPool::Lease& lease) {
-    return lease
-               .Run(
-                   "INSERT INTO documents (name, body, updated, updated_by) VALUES ('config', $1, $2, $3)"
-                   " ON CONFLICT (name) DO UPDATE SET body = $1, updated = $2, updated_by = $3",
-                   {text, Number(audit.atSeconds), audit.operatorName})
-               .ok &&
-           InsertAudit(lease, audit);
-  }) == PostgresPool::Outcome::Committed;
+           return lease
+                      .Run(
+                          "INSERT INTO documents (name, body, updated, updated_by) VALUES ('config', $1, $2, "
+                          "$3)"
+                          " ON CONFLICT (name) DO UPDATE SET body = $1, updated = $2, updated_by = $3",
+                          {text, Number(audit.atSeconds), audit.operatorName})
+                      .ok &&
+                  InsertAudit(lease, audit);
+         }) == PostgresPool::Outcome::Committed;
 }
 
 std::optional<std::string> PostgresStore::Document() {

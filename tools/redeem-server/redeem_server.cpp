@@ -352,10 +352,9 @@ std::string RedeemServer::HandleConfig(const httplib::Request& req, httplib::Res
 }
 
 std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& res) {
-  const auto commitBy =
-      SubmissionStore::Clock::now() +
-      std::chrono::duration_cast<SubmissionStore::Clock::duration>(
-          std::chrono::duration<double>(_options.submitDeadlineSeconds));
+  const auto commitBy = SubmissionStore::Clock::now() +
+                        std::chrono::duration_cast<SubmissionStore::Clock::duration>(
+                            std::chrono::duration<double>(_options.submitDeadlineSeconds));
   const std::optional<std::string> plain = DecryptBody(req, res, _options.key);
   if (!plain) return "bad_request";
   std::string why;

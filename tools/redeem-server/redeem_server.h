@@ -34,8 +34,8 @@ struct ServerOptions {
   // A submission not committed this long after its request began is rolled back and answered 503:
   // well under the client's 15 s, so a client that gave up never has it stored.
   double submitDeadlineSeconds = 10.0;
-  std::string key;                    // the 16-character transport key
-  int submissionsPerDevice = 5;       // accepted submissions per device id
+  std::string key;               // the 16-character transport key
+  int submissionsPerDevice = 5;  // accepted submissions per device id
   size_t maxBodyBytes = size_t{256} * 1024;
   // Each open connection holds a worker while it waits for its next request, so the pool is sized
   // well above the clients expected at once; an idle or stalled connection is dropped after

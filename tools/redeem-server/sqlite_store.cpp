@@ -117,7 +117,8 @@ std::optional<std::vector<Submission>> Rows(Statement& select) {
 
 }  // namespace
 
-SqliteStore::SqliteStore(const std::string& path, Access access, StoreTimeouts timeouts) : _timeouts(timeouts) {
+SqliteStore::SqliteStore(const std::string& path, Access access, StoreTimeouts timeouts)
+    : _timeouts(timeouts) {
   int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   auto fail = [this, &path](const std::string& what, const std::string& error) {
     sqlite3_close(_db);
@@ -190,8 +191,7 @@ bool SqliteStore::CanWrite() {
   if (!lock) return false;
   // Committed, so the write reaches the file: a full disk fails here as a submission would.
   if (!Exec("BEGIN IMMEDIATE")) return false;
-  Statement insert(_db,
-                   "INSERT INTO submissions (review_id, device_id) VALUES (?1, ?1)");
+  Statement insert(_db, "INSERT INTO submissions (review_id, device_id) VALUES (?1, ?1)");
   Statement remove(_db, "DELETE FROM submissions WHERE review_id = ?1");
   const std::string probe = "\x01readiness-probe";  // a device id no client sends
   insert.Text(1, probe);
@@ -201,7 +201,8 @@ bool SqliteStore::CanWrite() {
   return false;
 }
 
-SubmissionStore::InsertResult SqliteStore::Insert(const Submission& s, int perDevice, Clock::time_point commitBy) {
+SubmissionStore::InsertResult SqliteStore::Insert(const Submission& s, int perDevice,
+                                                  Clock::time_point commitBy) {
   std::unique_lock lock(_mutex, _timeouts.connectionWait);
   if (!lock) {
     platform::Log::Error("submissions: the store was not free within " +
