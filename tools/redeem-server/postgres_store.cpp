@@ -143,9 +143,9 @@ PostgresStore::PostgresStore(const std::string& url, Access access, int connecti
                                ") is newer than this server");
     if (version < 0) throw std::runtime_error("cannot bring the database schema up to date");
     // A database dropped and created again empty gets its tables back on the next connection.
-    auto migrate = [steps](PostgresPool::Lease& again) {
+    auto migrate = [](PostgresPool::Lease& again) {
       const int64_t found = Migrate(again);
-      return found >= 0 && found <= steps;
+      return found >= 0 && found <= static_cast<int64_t>(std::size(kMigrations));
     };
     _pool->OnReconnect(migrate);
     _probe = std::make_unique<PostgresPool>(url, 1, timeouts);
