@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <sstream>
 
-#include "balance_chart.h"
 #include "figures.h"
 #include "player_pool.h"
+#include "report_page.h"
 
 namespace economysim {
 namespace {
@@ -53,6 +54,60 @@ std::string ShardInfo(const std::string& run, int index, int count) {
   return doc.dump(2) + "\n";
 }
 
+// A folder's figures.json; none (with `error`) when it has none that reads.
+std::optional<ordered_json> ReadFigures(const std::string& dir, std::string* error) {
+  std::string text;
+  if (!ReadText(dir + "/figures.json", text)) {
+    *error = "no figures.json in " + dir;
+    return std::nullopt;
+  }
+  ordered_json figures = ordered_json::parse(text, nullptr, false);
+  if (figures.is_discarded() || !figures.contains("figures") || !figures.contains("run")) {
+    *error = dir + "/figures.json is not a run's figures";
+    return std::nullopt;
+  }
+  return figures;
+}
+
+// How a run was played, without the document: equal for two runs that may be compared.
+ordered_json PlayedAs(const ordered_json& figures) {
+  ordered_json run = figures["run"];
+  for (const char* key : {"config", "config_bytes", "config_hash", "seed"}) run.erase(key);
+  return run;
+}
+
+// One side of a comparison: a document is played with the seed and the next seed into `outDir` and
+// `outDir`-seed2; an earlier run's folder is read (with its -seed2 folder when there is one).
+std::optional<ReportRun> Side(const std::string& label, const std::string& source, SimOptions options,
+                              const std::string& outDir, std::ostream& out, std::ostream& err) {
+  std::string dir = source;
+  if (!fs::is_directory(source) && !fs::is_regular_file(source)) {
+    err << "economy-sim compare: " << source << " is neither a document nor a run's folder\n";
+    return std::nullopt;
+  }
+  if (!fs::is_directory(source)) {
+    options.configPath = source;
+    for (int next : {0, 1}) {
+      options.outDir = outDir + (next ? "-seed2" : "");
+      if (RunShard(options, out, err) != 0) return std::nullopt;
+      ++options.seed;
+    }
+    dir = outDir;
+  }
+  std::string error;
+  auto figures = ReadFigures(dir, &error);
+  if (!figures) {
+    err << "economy-sim compare: " << error << "\n";
+    return std::nullopt;
+  }
+  ReportRun run{label, std::move(*figures), std::nullopt};
+  if (fs::is_directory(dir + "-seed2")) {
+    run.nextSeed = ReadFigures(dir + "-seed2", &error);
+    if (!run.nextSeed) err << "economy-sim compare: " << error << "; the seeds' spread is left out\n";
+  }
+  return run;
+}
+
 }  // namespace
 
 std::string RunDescription(const SimOptions& o) {
@@ -72,7 +127,8 @@ std::string RunDescription(const SimOptions& o) {
                               {"advert_seconds", o.habits.advertSeconds},
                               {"fill_rate", o.habits.fillRate},
                               {"check_minutes", o.habits.checkMinutes},
-                              {"redeem_adverts", o.habits.redeemAdverts}}}};
+                              {"redeem_adverts", o.habits.redeemAdverts},
+                              {"hint_on_screen", o.habits.hintOnScreen}}}};
   return run.dump();
 }
 
@@ -82,16 +138,13 @@ bool WriteOutputs(const std::string& run, const std::vector<PlayerResult>& playe
   fs::create_directories(outDir, ec);
   std::string lines;
   for (const PlayerResult& p : players) lines += ToJsonLine(p) + "\n";
-  if (!WriteFile(outDir + "/players.jsonl", lines, error) ||
-      !WriteFile(outDir + "/players.csv", PlayersCsv(players), error) ||
-      !WriteFile(outDir + "/figures.json", FiguresJson(run, players), error) ||
-      !WriteFile(outDir + "/figures.csv", FiguresCsv(players), error))
-    return false;
-  if (!WriteBalanceChart(BalanceByMinute(players), outDir + "/balance.png")) {
-    *error = "cannot write " + outDir + "/balance.png";
-    return false;
-  }
-  return true;
+  const std::string figures = FiguresJson(run, players);
+  return WriteFile(outDir + "/players.jsonl", lines, error) &&
+         WriteFile(outDir + "/players.csv", PlayersCsv(players), error) &&
+         WriteFile(outDir + "/figures.json", figures, error) &&
+         WriteFile(outDir + "/figures.csv", FiguresCsv(players), error) &&
+         WriteFile(outDir + "/report.html", ReportHtml({{"", ordered_json::parse(figures), std::nullopt}}),
+                   error);
 }
 
 int RunShard(const SimOptions& options, std::ostream& out, std::ostream& err) {
@@ -124,6 +177,33 @@ int RunShard(const SimOptions& options, std::ostream& out, std::ostream& err) {
       << failed << ", frames " << frames << ", wall " << seconds << " s, "
       << (seconds > 0 ? frames / seconds : 0) << " frames/s; figures in " << options.outDir << "\n";
   return failed == 0 ? 0 : 1;
+}
+
+int CompareDocuments(const std::string& a, const std::string& b, const SimOptions& options, std::ostream& out,
+                     std::ostream& err) {
+  std::error_code ec;
+  fs::create_directories(options.outDir, ec);
+  std::vector<ReportRun> runs;
+  for (const auto& [label, source] : {std::pair{"A", a}, std::pair{"B", b}}) {
+    auto run = Side(label, source, options, options.outDir + "/" + label, out, err);
+    if (!run) return 1;
+    runs.push_back(std::move(*run));
+  }
+  if (PlayedAs(runs[0].figures) != PlayedAs(runs[1].figures)) {
+    err << "economy-sim compare: A and B were not played alike (players, minutes, days, habits):\n  A "
+        << PlayedAs(runs[0].figures).dump() << "\n  B " << PlayedAs(runs[1].figures).dump() << "\n";
+    return 1;
+  }
+  if (runs[0].figures["run"].value("seed", 0) != runs[1].figures["run"].value("seed", 0))
+    err << "economy-sim compare: A and B were played with different seeds; their difference includes "
+           "chance\n";
+  std::string error;
+  if (!WriteFile(options.outDir + "/report.html", ReportHtml(runs), &error)) {
+    err << "economy-sim compare: " << error << "\n";
+    return 1;
+  }
+  out << "report in " << options.outDir << "/report.html\n";
+  return 0;
 }
 
 int MergeShards(const std::vector<std::string>& shardDirs, const std::string& outDir, std::ostream& out,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 namespace economysim {
@@ -25,24 +26,47 @@ struct NamedFigure {
   Figure figure;
 };
 
+// A player who redeemed nothing has no adverts per redemption.
+Figure PerRedemption(int (*adverts)(const PlayerResult&)) {
+  return [adverts](const PlayerResult& p) -> std::optional<double> {
+    if (p.redemptions == 0) return std::nullopt;
+    return static_cast<double>(adverts(p)) / p.redemptions;
+  };
+}
+
+// One figure per key any player has in `counts` (sorted), a player without the key counting 0.
+void AddCounts(std::vector<NamedFigure>& figures, const std::vector<PlayerResult>& players,
+               const std::string& prefix, std::map<std::string, int> PlayerResult::*counts) {
+  std::set<std::string> keys;
+  for (const PlayerResult& p : players)
+    for (const auto& [key, count] : p.*counts) keys.insert(key);
+  for (const std::string& key : keys)
+    figures.push_back({prefix + key, [key, counts](const PlayerResult& p) {
+                         const auto it = (p.*counts).find(key);
+                         return static_cast<double>(it == (p.*counts).end() ? 0 : it->second);
+                       }});
+}
+
 std::vector<NamedFigure> PlayerFigures(const std::vector<PlayerResult>& players) {
   std::vector<NamedFigure> figures = {
       {"usd_per_hour", [](const PlayerResult& p) { return PerHour(p.usdEarned, p); }},
       {"amazon_per_hour", [](const PlayerResult& p) { return PerHour(p.amazonEarned, p); }},
       {"adverts_per_hour", [](const PlayerResult& p) { return PerHour(p.adverts, p); }},
-      {"adverts_per_redemption",
-       [](const PlayerResult& p) -> std::optional<double> {
-         if (p.redemptions == 0) return std::nullopt;
-         return static_cast<double>(p.adverts) / p.redemptions;
-       }},
+      {"all_adverts_per_redemption", PerRedemption([](const PlayerResult& p) { return p.adverts; })},
+      {"redemption_adverts_per_redemption",
+       PerRedemption([](const PlayerResult& p) { return p.redemptionAdverts; })},
       {"redemptions", [](const PlayerResult& p) { return static_cast<double>(p.redemptions); }},
       {"pieces_per_day", [](const PlayerResult& p) { return p.days > 0 ? p.pieces / p.days : 0.0; }},
       {"usd_earned", [](const PlayerResult& p) { return p.usdEarned; }},
       {"amazon_earned", [](const PlayerResult& p) { return p.amazonEarned; }},
       {"adverts", [](const PlayerResult& p) { return static_cast<double>(p.adverts); }},
+      {"redemption_adverts", [](const PlayerResult& p) { return static_cast<double>(p.redemptionAdverts); }},
       {"taps_per_minute",
        [](const PlayerResult& p) { return p.playMinutes > 0 ? p.taps / p.playMinutes : 0.0; }},
+      {"stalls", [](const PlayerResult& p) { return static_cast<double>(p.stalls); }},
   };
+  AddCounts(figures, players, "taps_missed:", &PlayerResult::missedTaps);
+  AddCounts(figures, players, "open_at_end:", &PlayerResult::openAtEnd);
   // Every item any player saw, in the order the configuration lists them.
   std::vector<std::string> items;
   for (const PlayerResult& p : players)
@@ -61,11 +85,9 @@ std::vector<NamedFigure> PlayerFigures(const std::vector<PlayerResult>& players)
     figures.push_back({"reach_minutes:" + name, itemFigure(name, false)});
     figures.push_back({"paid_minutes:" + name, itemFigure(name, true)});
   }
-  std::vector<std::string> events;
+  std::set<std::string> events;
   for (const PlayerResult& p : players)
-    for (const auto& [event, count] : p.rewards)
-      if (std::find(events.begin(), events.end(), event) == events.end()) events.push_back(event);
-  std::sort(events.begin(), events.end());
+    for (const auto& [event, count] : p.rewards) events.insert(event);
   for (const std::string& event : events)
     figures.push_back({"rewards_per_hour:" + event, [event](const PlayerResult& p) {
                          const auto it = p.rewards.find(event);
@@ -92,13 +114,6 @@ ordered_json ToJson(const Stats& s) {
   return {{"players", s.count}, {"mean", s.mean}, {"p10", s.p10}, {"p50", s.p50}, {"p90", s.p90}};
 }
 
-std::string Number(double v) {
-  std::ostringstream out;
-  out.precision(10);
-  out << v;
-  return out.str();
-}
-
 // A CSV field: quoted when it holds a separator, a quote or a line end.
 std::string Field(const std::string& text) {
   if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
@@ -108,6 +123,13 @@ std::string Field(const std::string& text) {
 }
 
 }  // namespace
+
+std::string FormatNumber(double v) {
+  std::ostringstream out;
+  out.precision(10);
+  out << v;
+  return out.str();
+}
 
 Stats Summarize(std::vector<double> values) {
   Stats s;
@@ -170,8 +192,8 @@ std::string FiguresCsv(const std::vector<PlayerResult>& players) {
   out << "figure,players,mean,p10,p50,p90\n";
   for (const NamedFigure& f : PlayerFigures(players)) {
     const Stats s = Of(ok, f.figure);
-    out << Field(f.name) << "," << s.count << "," << Number(s.mean) << "," << Number(s.p10) << ","
-        << Number(s.p50) << "," << Number(s.p90) << "\n";
+    out << Field(f.name) << "," << s.count << "," << FormatNumber(s.mean) << "," << FormatNumber(s.p10) << ","
+        << FormatNumber(s.p50) << "," << FormatNumber(s.p90) << "\n";
   }
   return out.str();
 }
@@ -183,11 +205,11 @@ std::string PlayersCsv(const std::vector<PlayerResult>& players) {
   for (const NamedFigure& f : figures) out << "," << Field(f.name);
   out << "\n";
   for (const PlayerResult& p : players) {
-    out << p.player << "," << p.seed << "," << p.days << "," << Number(p.playMinutes) << ","
+    out << p.player << "," << p.seed << "," << p.days << "," << FormatNumber(p.playMinutes) << ","
         << Field(p.failure);
     for (const NamedFigure& f : figures) {
       out << ",";
-      if (auto v = f.figure(p); v && p.failure.empty()) out << Number(*v);
+      if (auto v = f.figure(p); v && p.failure.empty()) out << FormatNumber(*v);
     }
     out << "\n";
   }

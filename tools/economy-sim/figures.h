@@ -14,6 +14,8 @@ struct Stats {
   double mean = 0, p10 = 0, p50 = 0, p90 = 0;
 };
 Stats Summarize(std::vector<double> values);
+// A figure's value as the CSV and the report write it.
+std::string FormatNumber(double v);
 
 // One minute of play across players.
 struct MinuteStats {

@@ -17,6 +17,7 @@
 #include "game/board/game_control.h"
 #include "game/flow/game_manager.h"
 #include "game/ui/ui_view.h"
+#include "game/view/game_view.h"
 #include "game/view/touch_event.h"
 #include "platform/ads/scripted_ad_bridge.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/scroll_area.h"
+#include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text_input.h"
 #include "platform/engine/ui_hit_test.h"
 #include "redeem/jex_api.h"
@@ -33,6 +35,7 @@
 #include "rewards/recvie_view.h"
 #include "rewards/sign_view.h"
 #include "sim_clock.h"
+#include "util/event_dispatcher.h"
 #include "util/message_center.h"
 
 namespace economysim {
@@ -45,6 +48,12 @@ constexpr int kMaxSamePresses = 3;
 constexpr int kMaxScrolls = 4;        // drags of a list per showing
 constexpr double kStallSeconds = 90;  // longer than any advert, spin or coin flight
 constexpr const char* kCurrencies[] = {"PayPal", "Amazon"};
+// A person waiting for the hint gives up after this long and taps where they like.
+constexpr double kHintWaitSeconds = 4;
+// How long the end of a day waits for a credited receipt's coins to land.
+constexpr double kWindDownSeconds = 5;
+// The advert placement of a redemption's tasks (and its order queue).
+constexpr const char* kRedemptionPlacement = "RefreshAdvertising";
 
 double Now() { return platform::Engine::Instance().Time().unscaledTime; }
 
@@ -132,6 +141,20 @@ struct PlayerModel::Receipts {
   }
 };
 
+// Counts the taps the board took: each raises the board's click event and starts a turn.
+struct PlayerModel::Turns {
+  int& started;
+  explicit Turns(int& counter) : started(counter) {
+    ToolUtil::EventDispatcher::Global().AddEventListener(ToolUtil::EventEnum::OnClickNum, Handler());
+  }
+  ~Turns() {
+    ToolUtil::EventDispatcher::Global().RemoveEventListener(ToolUtil::EventEnum::OnClickNum, Handler());
+  }
+  ToolUtil::EventHandler Handler() {
+    return ToolUtil::EventHandler::Of([this](const ToolUtil::EventArgs&) { ++started; }, this);
+  }
+};
+
 PlayerModel::PlayerModel(platform::HeadlessBackend& backend, platform::ScriptedAdBridge& bridge,
                          SimClock& clock, const PlayerHabits& habits, uint64_t seed, PlayerResult& result)
     : _backend(backend),
@@ -143,17 +166,17 @@ PlayerModel::PlayerModel(platform::HeadlessBackend& backend, platform::ScriptedA
       _minutesBefore(result.playMinutes),
       _sessionStart(Now()),
       _screens(new Screens()),
-      _receipts(new Receipts(result)) {
-  if (!_result.balance.empty()) {
-    const BalanceSample& last = _result.balance.back();
-    _usdSeen = last.usd;
-    _amazonSeen = last.amazon;
-    _piecesSeen = last.pieces;
-  }
+      _receipts(new Receipts(result)),
+      _turns(new Turns(_turnsStarted)) {
+  // What the earlier days left: earnings count from there.
+  _usdSeen = _result.dayEnd.usd;
+  _amazonSeen = _result.dayEnd.amazon;
+  _piecesSeen = _result.dayEnd.pieces;
   _nextSample = std::floor(_minutesBefore) + 1;
 }
 
 PlayerModel::~PlayerModel() {
+  delete _turns;
   delete _receipts;
   delete _screens;
 }
@@ -225,8 +248,29 @@ void PlayerModel::Play(double seconds) {
     _backend.Step();
     _clock.Publish();
   }
+  // The minutes played end here; what the wind-down credits still counts.
+  const double played = PlayMinutes();
+  WindDown();
   Observe();
-  _result.playMinutes = PlayMinutes();
+  _result.playMinutes = played;
+  _result.dayEnd = {played, _usdSeen, _amazonSeen, _piecesSeen};
+}
+
+void PlayerModel::WindDown() {
+  SettleTap();
+  const auto receiptOpen = [this] { return _screens->receipt && OnScreen(_screens->receipt->node()); };
+  const auto advertOpen = [this] { return _advertsHandled < _bridge.RewardedShows().size(); };
+  double quietUntil = Now() + kWindDownSeconds;
+  while (advertOpen() || (receiptOpen() && Now() < quietUntil)) {
+    if (advertOpen()) {
+      HandleAdvert();
+      quietUntil = Now() + kWindDownSeconds;
+    }
+    _backend.Step();
+    _clock.Publish();
+    Observe();
+  }
+  if (receiptOpen()) ++_result.openAtEnd["receipt"];
 }
 
 void PlayerModel::Observe() {
@@ -258,6 +302,7 @@ void PlayerModel::Observe() {
 }
 
 void PlayerModel::Look() {
+  SettleTap();
   // The topmost thing on screen first: an advert covers everything, the game's popups cover the
   // cash-out screens, a receipt covers its opener.
   static constexpr struct {
@@ -279,9 +324,9 @@ void PlayerModel::Look() {
     if (HandleBoard()) busy = "board";
   }
   // Nothing pressed for long: written down once, so a screen the player cannot leave shows in the log.
-  if (_presses != _pressesAtLastLook || _result.taps != _tapsAtLastLook) {
+  if (_presses != _pressesAtLastLook || _tapsTried != _tapsAtLastLook) {
     _pressesAtLastLook = _presses;
-    _tapsAtLastLook = _result.taps;
+    _tapsAtLastLook = _tapsTried;
     _quietSince = Now();
     _stallLogged = false;
   } else if (!_stallLogged && Now() - _quietSince > kStallSeconds) {
@@ -301,6 +346,7 @@ bool PlayerModel::HandleAdvert() {
   if (_advertStarted < 0) _advertStarted = Now();
   if (Now() - _advertStarted < _habits.advertSeconds) return true;
   _bridge.FinishRewarded(platform::ScriptedAdBridge::RewardedOutcome::Watched, shows[_advertsHandled].id);
+  if (shows[_advertsHandled].entryName == kRedemptionPlacement) ++_result.redemptionAdverts;
   ++_advertsHandled;
   ++_result.adverts;
   _lastPressed = nullptr;  // the button that asked for it answered
@@ -535,16 +581,44 @@ bool PlayerModel::HandleBoard() {
         GameControl::instance->IsIdle()))
     return false;
   if (Now() - _lastTap < _habits.tapSeconds) return true;
-  CellPos cell = BoardRules::FindTips();
-  if (cell == kNoTips)
-    cell = {std::uniform_int_distribution<int>(0, 4)(_random),
-            std::uniform_int_distribution<int>(0, 4)(_random)};
+  const std::optional<CellPos> cell = NextCell();
+  if (!cell) return true;
   const platform::Vec3 board = game.board->WorldPosition();
-  _backend.PressWorld(board.x + static_cast<float>(cell.x), board.y + static_cast<float>(cell.y));
+  const platform::Vec3 at{board.x + static_cast<float>(cell->x), board.y + static_cast<float>(cell->y), 0};
+  _tapTakenBy = TakenBy(platform::HeadlessBackend::WorldToScreen(at));
+  _turnsAtTap = _turnsStarted;
+  _tapPending = true;
+  ++_tapsTried;
+  _backend.PressWorld(at.x, at.y);
   _clock.Publish();
   _lastTap = Now();
-  ++_result.taps;
   return true;
+}
+
+std::optional<CellPos> PlayerModel::NextCell() {
+  const CellPos hint = BoardRules::FindTips();
+  const platform::Node* shown = GameView::instance ? GameView::instance->Tips : nullptr;
+  const auto* sprite = shown ? shown->GetComponent<platform::SpriteRenderer>() : nullptr;
+  const bool onScreen = OnScreen(shown) && sprite && sprite->sprite;
+  if (hint != kNoTips && (!_habits.hintOnScreen || onScreen)) return hint;
+  if (_habits.hintOnScreen && hint != kNoTips && Now() - _lastTap < _habits.tapSeconds + kHintWaitSeconds)
+    return std::nullopt;
+  return CellPos{std::uniform_int_distribution<int>(0, 4)(_random),
+                 std::uniform_int_distribution<int>(0, 4)(_random)};
+}
+
+std::string PlayerModel::TakenBy(platform::Vec2 screen) {
+  const platform::Node* top = platform::UiHitTest::Raycast(screen);
+  return top ? top->Name() : "";
+}
+
+void PlayerModel::SettleTap() {
+  if (!_tapPending || Now() - _lastTap < kLookSeconds * 0.5) return;
+  _tapPending = false;
+  if (_turnsStarted > _turnsAtTap)
+    ++_result.taps;
+  else
+    ++_result.missedTaps[_tapTakenBy.empty() ? "board not taking taps" : _tapTakenBy];
 }
 
 }  // namespace economysim

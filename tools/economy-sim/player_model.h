@@ -1,15 +1,19 @@
 #pragma once
 // A simulated player in front of the real game: looks at what is on screen a few times a second
-// and presses what a person would. The board gets a tap at the player's pace (the hint's cell when
-// there is one); a receipt is claimed directly, or through its advert when the player accepts it;
-// an advert shown is watched to its end; the daily sign-in, the online-time rewards and the phone
+// and presses what a person would. The board gets a tap at the player's pace (a merging cell when
+// there is one: at once, or once the game's hint shows it with --hint-on-screen); a receipt is
+// claimed directly, or through its advert when the player accepts it; an advert shown is watched to
+// its end; the daily sign-in, the online-time rewards and the phone
 // panel's free spin and daily step are taken on a look every few minutes; once the balance covers
 // the cheapest redemption item the player asks for it and then works through its advert tasks.
 // The bonus offer of a receipt, the flying cash, the treasure chests and the props are left alone.
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "game/board/cell_pos.h"
+#include "platform/engine/vec2.h"
 #include "player_result.h"
 #include "sim_options.h"
 
@@ -50,17 +54,26 @@ class PlayerModel {
   bool HandleRedemption();
   bool HandleLoseScreen();
   bool HandleBoard();
+  // The cell the player taps next, or none while a person would still look for it.
+  std::optional<CellPos> NextCell();
+  // What takes a tap at `screen` before the board does ("" when nothing is over the board there).
+  static std::string TakenBy(platform::Vec2 screen);
+  // Counts the last tap as a turn started or as missed, once the game has had a frame to take it.
+  void SettleTap();
+  // Once the minutes are over: the advert being watched is watched to its end and a credited
+  // receipt's coins land; what is still open after that is counted as open at the end.
+  void WindDown();
   void StartRounds();
   bool StartRedemption(const std::string& currency);
   void PaidOut(const std::string& currency, int index);
   // Presses the node (when on screen); false when it is not. `why` goes to the log.
   bool Press(const char* why, const platform::Node* node);
+  // True while the popup `screen` pops in or out (a new showing starts when another popup is seen).
   bool Settling(const void* screen);
   // Drags `area` so that `target` comes into it; false once the player has dragged enough.
   bool ScrollTowards(const platform::ScrollArea* area, const platform::Node* target);
   // The same for a button that closes the popup: the player then waits for it to go.
   bool Close(const char* why, const platform::Node* button);
-  // True while the popup `screen` pops in or out (a new showing starts when another popup is seen).
   // Asks the network for an advert the player is about to start: loaded by the fill rate.
   void DrawFill();
   bool Chance(double p);
@@ -82,7 +95,11 @@ class PlayerModel {
   size_t _advertsHandled = 0;
   double _advertStarted = -1;
   double _lastTap = -1e9;
-  double _nextRound = 0;  // engine time of the next look at the side features
+  int _turnsStarted = 0;     // taps the board took (its click events)
+  int _turnsAtTap = 0;       // ... before the last tap
+  bool _tapPending = false;  // the last tap is not counted yet
+  std::string _tapTakenBy;   // what covered the last tap's point, if anything
+  double _nextRound = 0;     // engine time of the next look at the side features
   bool _signRound = false, _phoneRound = false, _redeemRound = false;
   bool _spunToday = false;
   double _screenSince = -1;  // engine time the current popup came up
@@ -93,6 +110,7 @@ class PlayerModel {
   const platform::Node* _lastCovered = nullptr;
   int _presses = 0;
   int _pressesAtLastLook = 0;
+  int _tapsTried = 0;  // taps at the board, taken or not
   int _tapsAtLastLook = 0;
   double _quietSince = 0;
   bool _stallLogged = false;
@@ -105,6 +123,8 @@ class PlayerModel {
   Screens* _screens;
   struct Receipts;
   Receipts* _receipts;
+  struct Turns;
+  Turns* _turns;
 };
 
 }  // namespace economysim

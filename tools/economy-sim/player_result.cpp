@@ -24,15 +24,19 @@ std::string ToJsonLine(const PlayerResult& r) {
                      {"amazon_earned", r.amazonEarned},
                      {"pieces", r.pieces},
                      {"adverts", r.adverts},
+                     {"redemption_adverts", r.redemptionAdverts},
                      {"adverts_refused", r.advertsRefused},
                      {"no_fill", r.noFill},
                      {"taps", r.taps},
+                     {"missed_taps", r.missedTaps},
                      {"redemptions", r.redemptions},
                      {"stalls", r.stalls},
                      {"frames", r.frames},
                      {"rewards", r.rewards},
+                     {"open_at_end", r.openAtEnd},
                      {"items", items},
                      {"balance", balance},
+                     {"day_end", {r.dayEnd.minute, r.dayEnd.usd, r.dayEnd.amazon, r.dayEnd.pieces}},
                      {"failure", r.failure}};
   return line.dump();
 }
@@ -49,13 +53,16 @@ std::optional<PlayerResult> ParsePlayerLine(const std::string& line, std::string
     r.amazonEarned = j.at("amazon_earned").get<double>();
     r.pieces = j.at("pieces").get<double>();
     r.adverts = j.at("adverts").get<int>();
+    r.redemptionAdverts = j.at("redemption_adverts").get<int>();
     r.advertsRefused = j.at("adverts_refused").get<int>();
     r.noFill = j.at("no_fill").get<int>();
     r.taps = j.at("taps").get<int>();
+    r.missedTaps = j.at("missed_taps").get<std::map<std::string, int>>();
     r.redemptions = j.at("redemptions").get<int>();
     r.stalls = j.at("stalls").get<int>();
     r.frames = j.at("frames").get<int64_t>();
     r.rewards = j.at("rewards").get<std::map<std::string, int>>();
+    r.openAtEnd = j.at("open_at_end").get<std::map<std::string, int>>();
     for (const json& item : j.at("items"))
       r.items.push_back({item.at("currency").get<std::string>(), item.at("name").get<std::string>(),
                          item.at("value").get<double>(), item.at("minute").get<double>(),
@@ -63,6 +70,9 @@ std::optional<PlayerResult> ParsePlayerLine(const std::string& line, std::string
     for (const json& s : j.at("balance"))
       r.balance.push_back(
           {s.at(0).get<double>(), s.at(1).get<double>(), s.at(2).get<double>(), s.at(3).get<double>()});
+    const json& end = j.at("day_end");
+    r.dayEnd = {end.at(0).get<double>(), end.at(1).get<double>(), end.at(2).get<double>(),
+                end.at(3).get<double>()};
     r.failure = j.at("failure").get<std::string>();
     return r;
   } catch (const json::exception& e) {

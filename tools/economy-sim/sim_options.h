@@ -14,6 +14,9 @@ struct PlayerHabits {
   double fillRate = 0.9;        // chance that the network has a rewarded advert when one is asked for
   double checkMinutes = 5.0;    // how often the player looks at the sign-in, the phone panel and redemption
   int redeemAdverts = 5;        // adverts watched on a redemption's task panel per visit
+  // false: the player sees a merging cell at once (a perfect player); true: only once the game's
+  // hint shows it, as a person who waits for the hint would.
+  bool hintOnScreen = false;
 };
 
 struct SimOptions {

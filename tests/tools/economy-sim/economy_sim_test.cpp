@@ -111,7 +111,7 @@ TEST_F(EconomySimTest, FixedRewardsAddUpToTheHandComputedAmountsOverTwoDays) {
   EXPECT_NEAR(figures["usd_per_hour"]["p50"].get<double>(), 10.0, 0.02);
   EXPECT_NEAR(figures["amazon_per_hour"]["p50"].get<double>(), 12.5, 0.03);
   EXPECT_EQ(figures["adverts_per_hour"]["mean"].get<double>(), 0.0);
-  EXPECT_EQ(figures["adverts_per_redemption"]["players"].get<int>(), 0);  // nobody redeemed
+  EXPECT_EQ(figures["all_adverts_per_redemption"]["players"].get<int>(), 0);  // nobody redeemed
   EXPECT_NEAR(figures["rewards_per_hour:SignPP"]["mean"].get<double>(), 20.0, 0.05);
 }
 
@@ -131,6 +131,25 @@ TEST_F(EconomySimTest, EveryMergeRewardBehindAnAdvertIsOneAdvertAndItsFixedAmoun
     EXPECT_EQ(p.adverts, merges) << "player " << p.player;
     EXPECT_EQ(p.advertsRefused, 0);
     EXPECT_DOUBLE_EQ(p.usdEarned, 0.25 * merges) << "player " << p.player;
+  }
+}
+
+TEST_F(EconomySimTest, EveryCreditIsCountedAsItsRewardEvenWhenTheDayEndsDuringTheCoinFlight) {
+  // Every merging turn offers $0.25 to collect directly: the players spend much of their time in
+  // receipts, so days end during a coin flight. The money and the reward count still agree.
+  auto options = Options(OnlyThese({{"MergePP", {"direct", "0.25"}}}), "flights");
+  options.players = 6;
+  options.minutes = 1.5;
+  options.days = 2;
+  ASSERT_EQ(Run(options), 0);
+  for (const economysim::PlayerResult& p : Players("flights")) {
+    const int merges = p.rewards.count("MergePP") ? p.rewards.at("MergePP") : 0;
+    EXPECT_GT(merges, 0) << "player " << p.player;
+    EXPECT_DOUBLE_EQ(p.usdEarned, 0.25 * merges) << "player " << p.player;
+    EXPECT_NEAR(p.playMinutes, 1.5, 0.01);
+    // A tap is a turn started or is missed with what took it: never both, never neither.
+    EXPECT_GT(p.taps, 0);
+    for (const auto& [what, count] : p.missedTaps) EXPECT_FALSE(what.empty());
   }
 }
 
@@ -156,7 +175,7 @@ TEST_F(EconomySimTest, FourShardsMergedGiveTheFiguresOfOneRun) {
   EXPECT_EQ(Read(dir.File("merged/players.jsonl")), Read(dir.File("whole/players.jsonl")));
   EXPECT_EQ(Read(dir.File("merged/figures.json")), Read(dir.File("whole/figures.json")));
   EXPECT_EQ(Read(dir.File("merged/figures.csv")), Read(dir.File("whole/figures.csv")));
-  EXPECT_EQ(Read(dir.File("merged/balance.png")), Read(dir.File("whole/balance.png")));
+  EXPECT_EQ(Read(dir.File("merged/report.html")), Read(dir.File("whole/report.html")));
   // The players earned something, each their own amount.
   const auto players = Players("whole");
   ASSERT_EQ(players.size(), 5u);
