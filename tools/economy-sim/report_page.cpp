@@ -22,9 +22,9 @@ h1{font-size:1.45em;margin:.4em 0}h2{font-size:1.15em;margin:1.6em 0 .4em}
 table{border-collapse:collapse;width:100%;font-variant-numeric:tabular-nums}
 th,td{padding:4px 8px;border-bottom:1px solid #e3e6ea;text-align:right;white-space:nowrap}
 th:first-child,td:first-child{text-align:left;white-space:normal}
-td.what{color:#666;font-size:.88em;text-align:left;white-space:normal;min-width:14em}
+div.what{color:#666;font-size:.85em}td:first-child{min-width:12em}
 tr.group td{color:#444;font-size:.9em;font-style:italic;text-align:left;padding-top:10px}
-tr.chance td.diff{color:#888}tr.moved td.diff{font-weight:600}
+tr.chance td.diff,tr.same td.diff{color:#888}tr.moved td.diff{font-weight:600}
 .note{color:#555;font-size:.9em}
 figure{margin:1em 0}svg.chart{width:100%;height:auto}figcaption{color:#444;font-size:.92em}
 )";
@@ -59,8 +59,9 @@ std::string Meaning(const std::string& name) {
       {"stalls", "times nothing could be pressed for 90 s"},
       {"taps_missed", "taps at the board that did not start a turn, by what took them"},
       {"open_at_end", "still open when a day's play ended, by what it was"},
-      {"items", "minutes of play until the balance first covered the item (reach_minutes) and until it was "
-                "paid out (paid_minutes)"},
+      {"items",
+       "minutes of play until the balance first covered the item (reach_minutes) and until it was "
+       "paid out (paid_minutes)"},
       {"rewards_per_hour", "receipts of this reward event credited per hour of play"},
   };
   for (const auto& [key, text] : kMeanings)
@@ -76,19 +77,20 @@ std::string Family(const std::string& name) {
   return family == "reach_minutes" || family == "paid_minutes" ? "items" : family;
 }
 
-// The row that opens a family, or its own meaning for a figure of its own; `family` tracks the last.
-std::string MeaningCells(const std::string& name, std::string& family, int columns, std::string& groupRow) {
+// The first cell of a figure's row: its name, with what it counts below it; a family's members share
+// one line above the first of them (`groupRow`), `family` tracks the last family seen.
+std::string NameCell(const std::string& name, std::string& family, int columns, std::string& groupRow) {
   const std::string now = Family(name);
   groupRow.clear();
   if (now.empty()) {
     family.clear();
-    return "<td class=\"what\">" + Esc(Meaning(name)) + "</td>";
+    return "<td>" + Esc(name) + "<div class=\"what\">" + Esc(Meaning(name)) + "</div></td>";
   }
   if (now != family)
     groupRow = "<tr class=\"group\"><td colspan=\"" + std::to_string(columns) + "\">" + Esc(Meaning(now)) +
                "</td></tr>\n";
   family = now;
-  return "<td class=\"what\"></td>";
+  return "<td>" + Esc(name) + "</td>";
 }
 
 // Every figure of any run, in the order the first run lists them, then the others' own.
@@ -104,14 +106,14 @@ std::vector<std::string> FigureNames(const std::vector<ReportRun>& runs) {
 std::string ValueCell(const ordered_json* figure, const char* stat, const std::string& run = "") {
   if (!figure || Stat(*figure, "players") == 0) return "<td>&mdash;</td>";
   const double v = Stat(*figure, stat);
-  return "<td " + (run.empty() ? "" : "data-run=\"" + run + "\" ") + "data-stat=\"" + stat + "\" data-value=\"" +
-         FormatNumber(v) + "\">" + ShownValue(v) + "</td>";
+  return "<td " + (run.empty() ? "" : "data-run=\"" + run + "\" ") + "data-stat=\"" + stat +
+         "\" data-value=\"" + FormatNumber(v) + "\">" + ShownValue(v) + "</td>";
 }
 
 std::string PlayersCell(const ordered_json* figure) {
   const int players = figure ? figure->value("players", 0) : 0;
-  return "<td data-stat=\"players\" data-value=\"" + std::to_string(players) + "\">" + std::to_string(players) +
-         "</td>";
+  return "<td data-stat=\"players\" data-value=\"" + std::to_string(players) + "\">" +
+         std::to_string(players) + "</td>";
 }
 
 // How far the median moves between the run's two seeds; none without a second seed.
@@ -119,20 +121,20 @@ std::optional<double> SeedMove(const ReportRun& run, const std::string& name) {
   if (!run.nextSeed) return std::nullopt;
   const ordered_json* a = Figure(run.figures, name);
   const ordered_json* b = Figure(*run.nextSeed, name);
-  if (!a || !b) return std::nullopt;
+  if (!a || !b || Stat(*a, "players") == 0 || Stat(*b, "players") == 0) return std::nullopt;
   return std::fabs(Stat(*a, "p50") - Stat(*b, "p50"));
 }
 
 std::string SingleTable(const ReportRun& run) {
   std::ostringstream out;
   out << "<div class=\"scroll\"><table id=\"figures\"><thead><tr><th>Figure</th><th>Players</th><th>Mean</th>"
-         "<th>p10</th><th>Median</th><th>p90</th><th>What it counts</th></tr></thead><tbody>\n";
+         "<th>p10</th><th>Median</th><th>p90</th></tr></thead><tbody>\n";
   std::string family, groupRow;
   for (const std::string& name : FigureNames({run})) {
     const ordered_json* f = Figure(run.figures, name);
-    const std::string what = MeaningCells(name, family, 7, groupRow);
-    out << groupRow << "<tr data-figure=\"" << Esc(name) << "\"><td>" << Esc(name) << "</td>" << PlayersCell(f)
-        << ValueCell(f, "mean") << ValueCell(f, "p10") << ValueCell(f, "p50") << ValueCell(f, "p90") << what
+    const std::string first = NameCell(name, family, 6, groupRow);
+    out << groupRow << "<tr data-figure=\"" << Esc(name) << "\">" << first << PlayersCell(f)
+        << ValueCell(f, "mean") << ValueCell(f, "p10") << ValueCell(f, "p50") << ValueCell(f, "p90")
         << "</tr>\n";
   }
   out << "</tbody></table></div>\n";
@@ -143,10 +145,10 @@ std::string CompareTable(const ReportRun& a, const ReportRun& b) {
   std::ostringstream out;
   out << "<div class=\"scroll\"><table id=\"figures\"><thead><tr><th>Figure</th><th>A median</th>"
          "<th>A players</th><th>B median</th><th>B players</th><th>B &minus; A</th>"
-         "<th>Moves between seeds</th><th>What it counts</th></tr></thead><tbody>\n";
+         "<th>Moves between seeds</th></tr></thead><tbody>\n";
   std::string family, groupRow;
   for (const std::string& name : FigureNames({a, b})) {
-    const std::string what = MeaningCells(name, family, 8, groupRow);
+    const std::string first = NameCell(name, family, 7, groupRow);
     const ordered_json* fa = Figure(a.figures, name);
     const ordered_json* fb = Figure(b.figures, name);
     const bool both = fa && fb && Stat(*fa, "players") > 0 && Stat(*fb, "players") > 0;
@@ -154,8 +156,11 @@ std::string CompareTable(const ReportRun& a, const ReportRun& b) {
     for (const ReportRun* run : {&a, &b})
       if (auto m = SeedMove(*run, name)) move = std::max(move.value_or(0.0), *m);
     const double diff = both ? Stat(*fb, "p50") - Stat(*fa, "p50") : 0;
-    const char* verdict = !both || !move ? "" : WithinChance(diff, *move) ? "chance" : "moved";
-    out << groupRow << "<tr data-figure=\"" << Esc(name) << "\" class=\"" << verdict << "\"><td>" << Esc(name) << "</td>";
+    const char* verdict = !both || !move              ? ""
+                          : diff == 0                 ? "same"
+                          : WithinChance(diff, *move) ? "chance"
+                                                      : "moved";
+    out << groupRow << "<tr data-figure=\"" << Esc(name) << "\" class=\"" << verdict << "\">" << first;
     out << ValueCell(fa, "p50", "A") << PlayersCell(fa) << ValueCell(fb, "p50", "B") << PlayersCell(fb);
     if (both)
       out << "<td class=\"diff\" data-value=\"" << FormatNumber(diff) << "\">" << (diff > 0 ? "+" : "")
@@ -164,10 +169,10 @@ std::string CompareTable(const ReportRun& a, const ReportRun& b) {
       out << "<td class=\"diff\">&mdash;</td>";
     if (move)
       out << "<td data-stat=\"seed-move\" data-value=\"" << FormatNumber(*move) << "\">" << ShownValue(*move)
-          << (both ? (std::string(verdict) == "chance" ? " (within chance)" : "") : "") << "</td>";
+          << (std::string(verdict) == "chance" ? " (within chance)" : "") << "</td>";
     else
       out << "<td>&mdash;</td>";
-    out << what << "</tr>\n";
+    out << "</tr>\n";
   }
   out << "</tbody></table></div>\n";
   return out.str();
@@ -182,21 +187,24 @@ SeriesStyle StyleOf(const ReportRun& run, size_t index) {
 
 std::string BalanceCharts(const std::vector<ReportRun>& runs) {
   std::string html;
-  for (const auto& [key, name] : {std::pair<const char*, const char*>{"usd", "Cash balance"},
-                                  {"amazon", "Gift-card balance"}}) {
+  for (const auto& [key, name] :
+       {std::pair<const char*, const char*>{"usd", "Cash balance"}, {"amazon", "Gift-card balance"}}) {
     std::vector<BandSeries> series;
     for (size_t i = 0; i < runs.size(); ++i) {
       BandSeries s{StyleOf(runs[i], i), {}};
       for (const auto& minute : runs[i].figures["balance_by_minute"]) {
         const auto& stats = minute[key];
-        s.points.push_back({minute.value("minute", 0.0), Stat(stats, "p10"), Stat(stats, "p50"), Stat(stats, "p90")});
+        s.points.push_back(
+            {minute.value("minute", 0.0), Stat(stats, "p10"), Stat(stats, "p50"), Stat(stats, "p90")});
       }
       series.push_back(std::move(s));
     }
-    html += "<figure>" + BandChart(series, "minutes of play (all days together)", std::string(name) + " (US$)", "$");
-    html += Caption(std::string(name) +
-                    " against minutes of play: the line is the median player, the shaded band holds the middle "
-                    "80 % of players (10th to 90th percentile). Redemptions lower the balance.");
+    html += "<figure>" +
+            BandChart(series, "minutes of play (all days together)", std::string(name) + " (US$)", "$");
+    html += Caption(
+        std::string(name) +
+        " against minutes of play: the line is the median player, the shaded band holds the middle "
+        "80 % of players (10th to 90th percentile). Redemptions lower the balance.");
   }
   return html;
 }
@@ -236,28 +244,43 @@ std::string MeanNote(const ordered_json* f, int) {
   return f ? "mean " + ShownValue(Stat(*f, "mean")) + "/h" : "";
 }
 
-bool AnyValue(const std::vector<RangeRow>& rows) {
-  for (const RangeRow& row : rows)
-    for (const auto& v : row.values)
-      if (v) return true;
-  return false;
+bool HasValue(const RangeRow& row) {
+  return std::any_of(row.values.begin(), row.values.end(), [](const auto& v) { return v.has_value(); });
 }
+
+bool AnyValue(const std::vector<RangeRow>& rows) { return std::any_of(rows.begin(), rows.end(), HasValue); }
 
 std::string ItemChart(const std::vector<ReportRun>& runs) {
   std::vector<SeriesStyle> styles;
   for (size_t i = 0; i < runs.size(); ++i) styles.push_back(StyleOf(runs[i], i));
+  const auto reach = RowsOf(runs, "reach_minutes:", "", "p50", PlayersNote);
+  const auto paid = RowsOf(runs, "paid_minutes:", "", "p50", PlayersNote);
+  // Items no player covered are named below the chart, not drawn as empty rows.
   std::vector<RangeRow> rows;
-  const auto reach = RowsOf(runs, "reach_minutes:", " covered", "p50", PlayersNote);
-  const auto paid = RowsOf(runs, "paid_minutes:", " paid", "p50", PlayersNote);
+  std::string never;
   for (size_t i = 0; i < reach.size(); ++i) {
+    if (!HasValue(reach[i])) {
+      never += (never.empty() ? "" : ", ") + Esc(reach[i].category);
+      continue;
+    }
     rows.push_back(reach[i]);
-    if (i < paid.size()) rows.push_back(paid[i]);
+    rows.back().category += " covered";
+    if (i < paid.size()) {
+      rows.push_back(paid[i]);
+      rows.back().category += " paid";
+    }
   }
-  if (!AnyValue(rows)) return "<p class=\"note\">No player's balance covered an item in this run.</p>\n";
+  const std::string neverNote = never.empty()
+                                    ? ""
+                                    : "<p class=\"note\">Covered by no player in this run: " + never +
+                                          ".</p>\n";
+  if (rows.empty()) return "<p class=\"note\">No player's balance covered an item in this run.</p>\n";
   return "<figure>" + RangeChart(styles, rows, "minutes of play") +
-         Caption("When each item's price was first covered by the balance, and when it was paid out: the dot "
-                 "is the median of the players who got there, the bar their 10th to 90th percentile; the "
-                 "note says how many players got there.");
+         Caption(
+             "When each item's price was first covered by the balance, and when it was paid out: the dot "
+             "is the median of the players who got there, the bar their 10th to 90th percentile; the "
+             "note says how many players got there.") +
+         neverNote;
 }
 
 std::string RuleChart(const std::vector<ReportRun>& runs) {
@@ -266,8 +289,9 @@ std::string RuleChart(const std::vector<ReportRun>& runs) {
   const auto rows = RowsOf(runs, "rewards_per_hour:", "", "mean", MeanNote);
   if (!AnyValue(rows)) return "<p class=\"note\">No receipt was credited in this run.</p>\n";
   return "<figure>" + RangeChart(styles, rows, "receipts credited per hour of play") +
-         Caption("Which rule pays how often: receipts credited per hour of play for each reward event; the dot "
-                 "is the mean across players, the bar the 10th to 90th percentile.");
+         Caption(
+             "Which rule pays how often: receipts credited per hour of play for each reward event; the dot "
+             "is the mean across players, the bar the 10th to 90th percentile.");
 }
 
 std::string RunLine(const ReportRun& run) {
@@ -275,9 +299,9 @@ std::string RunLine(const ReportRun& run) {
   std::ostringstream out;
   out << "<p class=\"run\">" << (run.label.empty() ? "" : "<b>" + Esc(run.label) + "</b>: ")
       << Esc(r.value("config", std::string())) << " (" << r.value("config_bytes", 0) << " bytes, hash "
-      << Esc(r.value("config_hash", std::string())) << "); " << run.figures.value("players", 0) << " players ("
-      << run.figures.value("players_failed", 0) << " failed), " << r.value("minutes", 0.0) << " minutes over "
-      << r.value("days", 0) << " day(s), seed " << r.value("seed", 0)
+      << Esc(r.value("config_hash", std::string())) << "); " << run.figures.value("players", 0)
+      << " players (" << run.figures.value("players_failed", 0) << " failed), " << r.value("minutes", 0.0)
+      << " minutes over " << r.value("days", 0) << " day(s), seed " << r.value("seed", 0)
       << (run.nextSeed ? " and the next seed for chance" : "") << "</p>\n";
   return out.str();
 }
@@ -298,20 +322,24 @@ std::string ReportHtml(const std::vector<ReportRun>& runs) {
   std::ostringstream out;
   out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
-         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+         "'unsafe-inline'\">\n"
          "<title>Economy simulation</title><style>"
       << kStyle << "</style></head><body>\n<h1>Economy simulation"
       << (compare ? ": two documents compared" : "") << "</h1>\n";
   for (const ReportRun& run : runs) out << RunLine(run);
   if (compare) {
-    out << "<p class=\"note\">Both documents were played by the same simulated players with the same habits and "
-           "seed. <b>B &minus; A</b> is the difference of the medians; <b>Moves between seeds</b> is how far a "
+    out << "<p class=\"note\">Both documents were played by the same simulated players with the same habits "
+           "and "
+           "seed. <b>B &minus; A</b> is the difference of the medians; <b>Moves between seeds</b> is how far "
+           "a "
            "median moved when the same document was played with the next seed (the larger of A's and B's). A "
            "difference no larger than that is marked <i>within chance</i>: it may not come from the "
            "documents.</p>\n";
     out << "<h2>Figures</h2>\n" << CompareTable(runs[0], runs[1]);
   } else if (!runs.empty()) {
-    out << "<h2>Figures</h2>\n<p class=\"note\">Across players: the mean, the 10th percentile, the median and "
+    out << "<h2>Figures</h2>\n<p class=\"note\">Across players: the mean, the 10th percentile, the median "
+           "and "
            "the 90th percentile; <b>Players</b> is how many players the figure applies to.</p>\n"
         << SingleTable(runs[0]);
   }

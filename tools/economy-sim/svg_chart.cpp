@@ -44,8 +44,8 @@ class Svg {
          << "\" role=\"img\" xmlns=\"http://www.w3.org/2000/svg\">\n";
   }
   void Line(double x0, double y0, double x1, double y1, const char* color, double width) {
-    _out << "<line x1=\"" << Num(x0) << "\" y1=\"" << Num(y0) << "\" x2=\"" << Num(x1) << "\" y2=\"" << Num(y1)
-         << "\" stroke=\"" << color << "\" stroke-width=\"" << Num(width) << "\"/>\n";
+    _out << "<line x1=\"" << Num(x0) << "\" y1=\"" << Num(y0) << "\" x2=\"" << Num(x1) << "\" y2=\""
+         << Num(y1) << "\" stroke=\"" << color << "\" stroke-width=\"" << Num(width) << "\"/>\n";
   }
   void Text(double x, double y, const std::string& text, const char* anchor, int size = 13,
             const char* extra = "") {
@@ -54,7 +54,8 @@ class Svg {
   }
   void Rect(double x, double y, double w, double h, const std::string& color, double opacity) {
     _out << "<rect x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" width=\"" << Num(std::max(w, 0.0))
-         << "\" height=\"" << Num(h) << "\" fill=\"" << color << "\" fill-opacity=\"" << Num(opacity) << "\"/>\n";
+         << "\" height=\"" << Num(h) << "\" fill=\"" << color << "\" fill-opacity=\"" << Num(opacity)
+         << "\"/>\n";
   }
   void Circle(double x, double y, double r, const std::string& color) {
     _out << "<circle cx=\"" << Num(x) << "\" cy=\"" << Num(y) << "\" r=\"" << Num(r) << "\" fill=\"" << color
@@ -142,9 +143,12 @@ std::string BandChart(const std::vector<BandSeries>& series, const std::string& 
     styles.push_back(s.style);
     if (s.points.empty()) continue;
     std::string band, median;
-    for (const BandPoint& p : s.points) band += (band.empty() ? "M" : " L") + Num(X(p.x)) + "," + Num(Y(p.hi));
-    for (auto it = s.points.rbegin(); it != s.points.rend(); ++it) band += " L" + Num(X(it->x)) + "," + Num(Y(it->lo));
-    for (const BandPoint& p : s.points) median += (median.empty() ? "M" : " L") + Num(X(p.x)) + "," + Num(Y(p.mid));
+    for (const BandPoint& p : s.points)
+      band += (band.empty() ? "M" : " L") + Num(X(p.x)) + "," + Num(Y(p.hi));
+    for (auto it = s.points.rbegin(); it != s.points.rend(); ++it)
+      band += " L" + Num(X(it->x)) + "," + Num(Y(it->lo));
+    for (const BandPoint& p : s.points)
+      median += (median.empty() ? "M" : " L") + Num(X(p.x)) + "," + Num(Y(p.mid));
     svg.Path(band + " Z", s.style.color, 0.18, "none", 0);
     svg.Path(median, "none", 0, s.style.color, 2.5);
   }
@@ -180,8 +184,7 @@ std::string RangeChart(const std::vector<SeriesStyle>& styles, const std::vector
         svg.Rect(X(v.lo), top, X(v.hi) - X(v.lo), kBar, styles[i].color, 0.35);
         svg.Circle(X(v.mid), top + kBar / 2, 5, styles[i].color);
       }
-      if (i < row.notes.size())
-        svg.Text(x1 + 6, top + kBar - 2, row.notes[i], "start", 12);
+      if (i < row.notes.size()) svg.Text(x1 + 6, top + kBar - 2, row.notes[i], "start", 12);
     }
     y += rowHeight;
   }

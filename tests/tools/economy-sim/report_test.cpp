@@ -46,10 +46,11 @@ std::string Chromium() {
 std::string DomInBrowser(const std::string& page, const std::string& profile) {
   const std::string browser = Chromium();
   if (browser.empty()) return "";
-  std::string command = "'" + browser +
-                        "' --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking "
-                        "--disable-component-update --disable-sync --user-data-dir='" +
-                        profile + "'";
+  std::string command =
+      "'" + browser +
+      "' --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking "
+      "--disable-component-update --disable-sync --user-data-dir='" +
+      profile + "'";
   if (geteuid() == 0) command += " --no-sandbox";  // the browser refuses to start as root otherwise
   command += " --dump-dom 'file://" + page + "' 2>/dev/null";
   std::string dom;
@@ -81,7 +82,8 @@ std::map<std::string, std::map<std::string, std::string>> Csv(const std::string&
 }
 
 // The median cells of the comparison table: run -> figure -> (value, shown text).
-std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> Medians(const std::string& dom) {
+std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> Medians(
+    const std::string& dom) {
   std::map<std::string, std::map<std::string, std::pair<std::string, std::string>>> cells;
   const std::regex row(R"re(<tr data-figure="([^"]+)"[^>]*>(.*?)</tr>)re");
   const std::regex cell(R"re(<td data-run="([AB])" data-stat="p50" data-value="([^"]+)">([^<]*)</td>)re");
@@ -121,7 +123,8 @@ TEST_F(ReportTest, TwoDocumentsComparedOpenInTheBrowserWithTheFiguresOfTheirCsv)
   ASSERT_NE(Chromium(), "") << "no chromium on PATH (scripts/setup.sh installs it) and no CHROMIUM set";
   const economysim::SimOptions options = Options();
   std::ostringstream out, err;
-  ASSERT_EQ(economysim::CompareDocuments(Document("a.json", false), Document("b.json", true), options, out, err), 0)
+  ASSERT_EQ(
+      economysim::CompareDocuments(Document("a.json", false), Document("b.json", true), options, out, err), 0)
       << err.str();
   for (const char* run : {"A", "A-seed2", "B", "B-seed2"})
     EXPECT_TRUE(fs::exists(options.outDir + "/" + run + "/figures.csv")) << run;
@@ -147,7 +150,8 @@ TEST_F(ReportTest, TwoDocumentsComparedOpenInTheBrowserWithTheFiguresOfTheirCsv)
       const auto it = medians.at(run).find(figure);
       ASSERT_NE(it, medians.at(run).end()) << run << " " << figure;
       EXPECT_EQ(it->second.first, columns.at("p50")) << run << " " << figure;
-      EXPECT_EQ(it->second.second, economysim::ShownValue(std::stod(columns.at("p50")))) << run << " " << figure;
+      EXPECT_EQ(it->second.second, economysim::ShownValue(std::stod(columns.at("p50"))))
+          << run << " " << figure;
       ++shown;
     }
     EXPECT_GT(shown, 10) << run;
@@ -166,11 +170,12 @@ void WriteRun(const std::string& folder, const std::string& config, int seed, do
   json figures = json::object();
   for (const auto& [name, p50] : medians)
     figures[name] = {{"players", 10}, {"mean", p50}, {"p10", p50 - 1}, {"p50", p50}, {"p90", p50 + 1}};
-  const json doc = {{"run", {{"config", config}, {"players", 10}, {"minutes", minutes}, {"days", 1}, {"seed", seed}}},
-                    {"players", 10},
-                    {"players_failed", 0},
-                    {"figures", figures},
-                    {"balance_by_minute", json::array()}};
+  const json doc = {
+      {"run", {{"config", config}, {"players", 10}, {"minutes", minutes}, {"days", 1}, {"seed", seed}}},
+      {"players", 10},
+      {"players_failed", 0},
+      {"figures", figures},
+      {"balance_by_minute", json::array()}};
   std::ofstream(folder + "/figures.json") << doc.dump();
 }
 
