@@ -184,12 +184,14 @@ bool PostgresStore::CanWrite() {
 }
 
 SubmissionStore::InsertResult PostgresStore::Insert(const Submission& s, int perDevice,
-                                                    Clock::time_point commitBy) {
-  bool stored = false;
+                                                    Clock::time_point commitBy, Submission* stored) {
+  bool inserted = false;
   bool late = false;
+  std::optional<Submission> first;
   Result failure;
   auto outcome = Transaction(*_pool, [&](PostgresPool::Lease& lease) {
-    stored = late = false;
+    inserted = late = false;
+    first.reset();
     // The upsert locks the device's row until COMMIT: a second instance's insert for the same device
     // waits here, then counts with this one's row in view (each statement sees the latest commits).
     auto locked = lease.Run(
@@ -199,6 +201,22 @@ SubmissionStore::InsertResult PostgresStore::Insert(const Submission& s, int per
     if (!locked.ok) {
       failure = locked;
       return false;
+    }
+    auto same = lease.Run(
+        "SELECT review_id, created FROM submissions WHERE device_id = $1 AND game_id = $2"
+        " AND item_name = $3 AND item_currency = $4 AND item_value = $5::float8 AND amount = $6::float8"
+        " AND email = $7 AND account = $8 AND achievement = $9 ORDER BY id LIMIT 1",
+        {s.deviceId, s.gameId, s.itemName, s.itemCurrency, Number(s.itemValue), Number(s.amount), s.email,
+         s.account, s.achievement});
+    if (!same.ok) {
+      failure = same;
+      return false;
+    }
+    if (!same.rows.empty()) {
+      first.emplace();
+      first->reviewId = same.Text(0, 0);
+      first->createdSeconds = IntOf(same, 0, 1);
+      return true;
     }
     auto insert = lease.Run(
         "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value, "
@@ -215,13 +233,18 @@ SubmissionStore::InsertResult PostgresStore::Insert(const Submission& s, int per
       failure = insert;
       return false;
     }
-    stored = insert.changed == 1;
+    inserted = insert.changed == 1;
     late = Clock::now() > commitBy;
     return !late;
   });
   if (!outcome) return InsertResult::Busy;
   switch (*outcome) {
-    case PostgresPool::Outcome::Committed: return stored ? InsertResult::Stored : InsertResult::LimitReached;
+    case PostgresPool::Outcome::Committed:
+      if (first) {
+        if (stored) *stored = *first;
+        return InsertResult::Repeated;
+      }
+      return inserted ? InsertResult::Stored : InsertResult::LimitReached;
     case PostgresPool::Outcome::RolledBack:
       if (late) {
         platform::Log::Error("submissions: a submission from " + s.deviceId +

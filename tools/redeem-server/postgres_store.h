@@ -33,7 +33,8 @@ class PostgresStore : public SubmissionStore {
   std::optional<std::string> Document() override;
 
  protected:
-  InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy) override;
+  InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy,
+                      Submission* stored) override;
 
  private:
   std::unique_ptr<PostgresPool> _pool;

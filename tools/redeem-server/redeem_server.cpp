@@ -373,17 +373,19 @@ std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Res
   if (s.deviceId.empty()) return refuse("no device id");
   if (s.email.empty() && s.account.empty()) return refuse("no account");
   if (!(s.itemValue > 0) || s.amount + 1e-4 < s.itemValue) return refuse("balance too low");
-  if (s.itemName != "AllAmount" && !ItemExists(*_parsedDocument, s.itemCurrency, s.itemName, s.itemValue))
-    return refuse("unknown item");
+  // An item the document no longer offers takes no new row (a limit of 0), but a repeat of one
+  // stored while it was offered still gets its first answer: the store looks for the repeat first.
+  const bool offered = s.itemName == "AllAmount" ||
+                       ItemExists(*_parsedDocument, s.itemCurrency, s.itemName, s.itemValue);
   s.createdSeconds = NowMillis() / 1000;
   auto result = SubmissionStore::InsertResult::DuplicateReview;
   for (int attempt = 0;
        attempt < kReviewIdAttempts && result == SubmissionStore::InsertResult::DuplicateReview; ++attempt) {
     s.reviewId = NewReviewId();
-    result = _db->InsertWithinLimit(s, _options.submissionsPerDevice, commitBy);
+    result = _db->InsertWithinLimit(s, offered ? _options.submissionsPerDevice : 0, commitBy, &s);
   }
   switch (result) {
-    case SubmissionStore::InsertResult::LimitReached: return refuse("limit");
+    case SubmissionStore::InsertResult::LimitReached: return refuse(offered ? "limit" : "unknown item");
     case SubmissionStore::InsertResult::Busy:
       // Nothing was stored; the client's own retry (or the player's) may send it again.
       res.set_header("Retry-After", std::to_string(kRetryAfterSeconds));
@@ -394,12 +396,14 @@ std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Res
       platform::Log::Error("redeem-server: a submission from " + s.deviceId + " could not be stored");
       BadRequest(res, 500, "cannot store the submission");
       return "error";
+    case SubmissionStore::InsertResult::Repeated:
     case SubmissionStore::InsertResult::Stored: break;
   }
-  _metrics->AddAccepted(s.itemCurrency, s.itemValue);
+  const bool repeated = result == SubmissionStore::InsertResult::Repeated;
+  if (!repeated) _metrics->AddAccepted(s.itemCurrency, s.itemValue);
   json answer = {{"isSuccess", true}, {"data", {{"reviewId", s.reviewId}, {"timestamp", s.createdSeconds}}}};
   Reply(res, answer.dump());
-  return "accepted";
+  return repeated ? "repeated" : "accepted";
 }
 
 int64_t RedeemServer::NowMillis() const { return _options.nowMillis ? _options.nowMillis() : SystemMillis(); }

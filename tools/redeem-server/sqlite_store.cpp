@@ -202,7 +202,7 @@ bool SqliteStore::CanWrite() {
 }
 
 SubmissionStore::InsertResult SqliteStore::Insert(const Submission& s, int perDevice,
-                                                  Clock::time_point commitBy) {
+                                                  Clock::time_point commitBy, Submission* stored) {
   std::unique_lock lock(_mutex, _timeouts.connectionWait);
   if (!lock) {
     platform::Log::Error("submissions: the store was not free within " +
@@ -213,6 +213,22 @@ SubmissionStore::InsertResult SqliteStore::Insert(const Submission& s, int perDe
   // here instead of counting rows that are about to change.
   if (!Exec("BEGIN IMMEDIATE"))
     return sqlite3_errcode(_db) == SQLITE_BUSY ? InsertResult::Busy : InsertResult::Failed;
+  Statement same(_db,
+                 "SELECT review_id, created FROM submissions WHERE device_id = ?1 AND game_id = ?2"
+                 " AND item_name = ?3 AND item_currency = ?4 AND item_value = ?5 AND amount = ?6"
+                 " AND email = ?7 AND account = ?8 AND achievement = ?9 ORDER BY id LIMIT 1");
+  same.Text(1, s.deviceId).Text(2, s.gameId).Text(3, s.itemName).Text(4, s.itemCurrency);
+  same.Real(5, s.itemValue).Real(6, s.amount).Text(7, s.email).Text(8, s.account).Text(9, s.achievement);
+  const int found = same.Step();
+  if (found != SQLITE_DONE) {
+    if (found == SQLITE_ROW && stored) {
+      stored->reviewId = same.ColumnText(0);
+      stored->createdSeconds = same.ColumnInt(1);
+    }
+    Exec("ROLLBACK");
+    if (found == SQLITE_ROW) return InsertResult::Repeated;
+    return (found & 0xff) == SQLITE_BUSY ? InsertResult::Busy : InsertResult::Failed;
+  }
   Statement insert(
       _db,
       "INSERT INTO submissions (review_id, game_id, device_id, item_name, item_currency, item_value,"
@@ -227,7 +243,7 @@ SubmissionStore::InsertResult SqliteStore::Insert(const Submission& s, int perDe
   insert.Real(6, s.itemValue).Real(7, s.amount).Text(8, s.email).Text(9, s.account).Text(10, s.achievement);
   insert.Int(11, s.createdSeconds).Int(12, perDevice);
   int rc = insert.Step();
-  bool stored = rc == SQLITE_DONE && sqlite3_changes(_db) == 1;
+  bool inserted = rc == SQLITE_DONE && sqlite3_changes(_db) == 1;
   bool duplicate = sqlite3_extended_errcode(_db) == SQLITE_CONSTRAINT_UNIQUE;
   if (rc == SQLITE_DONE && Clock::now() > commitBy) {
     platform::Log::Error("submissions: a submission from " + s.deviceId +
@@ -239,7 +255,7 @@ SubmissionStore::InsertResult SqliteStore::Insert(const Submission& s, int perDe
     Exec("ROLLBACK");
     return duplicate ? InsertResult::DuplicateReview : InsertResult::Failed;
   }
-  return stored ? InsertResult::Stored : InsertResult::LimitReached;
+  return inserted ? InsertResult::Stored : InsertResult::LimitReached;
 }
 
 int SqliteStore::CountForDevice(const std::string& deviceId) {

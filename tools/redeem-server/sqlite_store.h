@@ -31,7 +31,8 @@ class SqliteStore : public SubmissionStore {
   std::optional<std::string> Document() override;
 
  protected:
-  InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy) override;
+  InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy,
+                      Submission* stored) override;
 
  private:
   bool Exec(const char* sql);

@@ -20,7 +20,8 @@ class SubmissionStore {
   using Clock = std::chrono::steady_clock;
   // Busy: nothing was stored because the store could not take it in time (no free connection, a
   // lock or statement time-out, or the request's deadline passed before the commit).
-  enum class InsertResult { Stored, LimitReached, DuplicateReview, Busy, Failed };
+  // Repeated: the device's very same submission is stored already; nothing new was stored.
+  enum class InsertResult { Stored, Repeated, LimitReached, DuplicateReview, Busy, Failed };
   enum class DecideResult { Done, NotFound, NotPending, Failed };
 
   virtual ~SubmissionStore() = default;
@@ -40,9 +41,13 @@ class SubmissionStore {
   // are one transaction that holds the device's lock, so the limit holds for any number of threads
   // and processes. A review id that is taken already is refused (DuplicateReview). Nothing is
   // committed after `commitBy`: a client told its submission failed never finds it stored.
+  // A client that got no answer sends the very same submission again: when the device has a row
+  // with the same fields already, nothing is stored (Repeated, whatever the limit) and `stored`, when
+  // given, gets that row's review id and time.
   InsertResult InsertWithinLimit(const Submission& submission, int perDevice,
-                                 Clock::time_point commitBy = Clock::time_point::max()) {
-    return Insert(submission, perDevice, commitBy);
+                                 Clock::time_point commitBy = Clock::time_point::max(),
+                                 Submission* stored = nullptr) {
+    return Insert(submission, perDevice, commitBy, stored);
   }
   // -1 when the store cannot answer.
   virtual int CountForDevice(const std::string& deviceId) = 0;
@@ -70,7 +75,8 @@ class SubmissionStore {
   virtual std::optional<std::string> Document() = 0;
 
  protected:
-  virtual InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy) = 0;
+  virtual InsertResult Insert(const Submission& submission, int perDevice, Clock::time_point commitBy,
+                              Submission* stored) = 0;
 };
 
 }  // namespace redeemserver

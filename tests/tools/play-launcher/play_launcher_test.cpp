@@ -97,14 +97,21 @@ TEST_F(PlayLauncherTest, AcceptedRedemptionsStayInTheDataFolderAcrossRuns) {
                                         "150",
                                         "--device-id",
                                         "launcher-device"};
+  // The same submission twice: the second run's server answers it from the first one's record.
+  std::string reviewIds[2];
   for (int round = 0; round < 2; ++round) {
     LauncherRun run(LauncherArgs(MC_REDEEM_CLI), submit, XdgEnv(), Out("run.txt"));
     ASSERT_EQ(run.Wait(30), 0) << run.Output();
-    EXPECT_NE(run.Output().find("\"isSuccess\":true"), std::string::npos) << run.Output();
+    const std::string output = run.Output();
+    EXPECT_NE(output.find("\"isSuccess\":true"), std::string::npos) << output;
+    const size_t id = output.find("\"reviewId\":\"");
+    ASSERT_NE(id, std::string::npos) << output;
+    reviewIds[round] = output.substr(id, output.find('"', id + 12) - id);
   }
+  EXPECT_EQ(reviewIds[1], reviewIds[0]) << "the second server kept the first one's record";
   auto db = redeemserver::SubmissionStore::Open(XdgFile(LocalRedeemServer::kDatabase),
                                                 redeemserver::SubmissionStore::Access::ReadOnly);
-  EXPECT_EQ(db->CountForDevice("launcher-device"), 2) << "the second server kept the first one's record";
+  EXPECT_EQ(db->CountForDevice("launcher-device"), 1);
 }
 
 TEST_F(PlayLauncherTest, TheServerEndsWithTheGameHoweverTheGameEnds) {

@@ -28,7 +28,9 @@ Submission Make(const std::string& device, const std::string& reviewId, int64_t 
   s.amount = 12.5;
   s.email = device + "@example.com";
   s.account = "pp-" + device;
-  s.achievement = R"({"JEX_active_day":"7"})";
+  // Each submission of a client carries a record that differs from its earlier ones; the same
+  // record twice is a repeat (repeated_submission_test.cpp).
+  s.achievement = R"({"JEX_active_day":"7","JEX_open_times":")" + reviewId + R"("})";
   s.createdSeconds = created;
   return s;
 }
