@@ -90,17 +90,18 @@ TEST_F(ScreenLanguageTest, APickInTheSettingsListChangesTheLanguageOfEveryScreen
   StartGame();
   platform::Dropdown* dropdown = OpenLanguageList();
   ASSERT_TRUE(dropdown->IsExpanded());
-  ASSERT_EQ(dropdown->options.size(), 18u);
-  for (int value = 0; value < 18; ++value)
-    EXPECT_EQ(dropdown->options[value], ToolUtil::LanguageNames::Caption(static_cast<LanguageType>(value)));
+  const auto& listed = ToolUtil::LanguageNames::Listed();
+  ASSERT_EQ(dropdown->options.size(), listed.size());
+  for (size_t i = 0; i < listed.size(); ++i)
+    EXPECT_EQ(dropdown->options[i], ToolUtil::LanguageNames::Caption(listed[i]));
   EXPECT_EQ(dropdown->Value(), 0);
   EXPECT_EQ(Title(screen.setView), "Settings");
 
-  const platform::Vec2 japanese = OptionOnScreen(*dropdown, static_cast<int>(LanguageType::JP));
+  const platform::Vec2 japanese = OptionOnScreen(*dropdown, 2);
   backend->PressScreen(japanese.x, japanese.y);
 
   EXPECT_FALSE(dropdown->IsExpanded());
-  EXPECT_EQ(dropdown->Value(), static_cast<int>(LanguageType::JP));
+  EXPECT_EQ(dropdown->SelectedText(), "日本語");
   EXPECT_EQ(LanguageManager::Instance()->LanguageKey, LanguageType::JP);
   EXPECT_EQ(platform::Prefs().GetInt(LanguageManager::kLanguagePrefKey), 3);
   EXPECT_EQ(Title(screen.setView), "設定");
@@ -129,7 +130,7 @@ TEST_F(ScreenLanguageTest, TheOpenLanguageListFitsTheScreenAndEachOptionCanBePic
     }
   }
   // The last option, at the very bottom, is picked like any other.
-  const platform::Vec2 last = OptionOnScreen(*dropdown, 17);
+  const platform::Vec2 last = OptionOnScreen(*dropdown, static_cast<int>(dropdown->options.size()) - 1);
   backend->PressScreen(last.x, last.y);
   EXPECT_EQ(LanguageManager::Instance()->LanguageKey, LanguageType::Kr);
 }

@@ -13,6 +13,7 @@
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
 #include "util/localization/language_tool.h"
+#include "util/localization/rtl_mirror.h"
 
 using platform::Node;
 using namespace screens;
@@ -69,6 +70,8 @@ CashOutScreens CashOutScreens::Build() {
   Node* root = Node::Create("CashOutCanvas");
   root->AddComponent<platform::Canvas>();
   root->sortingOrder = kCanvasOrder;
+  // Every screen of the module, the strip and the entries beside it, mirrored together in Arabic.
+  root->AddComponent<Velnora::ToolUtil::RtlMirror>();
   root->AddComponent<Velnora::CashOutInstance>();
   screens.root = root;
   // In drawing order: the strip, the flying cash, the phone prize (its entry beside the strip and its

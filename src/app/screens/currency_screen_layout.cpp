@@ -55,10 +55,7 @@ Node* Form(const char* name, Node* parent, const char* titleKey, platform::Vec2 
   DimLayer(form);
   viewbox = Node::Create("viewbox", form);
   Picture("panel", viewbox, "panel", {0, 0}, size)->GetComponent<platform::Image>()->raycastTarget = true;
-  Picture("header", viewbox, "panel_header", {0, size.y / 2 - 10}, {size.x * 0.8f, 96});
-  Label(Keyed("title", titleKey), viewbox, titleKey, {0, size.y / 2 - 6}, 30, Color::White(),
-        {size.x * 0.75f, 80})
-      ->wrap = false;
+  Ribbon(viewbox, titleKey, {0, size.y / 2 - 10}, size.x * 0.8f, 34);
   form->AddComponent<Velnora::ToolUtil::LanguageTool>();
   form->AddComponent<Velnora::CashOutFormCount>();
   form->SetActive(false);
@@ -111,8 +108,7 @@ Velnora::CurrencyTypeView* BuildList(Node* screen, const Kind& kind,
   Node* viewbox = Node::Create("viewbox", holder);
   const platform::Vec2 size{kPanelWidth, 1110};
   Picture("panel", viewbox, "panel", {0, -20}, size)->GetComponent<platform::Image>()->raycastTarget = true;
-  Picture("header", viewbox, "panel_header", {0, 525}, {size.x * 0.8f, 96});
-  Label(Keyed("title", kind.title), viewbox, kind.title, {0, 529}, 42, Color::White(), {size.x * 0.7f, 80});
+  Ribbon(viewbox, kind.title, {0, 525}, size.x * 0.8f, 42);
   Picture("balance_bg", viewbox, "card", {0, 415}, {560, 110});
   Label(Keyed("caption", "Balance"), viewbox, "Balance", {-170, 415}, 30, kSoftInk, {180, 50});
   balance = Label("MyCash", viewbox, "0", {70, 412}, 54, kind.amount, {340, 90});

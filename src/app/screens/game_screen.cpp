@@ -34,6 +34,7 @@
 #include "services/ads/banner_view.h"
 #include "util/localization/language_dropdown.h"
 #include "util/localization/language_tool.h"
+#include "util/localization/rtl_mirror.h"
 #include "util/tips/game_message_layout.h"
 #include "util/tips/game_message_util.h"
 
@@ -296,12 +297,15 @@ GameScreen GameScreen::Build() {
 
   Node* canvas = Node::Create("CanvasGame");
   canvas->AddComponent<platform::Canvas>();
+  // The panel and the popups read from right to left in Arabic; the board is not on a canvas and stays.
+  canvas->AddComponent<Velnora::ToolUtil::RtlMirror>();
   screen.canvas = canvas;
   // The popups and the game's toasts on a canvas above the cash-out module's, whose strip and
   // entries would otherwise cover a popup's title and close button. No cash-out form is open while
   // a popup is: each form dims the screen and pauses the game.
   Node* popups = Node::Create("CanvasUI");
   popups->AddComponent<platform::Canvas>();
+  popups->AddComponent<Velnora::ToolUtil::RtlMirror>();
   popups->sortingOrder = kPopupCanvasOrder;
   screen.popupCanvas = popups;
   // The game panel's texts follow the language like every popup's.

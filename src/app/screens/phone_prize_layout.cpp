@@ -137,9 +137,7 @@ void PiecePopup(Velnora::Iphone12Panel* panel, Node* parent) {
   Node* light = Picture("FlashLight", popup, "glow", {0, 120}, {520, 520});
   Node* card = Node::Create("Iphone12Trans", popup);
   Picture("panel", card, "panel", {0, 0}, {540, 600})->GetComponent<platform::Image>()->raycastTarget = true;
-  Picture("header", card, "panel_header", {0, 290}, {430, 96});
-  Label(Keyed("title", "Congratulations!"), card, "Congratulations!", {0, 294}, 36, Color::White(),
-        {420, 70});
+  Ribbon(card, "Congratulations!", {0, 290}, 430, 36);
   Picture("icon", card, "phone_piece", {0, 120}, {150, 150});
   panel->increaseText = Label("Increase", card, "", {0, 10}, 48, kCash, {300, 70});
   Label(Keyed("pieces", "Phone pieces"), card, "Phone pieces", {-60, -60}, 26, kInk, {260, 40});
@@ -185,9 +183,7 @@ Velnora::Iphone12Panel* BuildPhonePrize(CashOutScreens& screens, Node*& entryBut
   dim->AddComponent<platform::Image>()->color = Color{0.05f, 0.05f, 0.12f, 0.6f};
   Node* box = Node::Create("viewbox", screen);
   Picture("panel", box, "panel", {0, 0}, kPanel)->GetComponent<platform::Image>()->raycastTarget = true;
-  Picture("header", box, "panel_header", {0, kPanel.y / 2 - 10}, {kPanel.x * 0.8f, 96});
-  Label(Keyed("title", "Phone pieces"), box, "Phone pieces", {0, kPanel.y / 2 - 6}, 38, Color::White(),
-        {kPanel.x * 0.75f, 80});
+  Ribbon(box, "Phone pieces", {0, kPanel.y / 2 - 10}, kPanel.x * 0.8f, 38);
   screen->AddComponent<Velnora::ToolUtil::LanguageTool>();
   screen->AddComponent<Velnora::CashOutFormCount>();
   auto* panel = screen->AddComponent<Velnora::Iphone12Panel>();

@@ -66,10 +66,7 @@ Node* NoThanks(Node* parent, float y) {
 Node* ReceiptPanel(Node* screen, const Theme& theme, Velnora::RecvieView* view, int direct, int advert) {
   Node* panel = Node::Create(theme.name, screen);
   Picture("panel", panel, "panel", {0, 0}, kPanel)->GetComponent<platform::Image>()->raycastTarget = true;
-  Picture("header", panel, "panel_header", {0, kPanel.y / 2 - 10}, {kPanel.x * 0.8f, 96});
-  Label(Keyed("title", "Congratulations!"), panel, "Congratulations!", {0, kPanel.y / 2 - 6}, 38,
-        Color::White(), {kPanel.x * 0.75f, 80})
-      ->wrap = false;
+  Ribbon(panel, "Congratulations!", {0, kPanel.y / 2 - 10}, kPanel.x * 0.8f, 38);
   Picture("icon", panel, theme.icon, {0, 120}, {200, 200});
   view->_money.push_back(Amount(panel, {0, -40}, theme.amount, 84));
   view->_redeemBtn[direct] = Claim("ClaimBtn", panel, {0, -160}, false);
@@ -88,10 +85,7 @@ Node* ReceiptPanel(Node* screen, const Theme& theme, Velnora::RecvieView* view, 
 Node* SecondOffer(Node* screen, Velnora::RecvieView* view) {
   Node* panel = Node::Create("AllUI", screen);
   Picture("panel", panel, "panel", {0, 0}, kPanel)->GetComponent<platform::Image>()->raycastTarget = true;
-  Picture("header", panel, "panel_header", {0, kPanel.y / 2 - 10}, {kPanel.x * 0.8f, 96});
-  Label(Keyed("title", "Bonus Reward"), panel, "Bonus Reward", {0, kPanel.y / 2 - 6}, 38, Color::White(),
-        {kPanel.x * 0.75f, 80})
-      ->wrap = false;
+  Ribbon(panel, "Bonus Reward", {0, kPanel.y / 2 - 10}, kPanel.x * 0.8f, 38);
   const Theme themes[] = {{"cash", "cash", kCashGreen}, {"gift", "gift_card", kGold}};
   for (int i = 0; i < 2; ++i) {
     const float x = i == 0 ? -140.0f : 140.0f;

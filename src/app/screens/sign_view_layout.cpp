@@ -10,7 +10,6 @@
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
 #include "rewards/sign_view.h"
-#include "util/localization/language_mgr.h"
 
 using platform::Color;
 using platform::Node;
@@ -36,8 +35,10 @@ Node* Mark(Node* parent, platform::Vec2 at) {
 
 void DayButton(Velnora::SignView* view, Node* grid, int index, platform::Vec2 at, platform::Vec2 size) {
   Node* day = ButtonNode("Day" + std::to_string(index + 1), grid, "card", at, size, "", [] {});
-  const std::string title = Velnora::ToolUtil::LanguageMgr::Instance()->GetValueToKey("Day *", index + 1);
-  Label("title", day, title, {0, size.y / 2 - 28}, 26, kInk, {size.x - 10, 40});
+  // Keyed, so that the screen's LanguageTool writes it again whenever the language changes.
+  const std::string number = std::to_string(index + 1);
+  Label(Keyed("title", "Day *=" + number), day, "Day " + number, {0, size.y / 2 - 28}, 26, kInk,
+        {size.x - 10, 40});
   Picture("icon", day, index == 6 ? "chest" : "cash", {0, -6},
           {index == 6 ? 96.0f : 72.0f, index == 6 ? 96.0f : 72.0f});
   day->GetComponent<platform::Button>()->interactable = false;

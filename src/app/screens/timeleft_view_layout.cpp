@@ -28,10 +28,7 @@ Velnora::TimeleftView* BuildTimeleftView(Node* parent) {
   Node* all = Node::Create("all", screen);
   view->_all = all;
   Picture("panel", all, "panel", {0, 0}, kPanel)->GetComponent<platform::Image>()->raycastTarget = true;
-  Picture("header", all, "panel_header", {0, kPanel.y / 2 - 10}, {kPanel.x * 0.8f, 96});
-  Label(Keyed("title", "Time left"), all, "Time left", {0, kPanel.y / 2 - 6}, 40, Color::White(),
-        {kPanel.x * 0.75f, 80})
-      ->wrap = false;
+  Ribbon(all, "Time left", {0, kPanel.y / 2 - 10}, kPanel.x * 0.8f, 40);
   Picture("icon", all, "cash", {0, 190}, {170, 170});
   Picture("clock_bg", all, "card", {0, 40}, {460, 110});
   view->_nowTime = Label("NowTime", all, "00h00m00s", {0, 40}, 60, Color{0.85f, 0.3f, 0.2f, 1}, {440, 90});

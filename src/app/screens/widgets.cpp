@@ -54,6 +54,21 @@ platform::Node* ButtonNode(const std::string& name, platform::Node* parent, cons
   return node;
 }
 
+platform::Vec2 RibbonFace(float width) {
+  // The ribbon art keeps its ends (34 units of tail, a corner of 18) at every width, and its band is
+  // 56 units high, 6 above the picture's middle.
+  return {width - 2 * (34 + 18), 50};
+}
+
+platform::Text* Ribbon(platform::Node* parent, const std::string& titleKey, platform::Vec2 at, float width,
+                       int fontSize) {
+  Picture("header", parent, "panel_header", at, {width, 96});
+  platform::Text* title = Label(Keyed("title", titleKey), parent, titleKey, {at.x, at.y + 6}, fontSize,
+                                platform::Color::White(), RibbonFace(width));
+  title->wrap = false;  // one line that shrinks: a title in two small lines reads as two titles
+  return title;
+}
+
 platform::Node* DimLayer(platform::Node* parent, float alpha) {
   platform::Node* dim = platform::Node::Create("dim", parent);
   dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
@@ -68,9 +83,7 @@ platform::Node* Popup(const std::string& name, platform::Node* parent, const std
   platform::Node* viewbox = platform::Node::Create("viewbox", popup);
   Picture("panel", viewbox, "panel", {0, 0}, panelSize)->GetComponent<platform::Image>()->raycastTarget =
       true;
-  Picture("header", viewbox, "panel_header", {0, panelSize.y / 2 - 10}, {panelSize.x * 0.8f, 96});
-  Label(Keyed("title", titleKey), viewbox, titleKey, {0, panelSize.y / 2 - 6}, 40, platform::Color::White(),
-        {panelSize.x * 0.8f, 80});
+  Ribbon(viewbox, titleKey, {0, panelSize.y / 2 - 10}, panelSize.x * 0.8f, 40);
   popup->AddComponent<Velnora::ToolUtil::LanguageTool>();
   popup->SetActive(false);
   return popup;

@@ -30,6 +30,13 @@ platform::Text* Label(const std::string& name, platform::Node* parent, const std
 platform::Node* ButtonNode(const std::string& name, platform::Node* parent, const char* sprite,
                            platform::Vec2 position, platform::Vec2 size, const std::string& labelKey,
                            std::function<void()> onClick);
+// The ribbon across the top of a panel, centred at `at`, `width` wide, with the localized title on its
+// face: the title's box is the band between the ribbon's rounded ends, so a long translation shrinks
+// instead of running onto the tails or under a close button beside them.
+platform::Text* Ribbon(platform::Node* parent, const std::string& titleKey, platform::Vec2 at, float width,
+                       int fontSize);
+// The title box on a ribbon `width` wide: the band's face (the art's ends and their rounding left out).
+platform::Vec2 RibbonFace(float width);
 // A full-screen dimming layer that swallows presses.
 platform::Node* DimLayer(platform::Node* parent, float alpha = 0.6f);
 // A popup: a dimming layer that swallows presses, and the animated "viewbox" with a panel and a

@@ -51,6 +51,7 @@ Node* CloneTree(const Node* src, Node* parent, bool forceInactive) {
   n->localPosition = src->localPosition;
   n->localScale = src->localScale;
   n->localRotation = src->localRotation;
+  n->mirrored = src->mirrored;
   n->sortingLayer = src->sortingLayer;
   n->sortingOrder = src->sortingOrder;
   for (size_t i = 0; i < src->ComponentCount(); ++i) {
@@ -205,7 +206,8 @@ void Node::SetActive(bool active) {
 }
 
 Affine2D Node::LocalMatrix() const {
-  return Affine2D::Trs({localPosition.x, localPosition.y}, localRotation.z, {localScale.x, localScale.y});
+  const float scaleX = mirrored ? -localScale.x : localScale.x;
+  return Affine2D::Trs({localPosition.x, localPosition.y}, localRotation.z, {scaleX, localScale.y});
 }
 
 Affine2D Node::WorldMatrix() const {

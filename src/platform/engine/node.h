@@ -106,6 +106,10 @@ class Node {
   Vec3 localPosition{0, 0, 0};
   Vec3 localScale{1, 1, 1};
   Vec3 localRotation{0, 0, 0};  // Euler degrees
+  // Lays the node's children out mirrored, x to -x about the node's origin (a screen read from right
+  // to left). Part of LocalMatrix, so drawing and hit tests agree; the renderer draws each picture
+  // and text the right way round in its mirrored place.
+  bool mirrored = false;
 
   Affine2D LocalMatrix() const;
   Affine2D WorldMatrix() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/engine/button.h"
 #include "platform/engine/camera.h"
@@ -51,6 +52,27 @@ void NineSlice(const Affine2D& m, const Sprite& s, Vec2 lo, Vec2 hi, std::vector
   }
 }
 
+// `m` followed by a mirror about the vertical line x = `centreX`: a picture or text laid out in a
+// mirrored place is drawn the right way round in it.
+Affine2D Unmirrored(const Affine2D& m, float centreX) { return m * Affine2D{-1, 0, 0, 1, 2 * centreX, 0}; }
+
+TextAlign MirroredAlign(TextAlign align) {
+  switch (align) {
+    case TextAlign::UpperLeft: return TextAlign::UpperRight;
+    case TextAlign::UpperRight: return TextAlign::UpperLeft;
+    case TextAlign::MiddleLeft: return TextAlign::MiddleRight;
+    case TextAlign::MiddleRight: return TextAlign::MiddleLeft;
+    case TextAlign::LowerLeft: return TextAlign::LowerRight;
+    case TextAlign::LowerRight: return TextAlign::LowerLeft;
+    default: return align;
+  }
+}
+
+float CentreX(const Node* n) {
+  Vec2 lo, hi;
+  return SceneDrawList::UiRect(n, lo, hi) ? (lo.x + hi.x) * 0.5f : 0.0f;
+}
+
 bool Sliced(const Sprite* s) { return s && (s->border[0] + s->border[1] + s->border[2] + s->border[3]) > 0; }
 
 // The sprite over [lo, hi]: nine-sliced when it has borders and is drawn at another size.
@@ -92,7 +114,7 @@ class Builder {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Node* a, Node* b) { return a->sortingOrder < b->sortingOrder; });
     for (Node* canvas : canvases) DrawUi(canvas, 0, Affine2D::Identity());
-    for (Dropdown* open : _openDropdowns) DropdownArt::List(*open, ToScreen(open->node()), _out);
+    for (const auto& [open, m] : _openDropdowns) DropdownArt::List(*open, m, _out);
     lastCount = _out.size();
     return std::move(_out);
   }
@@ -106,7 +128,6 @@ class Builder {
   };
 
   static bool Visible(const Node* n) { return n->ActiveInHierarchy() && !n->IsDestroying(); }
-  Affine2D ToScreen(const Node* n) const { return _worldToScreen * n->WorldMatrix(); }
 
   // `parent`: the parent's world matrix, so that each node's is one product rather than a walk up.
   void CollectWorld(Node* n, int depth, const Affine2D& parent) {
@@ -162,17 +183,22 @@ class Builder {
     if (!Visible(n) || depth > kMaxDepth) return;
     const Affine2D world = parent * n->LocalMatrix();
     const Affine2D m = _worldToScreen * world;
-    if (auto* image = n->GetComponent<Image>(); image && image->Enabled()) DrawImage(*image, m);
+    // Inside a mirrored layout each element keeps its own reading order: it is drawn unmirrored in
+    // its mirrored place. A bar's fill is the exception: it grows from the reading side.
+    const bool mirrored = world.Determinant() < 0;
+    const Affine2D upright = mirrored ? Unmirrored(m, CentreX(n)) : m;
+    if (auto* image = n->GetComponent<Image>(); image && image->Enabled())
+      DrawImage(*image, mirrored && image->fillMethod == FillMethod::None ? upright : m);
     auto* input = n->GetComponent<TextInput>();
     auto* text = n->GetComponent<Text>();
     if (input && input->Enabled())
-      DrawInput(*input, text, m);
+      DrawInput(*input, text, upright, mirrored);
     else if (text && text->Enabled())
-      DrawText(text->text, text, m, n);
+      DrawText(text->text, text, upright, n, mirrored);
     if (auto* dropdown = n->GetComponent<Dropdown>(); dropdown && dropdown->Enabled()) {
       bool pictured = n->GetComponent<Image>() != nullptr;
-      DropdownArt::Box(*dropdown, m, !pictured, !text && !HasTextChild(n), _out);
-      if (dropdown->IsExpanded()) _openDropdowns.push_back(dropdown);
+      DropdownArt::Box(*dropdown, upright, !pictured, !text && !HasTextChild(n), _out);
+      if (dropdown->IsExpanded()) _openDropdowns.emplace_back(dropdown, upright);
     }
     if (auto* burst = n->GetComponent<ParticleBurst>(); burst && burst->Enabled() && burst->IsPlaying())
       DrawBurst(*burst, m);
@@ -252,7 +278,8 @@ class Builder {
     _out.push_back(std::move(cmd));
   }
 
-  void DrawText(const std::string& content, const Text* style, const Affine2D& m, const Node* n) {
+  void DrawText(const std::string& content, const Text* style, const Affine2D& m, const Node* n,
+                bool mirrored) {
     if (content.empty()) return;
     if (style && style->color.a <= 0) return;
     DrawCommand cmd;
@@ -262,7 +289,7 @@ class Builder {
     if (style) {
       cmd.color = style->color;
       cmd.fontSize = style->fontSize;
-      cmd.alignment = style->alignment;
+      cmd.alignment = mirrored ? MirroredAlign(style->alignment) : style->alignment;
       cmd.bold = style->bold;
       cmd.wrap = style->wrap;
       cmd.lineSpacing = style->lineSpacing;
@@ -277,14 +304,14 @@ class Builder {
     _out.push_back(std::move(cmd));
   }
 
-  void DrawInput(const TextInput& input, const Text* style, const Affine2D& m) {
+  void DrawInput(const TextInput& input, const Text* style, const Affine2D& m, bool mirrored) {
     std::string shown = input.DisplayText();
     bool placeholder = shown.empty() && !input.IsFocused();
     if (placeholder) shown = input.placeholder;
     // A blinking caret while the field is focused.
     if (input.IsFocused() && std::fmod(_realTime, 1.0) < 0.5) shown += "|";
     size_t before = _out.size();
-    DrawText(shown, style, m, input.node());
+    DrawText(shown, style, m, input.node(), mirrored);
     if (placeholder && _out.size() > before) _out.back().color.a *= 0.45f;
   }
 
@@ -310,7 +337,7 @@ class Builder {
   Affine2D _worldToScreen;
   const Sprite* _dot = nullptr;
   std::vector<WorldItem> _world;
-  std::vector<Dropdown*> _openDropdowns;
+  std::vector<std::pair<Dropdown*, Affine2D>> _openDropdowns;
   std::vector<DrawCommand> _out;
 };
 

@@ -1,5 +1,6 @@
 #include "util/localization/language_dropdown.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,16 +27,16 @@ void LanguageDropdown::Start() {
     return;
   }
   std::vector<std::string> captions;
-  captions.reserve(LanguageNames::kCount);
-  for (int value = 0; value < LanguageNames::kCount; ++value)
-    captions.emplace_back(LanguageNames::Caption(*LanguageNames::FromValue(value)));
+  for (::ToolUtil::LanguageType language : LanguageNames::Listed())
+    captions.emplace_back(LanguageNames::Caption(language));
   dropdown->ClearOptions();
   dropdown->AddOptions(captions);
   ShowCurrent(nullptr);
   dropdown->onValueChanged.AddListener(
-      [](int value) {
-        if (auto language = LanguageNames::FromValue(value))
-          LanguageManager::Instance()->SetLanguage(*language);
+      [](int entry) {
+        const auto& listed = LanguageNames::Listed();
+        if (entry >= 0 && static_cast<size_t>(entry) < listed.size())
+          LanguageManager::Instance()->SetLanguage(listed[static_cast<size_t>(entry)]);
       },
       Life());
   _languageChanged = DelMessageDelivery::Of(this, &LanguageDropdown::ShowCurrent);
@@ -47,8 +48,12 @@ void LanguageDropdown::OnDestroy() {
 }
 
 void LanguageDropdown::ShowCurrent(const MessageEntity*) {
-  if (platform::Dropdown* dropdown = FindDropdown())
-    dropdown->SetValueWithoutNotify(static_cast<int>(LanguageManager::Instance()->LanguageType()));
+  platform::Dropdown* dropdown = FindDropdown();
+  if (!dropdown) return;
+  const auto current = LanguageNames::Listed(LanguageManager::Instance()->LanguageType());
+  const auto& listed = LanguageNames::Listed();
+  const auto at = std::find(listed.begin(), listed.end(), current);
+  if (at != listed.end()) dropdown->SetValueWithoutNotify(static_cast<int>(at - listed.begin()));
 }
 
 }  // namespace Velnora::ToolUtil

@@ -1,7 +1,7 @@
 #pragma once
-// The language drop-down of a screen layout: lists the eighteen language captions in value order,
-// shows the current language, and sets the language the player picks. It follows changes made
-// elsewhere too, so it never shows a stale choice.
+// The language drop-down of a screen layout: lists the languages by their own names in value order
+// (Indonesian once), shows the current language, and sets the language the player picks. It follows changes
+// made elsewhere too, so it never shows a stale choice.
 #include "platform/engine/behaviour.h"
 #include "util/message_center.h"
 

@@ -1,5 +1,8 @@
 #include "util/localization/language_manager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/json_guard.h"
 #include "platform/core/log.h"
 #include "platform/engine/resources.h"
 #include "platform/store/preference_store.h"
@@ -18,6 +21,8 @@ const Velnora::LogUtility& Debug() { return Velnora::LogUtility::instance; }
 }  // namespace
 
 void LanguageManager::Awake() {
+  if (const platform::TextAsset* copy = platform::Resources::TextAsset(kEnglishCopyAsset))
+    LoadEnglishCopy(copy->text, kEnglishCopyAsset);
   const platform::TextAsset* table = platform::Resources::TextAsset(kTableAsset);
   if (!table) {
     platform::Log::Error(std::string("LanguageManager: no language table \"") + kTableAsset +
@@ -32,6 +37,26 @@ void LanguageManager::LoadTable(std::string_view jsonText, std::string_view sour
   for (auto& row : LanguageTable::Parse(jsonText, sourceName)) {
     std::string key = row.front();
     DicLanguageManager.try_emplace(std::move(key), std::move(row));
+  }
+}
+
+void LanguageManager::LoadEnglishCopy(std::string_view jsonText, std::string_view sourceName) {
+  EnglishCopy.clear();
+  if (std::string why = platform::JsonGuard::Check(jsonText); !why.empty()) {
+    platform::Log::Error("LanguageManager: " + std::string(sourceName) + " is refused: " + why);
+    return;
+  }
+  nlohmann::json document = nlohmann::json::parse(jsonText, nullptr, false);
+  if (document.is_discarded() || !document.is_object()) {
+    platform::Log::Error("LanguageManager: " + std::string(sourceName) + " is not a JSON object of texts");
+    return;
+  }
+  for (const auto& [key, text] : document.items()) {
+    if (text.is_string() && !text.get<std::string>().empty())
+      EnglishCopy[key] = text.get<std::string>();
+    else
+      platform::Log::Warn("LanguageManager: " + std::string(sourceName) + " entry \"" + key +
+                          "\" is not a text; skipped");
   }
 }
 
@@ -66,6 +91,9 @@ std::string LanguageManager::GetTextByKey(const std::string& key) const {
   if (found == DicLanguageManager.end()) return key;
   const auto& row = found->second;
   auto column = static_cast<size_t>(LanguageKey);
+  if (LanguageKey == ::ToolUtil::LanguageType::En) {
+    if (auto copy = EnglishCopy.find(key); copy != EnglishCopy.end()) return copy->second;
+  }
   // A row without a column for the current language reads like an empty text.
   if (column < row.size() && !row[column].empty()) return row[column];
   Debug().Log("-----------LanguageManager--------------------------");

@@ -22,12 +22,17 @@ class LanguageManager : public Velnora::ToolUtil::SingletonMono<LanguageManager>
  public:
   static constexpr const char* kLanguagePrefKey = "AmendInitLanguageType";
   static constexpr const char* kTableAsset = "DataAssets/LanguageConfig";
+  // The English shown for keys whose own wording is not what a player should read: a JSON object
+  // from key to text. The keys stay the lookup keys; only the English column changes.
+  static constexpr const char* kEnglishCopyAsset = "DataAssets/EnglishCopy";
   // Sent after every language change, without payload: localized screens re-apply their texts.
   static constexpr const char* kLanguageChangedMessage = "AmendInitLanguageTool";
 
   // Key (exact match) to its row; the first row with a key wins.
   std::unordered_map<std::string, std::vector<std::string>> DicLanguageManager;
   ::ToolUtil::LanguageType LanguageKey = ::ToolUtil::LanguageType::En;
+  // Key to the English shown instead of the key itself.
+  std::unordered_map<std::string, std::string> EnglishCopy;
 
   // The stored language when there is one (read into LanguageKey; a stored value outside the
   // languages reads as En), else LanguageKey.
@@ -44,6 +49,8 @@ class LanguageManager : public Velnora::ToolUtil::SingletonMono<LanguageManager>
 
   // Replaces the table with the rows of `jsonText` (the manager loads its asset itself when made).
   void LoadTable(std::string_view jsonText, std::string_view sourceName);
+  // Replaces the English copy with the entries of `jsonText`; a broken text is logged and leaves none.
+  void LoadEnglishCopy(std::string_view jsonText, std::string_view sourceName);
 
  protected:
   void Awake() override;

@@ -1,6 +1,7 @@
 #include "util/localization/language_names.h"
 
 #include <array>
+#include <vector>
 
 namespace ToolUtil {
 
@@ -14,23 +15,23 @@ struct Entry {
 // In value order.
 constexpr std::array<Entry, LanguageNames::kCount> kEntries{{
     {"En", "English"},
-    {"ID", "ID"},
-    {"PT", "Portugal"},
-    {"JP", "日本"},
-    {"Thai", "ประเทศไทย"},
-    {"Ru", "Éguó"},
-    {"My", "My"},
-    {"Vi", "Việt Nam"},
-    {"Ar", "Ar"},
-    {"Tr", "Tr"},
-    {"Phi", "Pilipinas"},
-    {"CN", "CN"},
-    {"De", "Deutschland"},
-    {"IDN", "Indonesia"},
-    {"Es", "España"},
-    {"Fr", "France"},
-    {"TW", "台灣"},
-    {"Kr", "대한민국"},
+    {"ID", "Bahasa Indonesia"},
+    {"PT", "Português"},
+    {"JP", "日本語"},
+    {"Thai", "ไทย"},
+    {"Ru", "Русский"},
+    {"My", "Bahasa Melayu"},
+    {"Vi", "Tiếng Việt"},
+    {"Ar", "العربية"},
+    {"Tr", "Türkçe"},
+    {"Phi", "Filipino"},
+    {"CN", "简体中文"},
+    {"De", "Deutsch"},
+    {"IDN", "Bahasa Indonesia"},
+    {"Es", "Español"},
+    {"Fr", "Français"},
+    {"TW", "繁體中文"},
+    {"Kr", "한국어"},
 }};
 
 const Entry& EntryOf(LanguageType language) {
@@ -43,6 +44,22 @@ const Entry& EntryOf(LanguageType language) {
 std::string_view LanguageNames::Name(LanguageType language) { return EntryOf(language).name; }
 
 std::string_view LanguageNames::Caption(LanguageType language) { return EntryOf(language).caption; }
+
+const std::vector<LanguageType>& LanguageNames::Listed() {
+  static const std::vector<LanguageType> listed = [] {
+    std::vector<LanguageType> languages;
+    for (int value = 0; value < kCount; ++value)
+      if (value != static_cast<int>(LanguageType::ID)) languages.push_back(static_cast<LanguageType>(value));
+    return languages;
+  }();
+  return listed;
+}
+
+LanguageType LanguageNames::Listed(LanguageType language) {
+  return language == LanguageType::ID ? LanguageType::IDN : language;
+}
+
+bool LanguageNames::RightToLeft(LanguageType language) { return language == LanguageType::Ar; }
 
 std::optional<LanguageType> LanguageNames::FromValue(int value) {
   if (value < 0 || value >= kCount) return std::nullopt;

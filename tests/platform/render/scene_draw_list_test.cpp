@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/camera.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/engine.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/scroll_area.h"
 #include "platform/engine/sprite_renderer.h"
+#include "platform/engine/text.h"
 #include "platform/engine/ui_hit_test.h"
 #include "support/test_env.h"
 
@@ -175,6 +178,79 @@ TEST_F(SceneDrawListTest, FillsAndClipsBecomeTheirCommands) {
   EXPECT_EQ(before, SceneDrawList::Digest(SceneDrawList::Build(0)));
   image->fillAmount = 0.6f;
   EXPECT_NE(before, SceneDrawList::Digest(SceneDrawList::Build(0)));
+}
+
+// A mirrored screen (read from right to left) puts each element on the other side, draws its picture
+// and text the right way round there, turns its text alignment to the reading side, fills bars from
+// the right, and takes presses where the element is drawn.
+TEST_F(SceneDrawListTest, AMirroredLayoutPlacesEachElementOppositeAndDrawsItTheRightWayRound) {
+  Node* screen = Node::Create("Screen", _canvas);
+  Node* card = Node::Create("Card", screen);
+  card->localPosition = {150, 0, 0};
+  card->AddComponent<RectSize>(64, 32);
+  card->AddComponent<Image>(_sprite)->color = Color{1, 1, 1, 0.9f};
+  Node* label = Node::Create("Label", screen);
+  label->localPosition = {-100, 100, 0};
+  label->AddComponent<RectSize>(200, 40);
+  auto* text = label->AddComponent<Text>("Balance");
+  text->alignment = TextAlign::MiddleLeft;
+  Node* bar = Node::Create("Bar", screen);
+  bar->localPosition = {0, -100, 0};
+  bar->AddComponent<RectSize>(300, 30);
+  auto* fill = bar->AddComponent<Image>(_sprite);
+  fill->color = Color{1, 1, 1, 0.8f};
+  fill->fillMethod = FillMethod::Horizontal;
+  fill->fillAmount = 0.25f;
+
+  auto drawn = [&] {
+    struct Drawn {
+      ScreenQuad card;
+      float barLeft, barRight;
+      Vec2 textOrigin;
+      TextAlign align;
+    } d{};
+    auto commands = SceneDrawList::Build(0);
+    d.card = ImageCommand(commands, Color{1, 1, 1, 0.9f})->quads.front();
+    const auto& pieces = ImageCommand(commands, Color{1, 1, 1, 0.8f})->quads;
+    d.barLeft = 1e9f, d.barRight = -1e9f;
+    for (const ScreenQuad& q : pieces)
+      for (const ScreenVertex& v : q.corners)
+        d.barLeft = std::min(d.barLeft, v.x), d.barRight = std::max(d.barRight, v.x);
+    for (const DrawCommand& c : commands)
+      if (c.kind == DrawCommand::Kind::Text) {
+        d.textOrigin = c.localToScreen.Apply({c.boxX, c.boxY});
+        d.align = c.alignment;
+        EXPECT_GT(c.localToScreen.a, 0) << "text drawn mirrored";
+      }
+    return d;
+  };
+  const float middle = 540 / 2.0f;
+  const auto before = drawn();
+  screen->mirrored = true;
+  const auto after = drawn();
+
+  // The card: the same size on the other side of the middle, its picture not turned over (the
+  // texture's left edge still on the screen's left).
+  EXPECT_NEAR(after.card.corners[0].x + after.card.corners[2].x - 2 * middle,
+              -(before.card.corners[0].x + before.card.corners[2].x - 2 * middle), 0.01);
+  EXPECT_LT(after.card.corners[0].x, after.card.corners[1].x);
+  EXPECT_EQ(after.card.corners[0].u, 0.0f);
+  // The label's box is mirrored and its text keeps to the reading side.
+  EXPECT_EQ(before.align, TextAlign::MiddleLeft);
+  EXPECT_EQ(after.align, TextAlign::MiddleRight);
+  const float scale = _canvas->GetComponent<Canvas>()->ScaleFactor();
+  EXPECT_NEAR(after.textOrigin.x - middle, 0, 0.01);  // the box now runs from the middle to x = 200
+  EXPECT_NEAR(before.textOrigin.x - middle, -200 * scale, 0.01);
+  // A quarter-full bar fills from the right end.
+  EXPECT_NEAR(before.barLeft, middle - 150 * scale, 0.01);
+  EXPECT_NEAR(after.barRight, middle + 150 * scale, 0.01);
+  EXPECT_NEAR(after.barRight - after.barLeft, 75 * scale, 0.01);
+  // The press lands on the card where it is drawn now, not where it was.
+  const Vec2 cardNow = Vec2{(after.card.corners[0].x + after.card.corners[2].x) / 2,
+                            (after.card.corners[0].y + after.card.corners[2].y) / 2};
+  const Vec2 cardBefore = Vec2{(before.card.corners[0].x + before.card.corners[2].x) / 2, cardNow.y};
+  EXPECT_EQ(UiHitTest::Raycast(cardNow), card);
+  EXPECT_NE(UiHitTest::Raycast(cardBefore), card);
 }
 
 }  // namespace

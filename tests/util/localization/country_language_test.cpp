@@ -56,9 +56,11 @@ TEST(CountryLanguageTest, CountryCodesMapExactlyAndEverythingElseIsEnglish) {
 TEST(LanguageNamesTest, NamesCaptionsAndValuesAgree) {
   const char* names[] = {"En", "ID",  "PT", "JP", "Thai", "Ru", "My", "Vi", "Ar",
                          "Tr", "Phi", "CN", "De", "IDN",  "Es", "Fr", "TW", "Kr"};
-  const char* captions[] = {"English",     "ID",        "Portugal", "日本",   "ประเทศไทย", "Éguó",
-                            "My",          "Việt Nam",  "Ar",       "Tr",     "Pilipinas", "CN",
-                            "Deutschland", "Indonesia", "España",   "France", "台灣",      "대한민국"};
+  // Each language by its own name; both Indonesian values read the same.
+  const char* captions[] = {"English",  "Bahasa Indonesia", "Português",  "日本語",           "ไทย",
+                            "Русский",  "Bahasa Melayu",    "Tiếng Việt", "العربية",          "Türkçe",
+                            "Filipino", "简体中文",         "Deutsch",    "Bahasa Indonesia", "Español",
+                            "Français", "繁體中文",         "한국어"};
   for (int value = 0; value < LanguageNames::kCount; ++value) {
     SCOPED_TRACE(value);
     auto language = LanguageNames::FromValue(value);
@@ -67,6 +69,8 @@ TEST(LanguageNamesTest, NamesCaptionsAndValuesAgree) {
     EXPECT_EQ(LanguageNames::Name(*language), names[value]);
     EXPECT_EQ(LanguageNames::Caption(*language), captions[value]);
   }
+  EXPECT_TRUE(LanguageNames::RightToLeft(ToolUtil::LanguageType::Ar));
+  EXPECT_FALSE(LanguageNames::RightToLeft(ToolUtil::LanguageType::En));
   EXPECT_FALSE(LanguageNames::FromValue(-1).has_value());
   EXPECT_FALSE(LanguageNames::FromValue(18).has_value());
 }

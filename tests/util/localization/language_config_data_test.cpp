@@ -18,6 +18,7 @@
 #include "rewards/reward_tips.h"
 #include "rewards/timeleft_view.h"
 #include "support/test_env.h"
+#include "util/localization/language_manager.h"
 #include "util/localization/language_table.h"
 
 namespace {
@@ -101,6 +102,22 @@ TEST_F(LanguageConfigDataTest, TheKeysTheGameLooksUpAreThere) {
   // The no-break-space keys are distinct rows, byte for byte.
   EXPECT_NE(Find("Skip ads, lose rewards."), Find(used[5]));
   EXPECT_EQ(Find("Ad is not ready, please try again later."), nullptr);
+}
+
+// The English shown in place of a key's own wording: each entry has its row, keeps the key's star and
+// tags, and reads as English a player would write.
+TEST_F(LanguageConfigDataTest, TheEnglishCopyRewritesOnlyKnownKeysAndKeepsTheirStars) {
+  ASSERT_NE(platform::Resources::TextAsset("DataAssets/EnglishCopy"), nullptr);
+  const ToolUtil::LanguageManager& manager = *ToolUtil::LanguageManager::Instance();  // reads it when made
+  ASSERT_GE(manager.EnglishCopy.size(), 3u);
+  for (const auto& [key, text] : manager.EnglishCopy) {
+    EXPECT_NE(Find(key), nullptr) << key;
+    EXPECT_EQ(std::count(key.begin(), key.end(), '*'), std::count(text.begin(), text.end(), '*')) << key;
+    EXPECT_EQ(RichTags(key), RichTags(text)) << key;
+    EXPECT_NE(key, text);
+  }
+  EXPECT_EQ(manager.EnglishCopy.at("Not enough gold!"), "Not enough coins!");
+  EXPECT_EQ(manager.EnglishCopy.at("Have not reach the goal yet."), "You have not reached the goal yet.");
 }
 
 // Every toast is shown through its key: without a row the player reads English in every language.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "localization_fixture.h"
 #include "platform/engine/dropdown.h"
 #include "platform/engine/node.h"
@@ -30,13 +32,17 @@ TEST_F(LocalizationTest, TheDropDownListsEveryLanguageAndSetsThePickedOne) {
   picker->AddComponent<Velnora::ToolUtil::LanguageDropdown>();
   backend.Step();
 
-  ASSERT_EQ(dropdown->options.size(), 18u);
-  for (int value = 0; value < 18; ++value)
-    EXPECT_EQ(dropdown->options[value], ToolUtil::LanguageNames::Caption(static_cast<LanguageType>(value)));
-  EXPECT_EQ(dropdown->Value(), static_cast<int>(LanguageType::Fr));
+  // Every language once, by its own name: Indonesian is listed once although two values carry it.
+  ASSERT_EQ(dropdown->options.size(), 17u);
+  EXPECT_EQ(std::count(dropdown->options.begin(), dropdown->options.end(), "Bahasa Indonesia"), 1);
+  EXPECT_EQ(dropdown->options[0], "English");
+  EXPECT_EQ(dropdown->options[4], "Русский");
+  EXPECT_EQ(dropdown->options[7], "العربية");
+  EXPECT_EQ(dropdown->options[16], "한국어");
+  EXPECT_EQ(dropdown->SelectedText(), "Français");
   EXPECT_EQ(title->text, "Commencer");
 
-  dropdown->SetValue(static_cast<int>(LanguageType::JP));  // the player's pick
+  dropdown->SetValue(2);  // the player picks the third entry, 日本語
   EXPECT_EQ(Manager().LanguageKey, LanguageType::JP);
   EXPECT_EQ(platform::Prefs().GetInt("AmendInitLanguageType"), 3);
   EXPECT_EQ(title->text, "スタート");
@@ -44,8 +50,13 @@ TEST_F(LocalizationTest, TheDropDownListsEveryLanguageAndSetsThePickedOne) {
 
   // A change made elsewhere shows in the drop-down without sending a pick back.
   Manager().SetLanguage(LanguageType::Kr);
-  EXPECT_EQ(dropdown->Value(), static_cast<int>(LanguageType::Kr));
+  EXPECT_EQ(dropdown->SelectedText(), "한국어");
   EXPECT_EQ(title->text, "시작");
+  // A player who picked the other Indonesian value earlier sees the one Indonesian entry chosen.
+  Manager().SetLanguage(LanguageType::ID);
+  EXPECT_EQ(dropdown->SelectedText(), "Bahasa Indonesia");
+  dropdown->SetValue(13);  // Español, the entry after Indonesian
+  EXPECT_EQ(Manager().LanguageKey, LanguageType::Es);
 }
 
 }  // namespace

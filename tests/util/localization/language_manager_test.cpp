@@ -64,6 +64,22 @@ TEST_F(LocalizationTest, InsertionReplacesTheFirstStarAndDropsTextAfterASecondOn
   EXPECT_EQ(access.GetValueToKey("Coins * today", "7"), "오늘 코인 7");
 }
 
+TEST_F(LocalizationTest, TheEnglishCopyIsShownInEnglishOnlyAndTheKeyStillFindsTheRow) {
+  Manager().LoadEnglishCopy(R"({"Coins * today": "* coins today", "Start": "Begin", "Bad": 3})", "copy");
+  EXPECT_TRUE(log->Contains("entry \"Bad\" is not a text; skipped"));
+  LanguageMgr& access = *LanguageMgr::Instance();
+  Manager().LanguageKey = LanguageType::En;
+  EXPECT_EQ(access.GetValueToKey("Start"), "Begin");
+  EXPECT_EQ(access.GetValueToKey("Coins * today", 5), "5 coins today");
+  EXPECT_EQ(access.GetValueToKey("Unknown key"), "Unknown key");
+  Manager().LanguageKey = LanguageType::JP;
+  EXPECT_EQ(access.GetValueToKey("Start"), "スタート");
+  // A broken copy leaves the keys' own English.
+  Manager().LoadEnglishCopy("[1, 2]", "copy");
+  Manager().LanguageKey = LanguageType::En;
+  EXPECT_EQ(access.GetValueToKey("Start"), "Start");
+}
+
 TEST_F(LocalizationTest, InsertionIntoATextWithoutAStarAnswersTheKey) {
   Manager().LanguageKey = LanguageType::JP;
   log->Clear();
