@@ -13,6 +13,7 @@
 namespace content {
 // The pictures are drawn with the engine's canvas, paints and shapes.
 using namespace platform::render;
+using platform::Color;
 
 namespace {
 
@@ -378,7 +379,7 @@ ArtRecipe Background() {
     Box all{0, 0, 360, 667};
     c.Fill(Shape::RoundedRect(all.Grown(2), 0), Vertical(all, Color::Hex(0x7FB8FF), Color::Hex(0xB79CFF)));
     c.Fill(Shape::RoundedRect(all.Grown(2), 0),
-           Paint::Linear(0, 300, Color::Hex(0xFFB8DA, 0), 0, 667, Color::Hex(0xFFB8DA, 0.85f)));
+           Paint::Linear(0, 300, Color::Hex(0xFFB8DA, 0.0f), 0, 667, Color::Hex(0xFFB8DA, 0.85f)));
     // Soft bokeh dots.
     const Point dots[] = {{40, 80}, {300, 140}, {90, 330}, {320, 420}, {60, 560}, {250, 610}, {180, 40}};
     const float sizes[] = {38, 54, 26, 44, 50, 30, 22};

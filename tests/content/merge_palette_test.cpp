@@ -5,7 +5,7 @@
 #include <cmath>
 
 namespace content {
-using platform::render::Color;
+using platform::Color;
 
 namespace {
 

@@ -21,8 +21,6 @@ namespace {
 
 constexpr float kCubeScale = 0.7f;
 
-platform::Color ToEngine(platform::render::Color c) { return {c.r, c.g, c.b, c.a}; }
-
 }  // namespace
 
 void DemoBoard::Awake() {
@@ -92,7 +90,7 @@ void DemoBoard::Raise(int column, int row) {
   burst->sizeEnd = 0.05f;
   burst->gravity = 3.0f;
   burst->seed = static_cast<uint32_t>(number * 131 + column * 17 + row);
-  burst->startColor = ToEngine(content::MergePalette::Of(number - 1));
+  burst->startColor = content::MergePalette::Of(number - 1);
   burst->endColor = burst->startColor;
   burst->endColor.a = 0;
   burst->destroyWhenDone = true;

@@ -6,14 +6,10 @@
 
 namespace {
 
-platform::Color Palette(int number) {
-  platform::render::Color c = content::MergePalette::Of(number);
-  return {c.r, c.g, c.b, c.a};
-}
-
 std::array<platform::Color, 15> BaseColours() {
   std::array<platform::Color, 15> colours;
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Palette(static_cast<int>(i) + 1);
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = content::MergePalette::Of(static_cast<int>(i) + 1);
   return colours;
 }
 
@@ -21,4 +17,4 @@ std::array<platform::Color, 15> BaseColours() {
 
 const std::array<platform::Color, 15> ColorConfig::ColorArray = BaseColours();
 
-platform::Color ColorConfig::ForNumber(int number) { return Palette(number); }
+platform::Color ColorConfig::ForNumber(int number) { return content::MergePalette::Of(number); }

@@ -44,7 +44,7 @@ bool ParseHexColor(std::string_view hex, Color& out) {
       return false;
     v = v * 16 + static_cast<uint32_t>(d);
   }
-  out = hex.size() == 6 ? Color::Hex(v) : Color::Hex(v, true);
+  out = hex.size() == 6 ? Color::Hex(v) : Color::HexRgba(v);
   return true;
 }
 }  // namespace

@@ -3,7 +3,7 @@
 // one pixel of anti-aliasing, soft shadows and glows come from the shape's distance.
 #include <vector>
 
-#include "platform/render/color.h"
+#include "platform/engine/color.h"
 #include "platform/render/distance_field.h"
 #include "platform/render/paint.h"
 #include "platform/render/rgba_image.h"

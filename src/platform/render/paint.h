@@ -1,6 +1,6 @@
 #pragma once
 // What fills a shape: one colour, a linear gradient between two points or a radial one.
-#include "platform/render/color.h"
+#include "platform/engine/color.h"
 
 namespace platform::render {
 

@@ -2,10 +2,10 @@
 
 #include <iterator>
 
+#include "platform/engine/color.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite.h"
 #include "platform/render/canvas.h"
-#include "platform/render/color.h"
 #include "platform/render/paint.h"
 #include "platform/render/shape.h"
 #include "platform/render/stroke_font.h"
@@ -14,9 +14,9 @@ namespace Velnora::ToolUtil {
 
 namespace {
 
+using platform::Color;
 using platform::render::Box;
 using platform::render::Canvas;
-using platform::render::Color;
 using platform::render::Paint;
 using platform::render::Shape;
 using platform::render::StrokeFont;
