@@ -6,6 +6,7 @@
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_view.h"
+#include "content/screen_palette.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
@@ -18,6 +19,10 @@ using platform::Node;
 using namespace screens;
 
 namespace {
+
+using content::screen_palette::kCashGreen;
+using content::screen_palette::kGold;
+using content::screen_palette::kInk;
 
 constexpr platform::Vec2 kPanel{680, 620};
 constexpr platform::Vec2 kChest{146, 184};
@@ -39,8 +44,7 @@ Velnora::ReasureChest* Chest(Node* row, int index, const ChestKind& kind, CashOu
   const bool cash = kind.type == Velnora::CurrencyType::USD;
   Node* chest = ButtonNode("Chest" + std::to_string(index), row, "card",
                            {-240 + 160 * static_cast<float>(index), 0}, kChest, "", [] {});
-  auto* amount = Label("Money", chest, "0.00", {0, -50}, 34,
-                       cash ? Color{0.15f, 0.55f, 0.25f, 1} : Color{0.85f, 0.55f, 0.1f, 1}, {140, 50});
+  auto* amount = Label("Money", chest, "0.00", {0, -50}, 34, cash ? kCashGreen : kGold, {140, 50});
   // The picture of what the chest holds goes with the amount (both hidden while face down).
   Picture("icon", amount->node(), cash ? "cash" : "gift_card", {0, 80}, {84, 84});
   Node* lid = Picture("Lid", chest, "chest", {0, 0}, {kChest.x + 10, kChest.x + 10});
@@ -65,7 +69,7 @@ Node* Trigger(CashOutScreens& screens) {
   Node* glow = Picture("ready", holder, "glow", {0, 0}, {130, 130});
   Node* button = ButtonNode("Btn", holder, "chest", {0, 0}, {92, 92}, "", [] {});
   // Dark ink: it stands on the light game background.
-  auto* wait = Label("Wait", holder, "", {0, -40}, 20, Color{0.3f, 0.25f, 0.45f, 1}, {100, 28});
+  auto* wait = Label("Wait", holder, "", {0, -40}, 20, kInk, {100, 28});
   auto* trigger = holder->AddComponent<Velnora::ReasureChestBtn>();
   trigger->_chestBtn = button->GetComponent<platform::Button>();
   trigger->_timeText = wait;
@@ -99,8 +103,7 @@ Velnora::ReasureChestMrg* BuildChestGame(Node* parent, CashOutScreens& screens, 
   Node* hint = Node::Create("hint", box);
   hint->localPosition = {0, -kPanel.y / 2 + 70, 0};
   Picture("ad", hint, "icon_ad", {-170, 0}, {60, 60});
-  Label(Keyed("text", "Pick a chest"), hint, "Pick a chest", {40, 0}, 32, Color{0.3f, 0.25f, 0.45f, 1},
-        {340, 56});
+  Label(Keyed("text", "Pick a chest"), hint, "Pick a chest", {40, 0}, 32, kInk, {340, 56});
   trigger = Trigger(screens);
   return game;
 }

@@ -10,6 +10,7 @@
 #include "cashout/currency_progressbar.h"
 #include "cashout/currency_type_view.h"
 #include "cashout/currency_view.h"
+#include "content/screen_palette.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -25,10 +26,11 @@ using namespace screens;
 
 namespace {
 
-constexpr Color kInk{0.3f, 0.25f, 0.45f, 1};
-constexpr Color kSoftInk{0.5f, 0.47f, 0.6f, 1};
-constexpr Color kCashGreen{0.15f, 0.55f, 0.25f, 1};
-constexpr Color kGold{0.85f, 0.55f, 0.1f, 1};
+using content::screen_palette::kCashGreen;
+using content::screen_palette::kGold;
+using content::screen_palette::kInk;
+using content::screen_palette::kLockShade;
+using content::screen_palette::kSoftInk;
 constexpr float kPanelWidth = 640;
 constexpr float kViewWidth = 600;
 constexpr float kViewHeight = 880;
@@ -93,9 +95,9 @@ Velnora::CurrencyBtn* ItemTemplate(Node* content) {
   // Over the card's body (the picture has a margin and a shadow below).
   Node* lock = Picture("Lock", button, "rounded", {0, 6}, {532, 346});
   lock->GetComponent<platform::Image>()->color = Color{0.15f, 0.12f, 0.25f, 0.7f};
-  Padlock(lock, {0, 46}, Color{0.98f, 0.82f, 0.3f, 1}, Color{0.28f, 0.24f, 0.38f, 1});
+  Padlock(lock, {0, 46}, Color{0.98f, 0.82f, 0.3f, 1}, kLockShade);
   Node* stamp = Picture("stamp", lock, "rounded", {0, -156}, {300, 80});
-  stamp->GetComponent<platform::Image>()->color = Color{0.28f, 0.24f, 0.38f, 1};
+  stamp->GetComponent<platform::Image>()->color = kLockShade;
   Label(Keyed("Text", "Redeemed"), stamp, "Redeemed", {0, 2}, 36, Color::White(), {290, 70});
   lock->SetActive(false);
   return button->AddComponent<Velnora::CurrencyBtn>();

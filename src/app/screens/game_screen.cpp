@@ -5,6 +5,7 @@
 
 #include "app/screens/game_band.h"
 #include "app/screens/widgets.h"
+#include "content/screen_palette.h"
 #include "game/board/game_config.h"
 #include "game/board/game_control.h"
 #include "game/combo/combo_contronl.h"
@@ -51,7 +52,7 @@ constexpr platform::Vec3 kBoardOrigin{-2.0f, -2.6f, 0.0f};
 constexpr float kLanguageRowY = 190;
 constexpr float kLanguageBoxHeight = 64;
 constexpr float kLanguageItemHeight = 45;
-constexpr platform::Color kRowText{0.3f, 0.25f, 0.45f, 1};
+using content::screen_palette::kInk;
 // Above the cash-out module's canvas (100), below the module's toasts (1000).
 constexpr int kPopupCanvasOrder = 200;
 
@@ -207,7 +208,7 @@ void BuildCombo(GameScreen& screen, Node* gamePanel, Node* root) {
 }
 
 void RowLabel(Node* parent, const std::string& name, const char* key, float y) {
-  Label(Keyed(name + "Label", key), parent, key, {-120, y}, 36, kRowText, {250, 60});
+  Label(Keyed(name + "Label", key), parent, key, {-120, y}, 36, kInk, {250, 60});
 }
 
 void SwitchRow(Node* parent, const char* name, const char* labelKey, float y, Node*& button,
@@ -245,7 +246,7 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
   box = lose->FindChild("viewbox");
   Picture("heart", box, "heart", {0, 60}, {150, 150})->GetComponent<platform::Image>()->color = {0.6f, 0.6f,
                                                                                                  0.7f, 1};
-  Label(Keyed("hint", "No hearts left!"), box, "No hearts left!", {0, -40}, 34, kRowText, {460, 60});
+  Label(Keyed("hint", "No hearts left!"), box, "No hearts left!", {0, -40}, 34, kInk, {460, 60});
   screen.replayButton = ButtonNode("ReplayBtn", box, "button_green", {0, -150}, {300, 96}, "Replay",
                                    [loseView] { loseView->OnClickReplay(); });
   ui->LoseView = lose;
@@ -256,7 +257,7 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
   box = buy->FindChild("viewbox");
   Node* picture = Picture("BuySprite", box, "hammer", {0, 120}, {150, 150});
   buyView->BuySprite = picture->GetComponent<platform::Image>();
-  buyView->Count = Label("Count", box, "1", {110, 60}, 40, kRowText, {80, 60});
+  buyView->Count = Label("Count", box, "1", {110, 60}, 40, kInk, {80, 60});
   screen.buyButton = ButtonNode("BuyBtn", box, "button_orange", {0, -60}, {320, 96}, "",
                                 [buyView] { buyView->OnClickBuyBtn(); });
   Picture("coin", screen.buyButton, "coin", {-50, 2}, {56, 56});

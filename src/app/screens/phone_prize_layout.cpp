@@ -9,6 +9,7 @@
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_view.h"
 #include "cashout/currency_cash_view.h"
+#include "content/screen_palette.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -28,8 +29,10 @@ using namespace screens;
 namespace {
 
 constexpr platform::Vec2 kPanel{680, 1260};
-constexpr Color kInk{0.3f, 0.25f, 0.45f, 1};
-constexpr Color kCash{0.15f, 0.55f, 0.25f, 1};
+using content::screen_palette::kCashGreen;
+using content::screen_palette::kDim;
+using content::screen_palette::kInk;
+using content::screen_palette::kTickGreen;
 constexpr float kViewHeight = 800;
 constexpr float kContentHeight = 1560;
 
@@ -60,7 +63,7 @@ void Header(Velnora::Iphone12Panel* panel, Node* box) {
   // The order window: its countdown and the adverts watched towards the target.
   Node* window = Picture("OrderDeliveryTime", box, "card", {0, 320}, {620, 110});
   Label(Keyed("queue", "Order queue"), window, "Order queue", {-200, 22}, 26, kInk, {200, 36});
-  panel->_orderText = Label("Time", window, "", {-200, -20}, 26, kCash, {200, 36});
+  panel->_orderText = Label("Time", window, "", {-200, -20}, 26, kCashGreen, {200, 36});
   platform::Text* adText = nullptr;
   panel->_orderTask = Bar(window, "AdBar", {90, 10}, 0.45f, &adText);
   panel->_adText = adText;
@@ -84,7 +87,7 @@ void SpinRing(Velnora::Iphone12Panel* panel, Node* content, float y) {
                          {170 * std::sin(angle), 170 * std::cos(angle)}, {112, 112});
     const bool cash = segment < 4;
     Picture("icon", item, cash ? "cash" : "phone_piece", {0, 10}, {56, 56});
-    Label("what", item, cash ? "$" : "+1", {0, -34}, 22, cash ? kCash : kInk, {100, 30});
+    Label("what", item, cash ? "$" : "+1", {0, -34}, 22, cash ? kCashGreen : kInk, {100, 30});
     panel->spinItems[static_cast<size_t>(segment)] = item->GetComponent<platform::Image>();
   }
   Node* spin = ButtonNode("SpinBtn", ring, "button_orange", {0, 0}, {170, 170}, "", [] {});
@@ -103,7 +106,7 @@ void PhoneSignIn(Velnora::Iphone12Panel* panel, Node* content, float y) {
     Picture("icon", step, "phone_piece", {0, 8}, {44, 44});
     Label("day", step, std::to_string(i + 1), {0, -32}, 20, kInk, {70, 26});
     Node* mark = Picture("mark", step, "circle", {22, -30}, {34, 34});
-    mark->GetComponent<platform::Image>()->color = Color{0.2f, 0.7f, 0.3f, 1};
+    mark->GetComponent<platform::Image>()->color = kTickGreen;
     mark->SetActive(false);
     panel->iphoneSignItems[static_cast<size_t>(i)] = mark;
   }
@@ -133,13 +136,13 @@ void PiecePopup(Velnora::Iphone12Panel* panel, Node* parent) {
   Node* popup = Node::Create("Iphone12AdObj", parent);
   Node* dim = Node::Create("dim", popup);
   dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
-  dim->AddComponent<platform::Image>()->color = Color{0.05f, 0.05f, 0.12f, 0.7f};
+  dim->AddComponent<platform::Image>()->color = kDim.WithAlpha(0.7f);
   Node* light = Picture("FlashLight", popup, "glow", {0, 120}, {520, 520});
   Node* card = Node::Create("Iphone12Trans", popup);
   Picture("panel", card, "panel", {0, 0}, {540, 600})->GetComponent<platform::Image>()->raycastTarget = true;
   Ribbon(card, "Congratulations!", {0, 290}, 430, 36);
   Picture("icon", card, "phone_piece", {0, 120}, {150, 150});
-  panel->increaseText = Label("Increase", card, "", {0, 10}, 48, kCash, {300, 70});
+  panel->increaseText = Label("Increase", card, "", {0, 10}, 48, kCashGreen, {300, 70});
   Label(Keyed("pieces", "Phone pieces"), card, "Phone pieces", {-60, -60}, 26, kInk, {260, 40});
   panel->puzzleCountText = Label("Count", card, "", {110, -60}, 26, kInk, {120, 40});
   Node* badge = Picture("Multiple", card, "button_red", {150, 150}, {90, 60});
@@ -180,7 +183,7 @@ Velnora::Iphone12Panel* BuildPhonePrize(CashOutScreens& screens, Node*& entryBut
   Node* screen = Node::Create("Iphone12Panel", view);
   Node* dim = Node::Create("dim", screen);
   dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
-  dim->AddComponent<platform::Image>()->color = Color{0.05f, 0.05f, 0.12f, 0.6f};
+  dim->AddComponent<platform::Image>()->color = kDim.WithAlpha(0.6f);
   Node* box = Node::Create("viewbox", screen);
   Picture("panel", box, "panel", {0, 0}, kPanel)->GetComponent<platform::Image>()->raycastTarget = true;
   Ribbon(box, "Phone pieces", {0, kPanel.y / 2 - 10}, kPanel.x * 0.8f, 38);

@@ -4,6 +4,7 @@
 
 #include "app/screens/game_band.h"
 #include "app/screens/widgets.h"
+#include "content/screen_palette.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -19,8 +20,9 @@ using namespace screens;
 
 namespace {
 
-constexpr Color kCashGreen{0.15f, 0.55f, 0.25f, 1};
-constexpr Color kGold{0.85f, 0.55f, 0.1f, 1};
+using content::screen_palette::kBadgeRed;
+using content::screen_palette::kCashGreen;
+using content::screen_palette::kGold;
 constexpr platform::Vec2 kPanel{600, 660};
 
 struct Theme {
@@ -44,7 +46,7 @@ Node* Claim(const char* name, Node* parent, platform::Vec2 at, bool advert) {
                             [] {});
   if (advert) {
     Node* tag = Picture("ad", button, "rounded", {-166, 40}, {70, 40});
-    tag->GetComponent<platform::Image>()->color = Color{0.85f, 0.15f, 0.2f, 1};
+    tag->GetComponent<platform::Image>()->color = kBadgeRed;
     Label("AD", tag, "AD", {0, 1}, 24, Color::White(), {70, 40});
   }
   button->SetActive(false);
@@ -73,7 +75,7 @@ Node* ReceiptPanel(Node* screen, const Theme& theme, Velnora::RecvieView* view, 
   view->_redeemBtn[advert] = Claim("ClaimAdBtn", panel, {0, -160}, true);
   Node* bonus = ButtonNode("AllBtn", panel, "button_purple", {0, -265}, {340, 76}, "Bonus Reward", [] {});
   Node* tag = Picture("ad", bonus, "rounded", {-168, 30}, {62, 34});
-  tag->GetComponent<platform::Image>()->color = Color{0.85f, 0.15f, 0.2f, 1};
+  tag->GetComponent<platform::Image>()->color = kBadgeRed;
   Label("AD", tag, "AD", {0, 1}, 20, Color::White(), {62, 34});
   view->_allBtn.push_back(bonus);
   view->_colseBtn.push_back(NoThanks(panel, -kPanel.y / 2 - 60));

@@ -5,6 +5,7 @@
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_form_count.h"
 #include "cashout/cash_out_view.h"
+#include "content/screen_palette.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -18,13 +19,14 @@ using namespace screens;
 namespace {
 
 constexpr platform::Vec2 kPanel{660, 1080};
-constexpr Color kInk{0.3f, 0.25f, 0.45f, 1};
+using content::screen_palette::kInk;
+using content::screen_palette::kTickGreen;
 constexpr platform::Vec2 kDay{138, 170};
 
 // The "claimed" mark: a green disc with a tick drawn from two bars.
 Node* Mark(Node* parent, platform::Vec2 at) {
   Node* mark = Picture("mark", parent, "circle", at, {54, 54});
-  mark->GetComponent<platform::Image>()->color = Color{0.2f, 0.7f, 0.3f, 1};
+  mark->GetComponent<platform::Image>()->color = kTickGreen;
   Node* shortBar = Picture("tick1", mark, "white", {-8, -4}, {8, 20});
   shortBar->localRotation = {0, 0, 40};
   Node* longBar = Picture("tick2", mark, "white", {6, 2}, {8, 34});

@@ -2,6 +2,7 @@
 
 #include "app/screens/widgets.h"
 #include "cashout/cash_out_form_count.h"
+#include "content/screen_palette.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
@@ -14,8 +15,8 @@ using platform::Node;
 using namespace screens;
 
 namespace {
-constexpr Color kInk{0.3f, 0.25f, 0.45f, 1};
-constexpr Color kCashGreen{0.15f, 0.55f, 0.25f, 1};
+using content::screen_palette::kCashGreen;
+using content::screen_palette::kInk;
 constexpr platform::Vec2 kPanel{620, 760};
 }  // namespace
 

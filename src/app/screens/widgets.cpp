@@ -1,5 +1,6 @@
 #include "app/screens/widgets.h"
 
+#include "content/screen_palette.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -72,7 +73,7 @@ platform::Text* Ribbon(platform::Node* parent, const std::string& titleKey, plat
 platform::Node* DimLayer(platform::Node* parent, float alpha) {
   platform::Node* dim = platform::Node::Create("dim", parent);
   dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
-  dim->AddComponent<platform::Image>()->color = platform::Color{0.05f, 0.05f, 0.12f, alpha};
+  dim->AddComponent<platform::Image>()->color = content::screen_palette::kDim.WithAlpha(alpha);
   return dim;
 }
 
