@@ -85,9 +85,11 @@ void Padlock(Node* parent, platform::Vec2 at, Color color, Color hole) {
 Velnora::CurrencyBtn* ItemTemplate(Node* content) {
   Node* button = ButtonNode("0", content, "card", {0, -kButtonHeight / 2 - 40}, {560, kButtonHeight}, "",
                             [] {});
-  Label("currency", button, "$", {-5, 58}, 64, Color::White(), {60, 90})->alignment =
+  // The sign and the amount meet in the card's middle, each in a box of its own: laid out mirrored
+  // (the right-to-left cards carry the badge on the right) they swap sides without overlapping.
+  Label("currency", button, "$", {-33, 58}, 64, Color::White(), {60, 90})->alignment =
       platform::TextAlign::MiddleRight;
-  Label("Money", button, "0", {135, 50}, 104, Color::White(), {250, 120})->alignment =
+  Label("Money", button, "0", {127, 50}, 104, Color::White(), {250, 120})->alignment =
       platform::TextAlign::MiddleLeft;
   // A picture, not a button: the whole card takes the tap.
   Node* band = Picture("redeem", button, "button_orange", {0, -150}, {280, 72});

@@ -266,8 +266,9 @@ void BuildPopups(GameScreen& screen, Node* canvas, UIView* ui) {
   screen.adButton = ButtonNode("AdBtn", box, "button_purple", {0, -180}, {320, 96}, "",
                                [buyView] { buyView->OnClickAdBtn(); });
   Picture("icon", screen.adButton, "icon_ad", {-115, 2}, {64, 64});
-  // Beside the icon, on one line, so that a longer word ("Бесплатно") never runs under it.
-  Label(Keyed("Text", "Free"), screen.adButton, "Free", {40, 2}, 32, platform::Color::White(), {230, 80})
+  // Beside the icon, on one line, so that a longer word ("Бесплатно") never runs under it, and on the
+  // button's face: clear of its right end and of the shadow below.
+  Label(Keyed("Text", "Free"), screen.adButton, "Free", {36, 2}, 32, platform::Color::White(), {200, 68})
       ->wrap = false;
   screen.buyCloseButton = ButtonNode("CloseBtn", box, "close_button", {250, 290}, {76, 76}, "",
                                      [buyView] { buyView->OnClickClose(); });

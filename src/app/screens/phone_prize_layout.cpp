@@ -112,7 +112,7 @@ void PhoneSignIn(Velnora::Iphone12Panel* panel, Node* content, float y) {
   }
   Node* get = ButtonNode("SignBtn", content, "button_green", {0, y - 200}, {240, 84}, "", [] {});
   panel->_signBtn = get->GetComponent<platform::Button>();
-  panel->_getText = Label("Text", get, "GET", {0, 2}, 34, Color::White(), {230, 80});
+  panel->_getText = Label("Text", get, "GET", {0, 2}, 34, Color::White(), {240 - 42, 84 * 0.72f});
 }
 
 void Tasks(Velnora::Iphone12Panel* panel, Node* content, float y) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/engine/button.h"
+#include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
 #include "platform/engine/text.h"
@@ -22,27 +23,7 @@ using platform::Node;
 using platform::Vec2;
 using platform::render::DrawCommand;
 
-struct Box {
-  float x0, y0, x1, y1;  // screen pixels
-  bool Overlaps(const Box& o) const {
-    return x0 < o.x1 - 1 && o.x0 < x1 - 1 && y0 < o.y1 - 1 && o.y0 < y1 - 1;
-  }
-  bool Inside(const Box& o) const {
-    return x0 >= o.x0 - 0.5f && x1 <= o.x1 + 0.5f && y0 >= o.y0 - 0.5f && y1 <= o.y1 + 0.5f;
-  }
-};
-
-// The screen box of the local rectangle [lo, hi] of `node`.
-Box ScreenBox(const Node* node, Vec2 lo, Vec2 hi) {
-  const platform::Affine2D m = platform::render::SceneDrawList::WorldToScreen() * node->WorldMatrix();
-  Box b{1e9f, 1e9f, -1e9f, -1e9f};
-  for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
-    Vec2 p = m.Apply(corner);
-    b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y), b.x1 = std::max(b.x1, p.x),
-    b.y1 = std::max(b.y1, p.y);
-  }
-  return b;
-}
+using Box = LabelCheck::Box;
 
 // Letters and digits of the scripts that separate words with spaces: a line may not end between two.
 bool InSpacedWord(char32_t c) {
@@ -87,7 +68,24 @@ bool RibbonFace(const Node* text, Box& face) {
   // The art keeps its tails and rounded corners (52 units a side) at every width; its band is 56
   // units high, 6 above the picture's middle.
   const float half = rect->width / 2 - 52;
-  face = ScreenBox(header, {-half, -22}, {half, 34});
+  face = LabelCheck::ScreenBox(header, {-half, -22}, {half, 34});
+  return true;
+}
+
+// The face of the button whose caption `text` is (a "Text" node right below it): its width less half
+// its height (the rounded ends), 72 % of its height, 2 units above its middle (the shadow below).
+bool ButtonFace(const Node* text, Box& face) {
+  const Node* button = text->Parent();
+  const std::string& name = text->Name();
+  // A caption on a button's picture; a bare text link (no picture) has no face to keep to.
+  const auto* picture = button ? button->GetComponent<platform::Image>() : nullptr;
+  if (!picture || !picture->sprite || !(name == "Text" || name.rfind("Text-", 0) == 0) ||
+      !button->GetComponent<platform::Button>())
+    return false;
+  const auto* rect = button->GetComponent<platform::RectSize>();
+  if (!rect) return false;
+  const float halfWidth = rect->width / 2 - rect->height / 4, halfHeight = rect->height * 0.36f;
+  face = LabelCheck::ScreenBox(button, {-halfWidth, 2 - halfHeight}, {halfWidth, 2 + halfHeight});
   return true;
 }
 
@@ -99,7 +97,45 @@ void Buttons(const Node* n, std::vector<const Node*>& out) {
 
 }  // namespace
 
+bool LabelCheck::Box::Overlaps(const Box& o) const {
+  return x0 < o.x1 - 1 && o.x0 < x1 - 1 && y0 < o.y1 - 1 && o.y0 < y1 - 1;
+}
+
+bool LabelCheck::Box::Inside(const Box& o) const {
+  return x0 >= o.x0 - 0.5f && x1 <= o.x1 + 0.5f && y0 >= o.y0 - 0.5f && y1 <= o.y1 + 0.5f;
+}
+
+LabelCheck::Box LabelCheck::ScreenBox(const Node* node, Vec2 lo, Vec2 hi) {
+  const platform::Affine2D m = platform::render::SceneDrawList::WorldToScreen() * node->WorldMatrix();
+  Box b{1e9f, 1e9f, -1e9f, -1e9f};
+  for (Vec2 corner : {lo, hi, Vec2{lo.x, hi.y}, Vec2{hi.x, lo.y}}) {
+    Vec2 p = m.Apply(corner);
+    b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y), b.x1 = std::max(b.x1, p.x),
+    b.y1 = std::max(b.y1, p.y);
+  }
+  return b;
+}
+
 LabelCheck::LabelCheck() : _fonts(nullptr) {}
+
+platform::render::TextBox::Laid LabelCheck::Lay(const DrawCommand& cmd) {
+  const float ppu = std::hypot(cmd.localToScreen.c, cmd.localToScreen.d);
+  return platform::render::TextBox::Layout(cmd, ppu, [&](const std::string& s, int size, bool rtl) {
+    return _fonts.Measure(s, size, cmd.bold, rtl);
+  });
+}
+
+std::vector<LabelCheck::Box> LabelCheck::Drawn(const Node* node) {
+  std::vector<Box> boxes;
+  for (const DrawCommand& cmd : platform::render::SceneDrawList::Build(0)) {
+    if (cmd.kind != DrawCommand::Kind::Text || !cmd.style || cmd.style->node() != node) continue;
+    const Vec2 topLeft = cmd.localToScreen.Apply({cmd.boxX, cmd.boxY + cmd.boxHeight});
+    for (const auto& p : Lay(cmd).text.pieces)
+      boxes.push_back(
+          {topLeft.x + p.x, topLeft.y + p.y, topLeft.x + p.x + p.width, topLeft.y + p.y + p.height});
+  }
+  return boxes;
+}
 
 bool LabelCheck::AllDrawn() const { return _fonts.Missing().empty(); }
 
@@ -111,9 +147,7 @@ std::vector<std::string> LabelCheck::Frame(const std::string& screenName, ToolUt
   for (const DrawCommand& cmd : platform::render::SceneDrawList::Build(0)) {
     if (cmd.kind != DrawCommand::Kind::Text || cmd.boxWidth <= 0) continue;
     const float ppu = std::hypot(cmd.localToScreen.c, cmd.localToScreen.d);
-    auto laid = platform::render::TextBox::Layout(cmd, ppu, [&](const std::string& s, int size, bool rtl) {
-      return _fonts.Measure(s, size, cmd.bold, rtl);
-    });
+    const auto laid = Lay(cmd);
     const std::string where = "screen " + screenName + ", " + KeyOf(cmd) + ", language " +
                               std::string(ToolUtil::LanguageNames::Name(language)) + ": \"" + cmd.text + "\"";
     const float width = cmd.boxWidth * ppu, height = cmd.boxHeight * ppu;
@@ -122,6 +156,8 @@ std::vector<std::string> LabelCheck::Frame(const std::string& screenName, ToolUt
     const bool onScreen = node && screen && node->IsChildOf(screen);
     Box face{};
     const bool titled = onScreen && RibbonFace(node, face);
+    Box buttonFace{};
+    const bool caption = onScreen && ButtonFace(node, buttonFace);
     const Vec2 topLeft = cmd.localToScreen.Apply({cmd.boxX, cmd.boxY + cmd.boxHeight});
     for (const auto& p : laid.text.pieces) {
       EXPECT_TRUE(p.x >= -0.5f && p.x + p.width <= width + 0.5f && p.y >= -0.5f &&
@@ -133,11 +169,14 @@ std::vector<std::string> LabelCheck::Frame(const std::string& screenName, ToolUt
       if (titled) {
         EXPECT_TRUE(drawn.Inside(face)) << where << " runs off its ribbon's face";
       }
+      if (caption) {
+        EXPECT_TRUE(drawn.Inside(buttonFace)) << where << " runs off its button's face";
+      }
       if (!onScreen) continue;
       for (const Node* button : buttons) {
         if (node->IsChildOf(button)) continue;
         const auto* rect = button->GetComponent<platform::RectSize>();
-        EXPECT_FALSE(drawn.Overlaps(ScreenBox(button, rect->Min(), rect->Max())))
+        EXPECT_FALSE(drawn.Overlaps(LabelCheck::ScreenBox(button, rect->Min(), rect->Max())))
             << where << " runs under the button " << button->Name();
       }
     }

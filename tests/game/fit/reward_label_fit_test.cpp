@@ -16,6 +16,7 @@
 #include "game/fit/label_check.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
+#include "platform/engine/rect_size.h"
 #include "platform/engine/text.h"
 #include "rewards/iphone12_panel.h"
 #include "rewards/iphone12_view.h"
@@ -213,6 +214,39 @@ TEST_F(RewardLabelFitTest, EveryLabelOfTheRewardAndCashOutScreensFitsInEveryLang
     }
   }
   EXPECT_TRUE(check.AllDrawn()) << "a text has a character no font draws";
+}
+
+// The item card's picture carries its "$" badge on the reading side's start (left in English, right
+// in the right-to-left pictures): the sign and the amount keep clear of it and of each other.
+TEST_F(RewardLabelFitTest, TheItemCardsAmountKeepsClearOfItsBadgeInBothDirections) {
+  StartServer();
+  Launch();
+  ASSERT_TRUE(OpenModule());
+  LabelCheck check;
+  ASSERT_TRUE(check.Ready());
+  for (LanguageType language : {LanguageType::En, LanguageType::Ar}) {
+    SCOPED_TRACE(static_cast<int>(language));
+    LanguageManager::Instance()->SetLanguage(language);
+    MessageCenter::DispatchMessage(CashOutInfo::OpenPaypalView);
+    backend->Advance(1.0);
+    Node* card = Card(0);
+    ASSERT_NE(card, nullptr);
+    const auto* rect = card->GetComponent<platform::RectSize>();
+    const LabelCheck::Box box = LabelCheck::ScreenBox(card, rect->Min(), rect->Max());
+    const float badgeWidth = 0.4f * (box.x1 - box.x0);
+    const LabelCheck::Box badge = language == LanguageType::Ar
+                                      ? LabelCheck::Box{box.x1 - badgeWidth, box.y0, box.x1, box.y1}
+                                      : LabelCheck::Box{box.x0, box.y0, box.x0 + badgeWidth, box.y1};
+    const auto sign = check.Drawn(card->FindChild("currency"));
+    const auto amount = check.Drawn(card->FindChild("Money"));
+    ASSERT_FALSE(sign.empty());
+    ASSERT_FALSE(amount.empty());
+    for (const auto& drawn : {sign, amount})
+      for (const LabelCheck::Box& glyphs : drawn) EXPECT_FALSE(glyphs.Overlaps(badge)) << "over the badge";
+    for (const LabelCheck::Box& a : sign)
+      for (const LabelCheck::Box& b : amount) EXPECT_FALSE(a.Overlaps(b)) << "the sign over the amount";
+    CloseCash();
+  }
 }
 
 }  // namespace
