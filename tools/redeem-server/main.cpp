@@ -139,7 +139,12 @@ int main(int argc, char** argv) {
   app.add_option("--per-device", options.submissionsPerDevice, "accepted submissions per device")
       ->capture_default_str();
   app.add_option("--max-body", options.maxBodyBytes, "largest request body in bytes")->capture_default_str();
-  app.add_option("--workers", options.workers, "connections served at once")->capture_default_str();
+  app.add_option("--workers", options.workers, "requests served at once")->capture_default_str();
+  app.add_option("--max-connections", options.maxConnections,
+                 "connections held at once (the one idle longest is dropped first)")
+      ->capture_default_str();
+  app.add_option("--request-seconds", options.requestSeconds, "longest a request may take to arrive")
+      ->capture_default_str();
   app.add_option("--fault", fault, "none, http500, slow, garbage or refuse")->capture_default_str();
   app.add_option("--slow-seconds", options.slowSeconds, "delay of the slow fault")->capture_default_str();
   app.add_flag("--control", options.controlEndpoint, "enable POST /control/fault from loopback peers");

@@ -1,6 +1,7 @@
 #include "redeem_server.h"
 
 #include <httplib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "platform/core/log.h"
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
+#include "strict_http_server.h"
 #include "submission_request.h"
 #include "submission_store.h"
 
@@ -24,6 +26,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kListenBacklog = 1024;
+constexpr size_t kReservedDescriptors = 64;
 // A new review id that another instance took already is drawn again, this many times at most.
 constexpr int kReviewIdAttempts = 3;
 // What a 503 tells the client to wait before it tries again.
@@ -105,8 +108,9 @@ bool RedeemServer::Start(std::string* error) {
   };
   if (_options.key.size() != platform::Aes128Ecb::kKeyBytes)
     return fail("the transport key must be 16 characters");
-  if (_options.workers < 1 || _options.idleSeconds < 1)
-    return fail("workers and idle seconds must be at least 1");
+  if (_options.workers < 1 || _options.idleSeconds < 1 || _options.requestSeconds < 1 ||
+      _options.maxConnections < 1)
+    return fail("workers, connections, idle and request seconds must be at least 1");
   if (_options.databaseConnections < 1) return fail("the database needs at least 1 connection");
   if (!(_options.submitDeadlineSeconds > 0)) return fail("the submission deadline must be positive");
   try {
@@ -167,12 +171,24 @@ bool RedeemServer::Bind(std::string* error) {
     if (error) *error = why;
     return false;
   };
-  _server = std::make_unique<httplib::Server>();
-  _server->new_task_queue = [workers = _options.workers] { return new httplib::ThreadPool(workers); };
+  ConnectionHub::Limits limits;
+  limits.maxConnections = static_cast<size_t>(_options.maxConnections);
+  // Each connection is a descriptor; the database, the files and the listener need some too.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
+      files.rlim_cur < limits.maxConnections + kReservedDescriptors) {
+    limits.maxConnections = files.rlim_cur > 2 * kReservedDescriptors ? files.rlim_cur - kReservedDescriptors
+                                                                      : files.rlim_cur / 2;
+    platform::Log::Info("redeem-server: holding at most " + std::to_string(limits.maxConnections) +
+                        " connections (the open-files limit)");
+  }
+  limits.idle = std::chrono::seconds(_options.idleSeconds);
+  limits.request = std::chrono::seconds(_options.requestSeconds);
+  limits.write = std::chrono::seconds(_options.idleSeconds);
+  limits.maxBody = _options.maxBodyBytes;
+  limits.workers = _options.workers;
+  _server = std::make_unique<StrictHttpServer>(limits);
   _server->set_payload_max_length(_options.maxBodyBytes);
-  _server->set_keep_alive_timeout(_options.idleSeconds);
-  _server->set_read_timeout(_options.idleSeconds, 0);
-  _server->set_write_timeout(_options.idleSeconds, 0);
   // Headers and body go out as separate writes; without this each answer waits for the peer's
   // delayed acknowledgement.
   _server->set_tcp_nodelay(true);
@@ -202,7 +218,9 @@ void RedeemServer::RunInBackground() {
 bool RedeemServer::Run() {
   if (_metricsServer) _metricsThread = std::thread([this]() { _metricsServer->listen_after_bind(); });
   bool served = _server->listen_after_bind();
-  // Stop may come from a signal handler, which must not wait for a thread: the metrics end here.
+  // Stop may come from a signal handler, which must not wait for a thread: the connections and the
+  // metrics end here.
+  _server->Shutdown();
   if (_metricsServer) _metricsServer->stop();
   if (_metricsThread.joinable()) _metricsThread.join();
   return served;
@@ -213,6 +231,7 @@ void RedeemServer::Stop() {
   if (_metricsServer) _metricsServer->stop();
   if (!_thread.joinable()) return;
   _thread.join();
+  _server->Shutdown();
   if (_metricsThread.joinable()) _metricsThread.join();
 }
 

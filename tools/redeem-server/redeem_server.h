@@ -21,6 +21,7 @@ struct Response;
 namespace redeemserver {
 
 class Metrics;
+class StrictHttpServer;
 class SubmissionStore;
 
 struct ServerOptions {
@@ -37,11 +38,14 @@ struct ServerOptions {
   std::string key;               // the 16-character transport key
   int submissionsPerDevice = 5;  // accepted submissions per device id
   size_t maxBodyBytes = size_t{256} * 1024;
-  // Each open connection holds a worker while it waits for its next request, so the pool is sized
-  // well above the clients expected at once; an idle or stalled connection is dropped after
-  // `idleSeconds` without a byte.
+  // Workers serve whole requests only; the connections waiting for one are watched by one thread.
+  // A connection is dropped after `idleSeconds` without a request, or `requestSeconds` after a
+  // request began without it having arrived whole (answered 408). At `maxConnections` held, the
+  // one idle longest is dropped to take a new one.
   int workers = 128;
   int idleSeconds = 3;
+  int requestSeconds = 5;
+  int maxConnections = 1024;
   double slowSeconds = 20.0;     // delay of the "slow" fault
   bool controlEndpoint = false;  // POST /control/fault from loopback peers
   FaultMode fault = FaultMode::None;
@@ -98,7 +102,7 @@ class RedeemServer {
   static void BadRequest(httplib::Response& res, int status, const std::string& message);
 
   ServerOptions _options;
-  std::unique_ptr<httplib::Server> _server;
+  std::unique_ptr<StrictHttpServer> _server;
   std::unique_ptr<SubmissionStore> _db;
   std::unique_ptr<Metrics> _metrics;
   std::unique_ptr<httplib::Server> _metricsServer;

@@ -1,5 +1,8 @@
 // How the server treats connections: idle and stalled ones neither block nor delay real requests
-// and are dropped after the idle time; a wrong method on a known path is 405.
+// and are dropped after the idle time, trickling ones at the request time-out, the idle longest
+// first when the connections held reach their cap; a request with an ambiguous length is refused
+// and its connection closed; requests sent back to back are answered in order; a wrong method on a
+// known path is 405.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -50,6 +53,34 @@ bool ClosedBy(int fd, Clock::time_point deadline) {
   return false;
 }
 
+// Everything the server sends on `fd` until it closes the connection or 5 s pass; `closed` tells
+// which.
+std::string ReadToClose(int fd, bool* closed) {
+  std::string got;
+  char buffer[4096];
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  *closed = false;
+  while (Clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) {
+      *closed = true;
+      break;
+    }
+    got.append(buffer, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+// The status codes of the answers in `text`, in order.
+std::vector<int> Statuses(const std::string& text) {
+  std::vector<int> statuses;
+  for (size_t at = text.find("HTTP/1.1 "); at != std::string::npos; at = text.find("HTTP/1.1 ", at + 1))
+    statuses.push_back(std::atoi(text.c_str() + at + 9));
+  return statuses;
+}
+
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -82,7 +113,7 @@ TEST_F(Connections, SixtyFourIdleConnectionsDoNotDelayARealRequest) {
   idle.reserve(64);
   for (int i = 0; i < 64; ++i) idle.push_back(OpenStalled(server->Port(), i % 2 ? stalled : ""));
   for (int fd : idle) ASSERT_GE(fd, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // every one is with a worker now
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // every one is held now
 
   double clockMs = timed([&] { return client.Get("/timestamp"); });
   double submitMs = timed([&] { return client.Post("/submitV2_1", busyBody, "text/plain"); });
@@ -98,6 +129,102 @@ TEST_F(Connections, SixtyFourIdleConnectionsDoNotDelayARealRequest) {
     EXPECT_TRUE(ClosedBy(fd, deadline)) << "an idle connection was kept past the idle time";
     ::close(fd);
   }
+}
+
+TEST_F(Connections, AnAmbiguousLengthIsRefusedAndTheConnectionClosed) {
+  StartServer();
+  const std::string body = ValidBody("smuggler");
+  const std::string length = std::to_string(body.size());
+  const std::string smuggled = "GET /timestamp HTTP/1.1\r\nHost: x\r\n\r\n";
+  struct Case {
+    std::string headers;
+    int status;
+  } cases[] = {
+      {"Content-Length: " + length + "\r\nContent-Length: 0\r\n", 400},
+      {"Content-Length: +" + length + "\r\n", 400},
+      {"Content-Length: " + length + " abc\r\n", 400},
+      {"Content-Length: " + length + "\r\nTransfer-Encoding: chunked\r\n", 400},
+      {"Transfer-Encoding: chunked\r\n", 411},
+  };
+  for (const Case& c : cases) {
+    int fd = OpenStalled(server->Port(),
+                         "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\n" + c.headers + "\r\n" + body + smuggled);
+    ASSERT_GE(fd, 0);
+    bool closed = false;
+    const std::string answer = ReadToClose(fd, &closed);
+    ::close(fd);
+    EXPECT_EQ(Statuses(answer), std::vector<int>{c.status}) << c.headers << answer;
+    EXPECT_TRUE(closed) << c.headers;
+  }
+  EXPECT_EQ(server->Database().Count(), 0);
+}
+
+TEST_F(Connections, RequestsSentBackToBackAreAnsweredInOrder) {
+  StartServer();
+  const std::string body = ValidBody("pipelined");
+  int fd = OpenStalled(server->Port(),
+                       "GET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"
+                       "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n" + body +
+                           "GET /nothing HTTP/1.1\r\nHost: x\r\n\r\n"
+                           "GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+  ASSERT_GE(fd, 0);
+  bool closed = false;
+  const std::string answers = ReadToClose(fd, &closed);
+  ::close(fd);
+  EXPECT_EQ(Statuses(answers), (std::vector<int>{200, 200, 404, 200})) << answers;
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(server->Database().CountForDevice("pipelined"), 1);
+}
+
+TEST_F(Connections, ATricklingRequestIsCutAtTheRequestTimeOut) {
+  redeemserver::ServerOptions options;
+  options.idleSeconds = 3;
+  options.requestSeconds = 1;
+  StartServer(options);
+  const std::string request = "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\nContent-Length: 400\r\n\r\n";
+  int fd = OpenStalled(server->Port(), "");
+  ASSERT_GE(fd, 0);
+  // One byte every 200 ms: never idle for long, never done.
+  std::string answer;
+  bool closed = false;
+  for (size_t i = 0; i < request.size() && !closed; ++i) {
+    if (::send(fd, &request[i], 1, MSG_NOSIGNAL) != 1) break;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 200) > 0) answer = ReadToClose(fd, &closed);
+  }
+  ::close(fd);
+  EXPECT_TRUE(closed) << "a trickling request was kept for " << request.size() * 200 << " ms";
+  EXPECT_EQ(Statuses(answer), std::vector<int>{408}) << answer;
+}
+
+TEST_F(Connections, AtTheCapTheConnectionIdleLongestMakesRoom) {
+  redeemserver::ServerOptions options;
+  options.maxConnections = 4;
+  options.idleSeconds = 30;
+  StartServer(options);
+  std::vector<int> idle;
+  for (int i = 0; i < 4; ++i) {
+    idle.push_back(OpenStalled(server->Port(), ""));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // held in this order
+  }
+  // A request half sent counts as busier than silence: it is dropped only after every idle one.
+  int partial = OpenStalled(server->Port(), "GET /healthz HTTP/1.1\r\n");
+  httplib::Client client("127.0.0.1", server->Port());
+  auto res = client.Get("/healthz");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  // The partial one took the first idle one's place, the client the second's.
+  const auto soon = Clock::now() + std::chrono::milliseconds(500);
+  EXPECT_TRUE(ClosedBy(idle[0], soon));
+  EXPECT_TRUE(ClosedBy(idle[1], soon));
+  EXPECT_FALSE(ClosedBy(idle[2], Clock::now() + std::chrono::milliseconds(200)));
+  EXPECT_FALSE(ClosedBy(idle[3], Clock::now() + std::chrono::milliseconds(200)));
+  EXPECT_GE(::send(partial, "Host: x\r\nConnection: close\r\n\r\n", 30, MSG_NOSIGNAL), 0);
+  bool closed = false;
+  EXPECT_EQ(Statuses(ReadToClose(partial, &closed)), std::vector<int>{200});
+  for (int fd : idle) ::close(fd);
+  ::close(partial);
 }
 
 TEST_F(Connections, WrongMethodOnAKnownPathIs405) {
