@@ -17,6 +17,9 @@ namespace {
 // How often the hub looks for connections past their time when nothing arrives.
 constexpr int kSweepMilliseconds = 100;
 constexpr size_t kReadChunk = 16 * 1024;
+constexpr int kReadRounds = 16;
+// How long a refused connection's remaining bytes are read and dropped before it is closed.
+constexpr std::chrono::milliseconds kLinger{2000};
 
 const char* Phrase(int status) {
   switch (status) {
@@ -120,8 +123,10 @@ void ConnectionHub::Loop() {
 
 void ConnectionHub::Read(Connection& connection) {
   char chunk[kReadChunk];
-  for (;;) {
+  // A few chunks at a time: a peer that keeps sending does not keep the others waiting.
+  for (int round = 0; round < kReadRounds; ++round) {
     const ssize_t n = ::recv(connection.socket, chunk, sizeof chunk, MSG_DONTWAIT);
+    if (n > 0 && connection.closing) continue;
     if (n > 0) {
       connection.buffer.append(chunk, static_cast<size_t>(n));
       if (static_cast<size_t>(n) < sizeof chunk) break;
@@ -132,6 +137,7 @@ void ConnectionHub::Read(Connection& connection) {
     Close(connection.socket);  // the peer closed, or the socket failed
     return;
   }
+  if (connection.closing) return;
   connection.lastByte = Clock::now();
   if (!connection.began) connection.began = connection.lastByte;
   Examine(connection);
@@ -144,10 +150,7 @@ void ConnectionHub::Examine(Connection& connection) {
       connection.busy = true;
       _workers->enqueue([this, &connection] { Work(connection); });
       return;
-    case HttpFraming::Kind::Refused:
-      Answer(connection.socket, frame.status, frame.reason);
-      Close(connection.socket);
-      return;
+    case HttpFraming::Kind::Refused: Refuse(connection, frame.status, frame.reason); return;
     case HttpFraming::Kind::Incomplete:
       if (frame.headComplete && frame.expectsContinue && !connection.continued) {
         static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -162,10 +165,7 @@ void ConnectionHub::Work(Connection& connection) {
   bool keep = true;
   while (keep) {
     const HttpFraming::Frame frame = HttpFraming::First(connection.buffer, _limits.maxBody);
-    if (frame.kind == HttpFraming::Kind::Refused) {
-      Answer(connection.socket, frame.status, frame.reason);
-      keep = false;
-    }
+    if (frame.kind == HttpFraming::Kind::Refused) Refuse(connection, frame.status, frame.reason);
     if (frame.kind != HttpFraming::Kind::Complete) break;
     keep = _serve(connection.socket, std::string_view(connection.buffer).substr(0, frame.length),
                   connection.began.value_or(Clock::now()));
@@ -190,7 +190,7 @@ void ConnectionHub::TakeReturned() {
   }
   for (const Returned& back : returned) {
     back.connection->busy = false;
-    if (!back.keep) Close(back.connection->socket);
+    if (!back.keep && !back.connection->closing) Close(back.connection->socket);
   }
 }
 
@@ -216,12 +216,12 @@ bool ConnectionHub::DropOldest() {
   // Idle ones first (no request begun), the longest silent of them; else the oldest incomplete one.
   Connection* oldest = nullptr;
   auto older = [&oldest](const Connection& c) {
-    if (!oldest) return true;
+    if (!oldest || c.closing) return true;
     if (c.began.has_value() != oldest->began.has_value()) return !c.began.has_value();
     return c.began ? *c.began < *oldest->began : c.lastByte < oldest->lastByte;
   };
   for (auto& [socket, connection] : _connections)
-    if (!connection->busy && older(*connection)) oldest = connection.get();
+    if (!connection->busy && (!oldest || !oldest->closing) && older(*connection)) oldest = connection.get();
   if (!oldest) return false;
   Close(oldest->socket);
   return true;
@@ -232,14 +232,26 @@ void ConnectionHub::Sweep() {
   std::vector<int> expired;
   for (auto& [socket, connection] : _connections) {
     if (connection->busy) continue;
-    if (connection->began ? now - *connection->began > _limits.request
-                          : now - connection->lastByte > _limits.idle)
+    if (connection->closing ? now - *connection->closing > kLinger
+        : connection->began ? now - *connection->began > _limits.request
+                            : now - connection->lastByte > _limits.idle)
       expired.push_back(socket);
   }
   for (int socket : expired) {
-    if (_connections.at(socket)->began) Answer(socket, 408, "the request took too long to arrive");
+    Connection& connection = *_connections.at(socket);
+    if (connection.began && !connection.closing) {
+      Refuse(connection, 408, "the request took too long to arrive");
+      continue;
+    }
     Close(socket);
   }
+}
+
+void ConnectionHub::Refuse(Connection& connection, int status, const std::string& reason) {
+  Answer(connection.socket, status, reason);
+  connection.closing = Clock::now();
+  connection.buffer.clear();
+  connection.began.reset();
 }
 
 void ConnectionHub::Close(int socket) {

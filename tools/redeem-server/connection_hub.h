@@ -55,7 +55,10 @@ class ConnectionHub {
     Clock::time_point lastByte;
     std::optional<Clock::time_point> began;  // the first byte of the request being read
     bool continued = false;                  // "100 Continue" sent for this request
-    bool busy = false;                       // with a worker
+    // Refused and answered: what the peer still sends is read and dropped for a moment, so the
+    // answer is not lost to a reset.
+    std::optional<Clock::time_point> closing;
+    bool busy = false;  // with a worker
   };
   struct Returned {
     Connection* connection;
@@ -70,6 +73,7 @@ class ConnectionHub {
   void TakeNew();
   void Sweep();
   void Close(int socket);
+  void Refuse(Connection& connection, int status, const std::string& reason);
   // Makes room for one more connection; false when every held one is being served.
   bool DropOldest();
   void Wake();
