@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
                                    "16-character transport key (else --key-file or redeem.key)");
   app.add_option("--key-file", keyFile, "file holding the transport key")->excludes(keyOption);
   app.add_option("--settings", settingsFile, "settings file with redeem.key");
+  app.add_option("--web-root", options.webRoot,
+                 "folder of the browser game's page, served at / (one origin)");
   app.add_option("--bind", options.bindAddress, "address to bind")->capture_default_str();
   app.add_option("--port", options.port, "port (0: any free port)")->capture_default_str();
   app.add_option("--db", options.database, "SQLite file or postgresql:// URL of the submissions")
@@ -157,6 +160,10 @@ int main(int argc, char** argv) {
   if (*admin.admin) return RunAdmin(adminOptions, admin);
   if (options.configPath.empty() && !options.configFromDatabase) {
     std::cerr << "redeem-server: give --config FILE or --config-db\n";
+    return 2;
+  }
+  if (!options.webRoot.empty() && !std::filesystem::is_directory(options.webRoot)) {
+    std::cerr << "redeem-server: --web-root " << options.webRoot << " is not a folder\n";
     return 2;
   }
 

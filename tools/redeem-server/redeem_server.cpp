@@ -250,6 +250,16 @@ void RedeemServer::Serve(const char* method, const std::string& path, const std:
   RefuseOtherMethods(path, method);
 }
 
+// The page's files as they are; the library keeps paths inside the folder. A page update must reach
+// the next load, so nothing is cached without asking.
+void RedeemServer::ServeWebRoot() {
+  _server->set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+  _server->set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
+  _server->set_file_extension_and_mimetype_mapping("ttf", "font/ttf");
+  _server->set_file_extension_and_mimetype_mapping("ttc", "font/collection");
+  _server->set_mount_point("/", _options.webRoot, {{"Cache-Control", "no-cache"}});
+}
+
 void RedeemServer::Route() {
   Serve("POST", "/mulitConfigV2_1", "config", [this](const httplib::Request& req, httplib::Response& res) {
     return ApplyFault(res, true) ? std::string("fault") : HandleConfig(req, res);
@@ -267,6 +277,7 @@ void RedeemServer::Route() {
   });
   Serve("GET", "/readyz", "readyz",
         [this](const httplib::Request&, httplib::Response& res) { return HandleReady(res); });
+  if (!_options.webRoot.empty()) ServeWebRoot();
   if (_options.controlEndpoint) {
     _server->Post("/control/fault",
                   [this](const httplib::Request& req, httplib::Response& res) { HandleControl(req, res); });

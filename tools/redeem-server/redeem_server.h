@@ -49,6 +49,8 @@ struct ServerOptions {
   double slowSeconds = 20.0;     // delay of the "slow" fault
   bool controlEndpoint = false;  // POST /control/fault from loopback peers
   FaultMode fault = FaultMode::None;
+  // Folder of the browser game's page, served under / beside the endpoints (one origin); empty: none.
+  std::string webRoot;
   // Prometheus scrape endpoint GET /metrics on a port of its own; -1: none, 0: any free port.
   std::string metricsBind = "127.0.0.1";
   int metricsPort = -1;
@@ -85,6 +87,7 @@ class RedeemServer {
   bool BindMetrics(std::string* error);
   bool LoadDocument(std::string* error);
   void Route();
+  void ServeWebRoot();
   // Routes POST or GET `path` to `handler`, which answers and names the outcome for the metrics.
   template <typename Handler>
   void Serve(const char* method, const std::string& path, const std::string& endpoint, Handler handler);
