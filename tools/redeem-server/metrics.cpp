@@ -1,6 +1,7 @@
 #include "metrics.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace redeemserver {
@@ -44,6 +45,7 @@ void Metrics::Record(const std::string& endpoint, const std::string& outcome, do
 }
 
 void Metrics::AddAccepted(const std::string& currency, double value) {
+  if (!std::isfinite(value)) return;  // one such value would leave the sum infinite for good
   std::lock_guard lock(_mutex);
   auto& [count, sum] = _accepted[_currencies.contains(currency) ? currency : "other"];
   count++;

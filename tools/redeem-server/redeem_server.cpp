@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -66,6 +67,25 @@ bool ItemExists(const json& document, const std::string& currency, const std::st
     }
   }
   return false;
+}
+
+// A whole-balance redemption ("AllAmount") is made on the spot by the client, so the document
+// does not list it: it must be in a currency the document has, and worth no more than the
+// currency's dearest item (a balance above that was never earned under the document's rules).
+bool WholeBalanceAllowed(const json& document, const std::string& currency, double value) {
+  const json* currencies = nullptr;
+  if (document.contains("data") && document["data"].contains("mulit_currency"))
+    currencies = &document["data"]["mulit_currency"];
+  if (!currencies || !currencies->is_array() || !std::isfinite(value)) return false;
+  double dearest = 0;
+  for (const auto& block : *currencies) {
+    if (!block.is_object() || block.value("currency", "") != currency || !block.contains("item_configs"))
+      continue;
+    for (const auto& item : block["item_configs"])
+      if (item.is_object())
+        dearest = std::max(dearest, std::strtod(item.value("value", "0").c_str(), nullptr));
+  }
+  return value <= dearest + 1e-3;
 }
 
 // The currencies the document offers items in.
@@ -382,7 +402,7 @@ std::string RedeemServer::HandleConfig(const httplib::Request& req, httplib::Res
 }
 
 std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Response& res) {
-  const auto commitBy = SubmissionStore::Clock::now() +
+  const auto commitBy = StrictHttpServer::RequestBegan() +
                         std::chrono::duration_cast<SubmissionStore::Clock::duration>(
                             std::chrono::duration<double>(_options.submitDeadlineSeconds));
   const std::optional<std::string> plain = DecryptBody(req, res, _options.key);
@@ -405,8 +425,9 @@ std::string RedeemServer::HandleSubmit(const httplib::Request& req, httplib::Res
   if (!(s.itemValue > 0) || s.amount + 1e-4 < s.itemValue) return refuse("balance too low");
   // An item the document no longer offers takes no new row (a limit of 0), but a repeat of one
   // stored while it was offered still gets its first answer: the store looks for the repeat first.
-  const bool offered = s.itemName == "AllAmount" ||
-                       ItemExists(*_parsedDocument, s.itemCurrency, s.itemName, s.itemValue);
+  const bool offered = s.itemName == "AllAmount"
+                           ? WholeBalanceAllowed(*_parsedDocument, s.itemCurrency, s.itemValue)
+                           : ItemExists(*_parsedDocument, s.itemCurrency, s.itemName, s.itemValue);
   s.createdSeconds = NowMillis() / 1000;
   auto result = SubmissionStore::InsertResult::DuplicateReview;
   for (int attempt = 0;

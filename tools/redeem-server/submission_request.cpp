@@ -1,5 +1,6 @@
 #include "submission_request.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,9 @@ std::optional<Submission> SubmissionRequest::Read(const std::string& plain, std:
   s.email = cash["email"];
   s.account = cash["paypalAccount"];
   s.achievement = b["achievement"].dump();
+  // A number past the range of a double reads as infinite; no balance or price is.
+  if (!std::isfinite(s.itemValue) || !std::isfinite(s.amount))
+    return Fail(why, "the submission's amount or item value is not a finite number");
   // Text columns end at a NUL in PostgreSQL; the same request is refused whatever the store.
   if (HasNul({&s.gameId, &s.deviceId, &s.itemName, &s.itemCurrency, &s.email, &s.account}))
     return Fail(why, "the submission holds a NUL character");
