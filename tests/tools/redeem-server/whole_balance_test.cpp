@@ -16,11 +16,11 @@ namespace {
 // The encrypted submission of `itemName` in `currency`, with `value` and the balance written as
 // given (so that a number past the range of a double reaches the server as text).
 std::string Body(const std::string& itemName, const std::string& currency, const std::string& value) {
-  const std::string plain = R"({"gameId":"g","packageName":"p","system":"android","deviceId":"whole","idfa":"i",)"
-                            R"("cashInfo":{"amount":)" +
-                            value + R"(,"paypalAccount":"pp","email":"a@example.com","itemName":")" + itemName +
-                            R"(","itemValue":)" + value + R"(,"itemCurrency":")" + currency +
-                            R"("},"achievement":{}})";
+  const std::string plain =
+      R"({"gameId":"g","packageName":"p","system":"android","deviceId":"whole","idfa":"i",)"
+      R"("cashInfo":{"amount":)" +
+      value + R"(,"paypalAccount":"pp","email":"a@example.com","itemName":")" + itemName +
+      R"(","itemValue":)" + value + R"(,"itemCurrency":")" + currency + R"("},"achievement":{}})";
   return platform::Base64::Encode(*platform::Aes128Ecb::Encrypt(plain, servertest::kKey));
 }
 
@@ -54,8 +54,8 @@ TEST_F(WholeBalance, IsHeldToTheDocumentsCurrenciesAndPrices) {
     ASSERT_TRUE(res) << c.value;
     EXPECT_EQ(res->status, c.status) << c.currency << " " << c.value;
     if (res->status != 200) continue;
-    const auto answer =
-        nlohmann::json::parse(*platform::Aes128Ecb::Decrypt(*platform::Base64::Decode(res->body), servertest::kKey));
+    const auto answer = nlohmann::json::parse(
+        *platform::Aes128Ecb::Decrypt(*platform::Base64::Decode(res->body), servertest::kKey));
     EXPECT_EQ(answer.value("msg", ""), c.msg) << c.currency << " " << c.value;
     accepted += answer["isSuccess"].get<bool>() ? 1 : 0;
   }
