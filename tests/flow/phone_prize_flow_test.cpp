@@ -75,7 +75,7 @@ class PhonePrizeFlowTest : public FlowTest {
   bool ReceiptShown() const { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }
 
   void OpenPanel() {
-    Press(Find("Iphone12View", "Entry/IphoneBtn"));
+    Press(Find("Iphone12View", "EntryArea/Entry/IphoneBtn"));
     backend->Advance(0.6);  // the piece bar has grown
     ASSERT_TRUE(Panel()->node()->ActiveInHierarchy());
   }

@@ -9,6 +9,7 @@
 #include "cashout/cash_out_view.h"
 #include "cashout/currency_view.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/edge_anchor.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
@@ -76,8 +77,11 @@ CashOutScreens CashOutScreens::Build() {
   screens.root = root;
   // In drawing order: the strip, the flying cash, the phone prize (its entry beside the strip and its
   // panel), then the currency screens, then the reward screens over everything.
-  screens.cashOutView = BuildStrip(root);
-  screens.currencyFlySlot = Slot(Velnora::CashOutInstance::kCurrencyFlyName, root);
+  // The strip and the flying cash keep to the top bar on a tall screen; their own moves are inside.
+  Node* top = Node::Create("TopArea", root);
+  top->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
+  screens.cashOutView = BuildStrip(top);
+  screens.currencyFlySlot = Slot(Velnora::CashOutInstance::kCurrencyFlyName, top);
   screens.iphone12Slot = Slot(Velnora::CashOutInstance::kIphone12Name, root);
   screens.paypalView = BuildCurrencyScreen(root, CurrencyScreenKind::Cash);
   screens.amazonView = BuildCurrencyScreen(root, CurrencyScreenKind::GiftCard);

@@ -26,6 +26,7 @@
 #include "game/view/touch_event.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/dropdown.h"
+#include "platform/engine/edge_anchor.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/particle_burst.h"
@@ -138,6 +139,7 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   auto* ui = root->AddComponent<UIView>();
   Node* top = Node::Create("TopBar", panel);
   top->localPosition = {0, 600, 0};
+  top->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
   Picture("coin_bg", top, "card", {-200, 0}, {250, 76});
   Picture("image_coin", top, "coin", {-290, 0}, {72, 72});
   ui->text_Coin = Label("text_Coin", top, "0", {-180, 0}, 40, platform::Color{0.35f, 0.2f, 0.05f, 1},
@@ -153,6 +155,7 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
 
   Node* level = Node::Create("LevelBar", panel);
   level->localPosition = {0, band::kLevelBarY, 0};
+  level->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
   Picture("bar_bg", level, "bar_bg", {0, 0}, {460, 36});
   Node* fill = Picture("Exp_Bar", level, "bar_fill", {0, 0}, {460, 36});
   auto* exp = root->AddComponent<ExpContronl>();
@@ -167,6 +170,7 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
 
   Node* bottom = Node::Create("PropBar", panel);
   bottom->localPosition = {0, -495, 0};
+  bottom->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Bottom);
   ui->propLabelHolder = bottom;
   auto* props = root->GetComponent<PropContronl>();
   screen.hammerButton = ButtonNode("HammerBtn", bottom, "button_orange", {-200, 0}, {150, 120}, "",
@@ -189,6 +193,7 @@ void BuildCombo(GameScreen& screen, Node* gamePanel, Node* root) {
   // Between the level bar and the cash-out strip, narrow enough to leave both ends of that band to the
   // reward entries.
   panel->localPosition = {0, band::kY, 0};
+  panel->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
   Picture("bg", panel, "card", {0, 0}, {340, 90});
   Label(Keyed("title", "Combo"), panel, "Combo", {-90, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1},
         {140, 60});

@@ -11,6 +11,7 @@
 #include "cashout/currency_cash_view.h"
 #include "content/screen_palette.h"
 #include "platform/engine/button.h"
+#include "platform/engine/edge_anchor.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
@@ -163,7 +164,10 @@ void PiecePopup(Velnora::Iphone12Panel* panel, Node* parent) {
 }
 
 Node* Entry(Node* view, Velnora::Iphone12View* entry) {
-  Node* holder = Node::Create("Entry", view);
+  // With the strip at the top on a tall screen; the entry's slide is inside.
+  Node* top = Node::Create("EntryArea", view);
+  top->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
+  Node* holder = Node::Create("Entry", top);
   // Slides in from beyond the right edge to its place at the band's right end.
   holder->localPosition = {430, band::kY, 0};
   Picture("glow", holder, "glow", {0, 0}, {130, 130});

@@ -1,6 +1,6 @@
 #include "platform/engine/canvas.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
@@ -11,10 +11,8 @@ namespace platform {
 
 float Canvas::ScaleFactor() const {
   auto& e = Engine::Instance();
-  float w = static_cast<float>(e.ScreenWidth()) / referenceWidth;
-  float h = static_cast<float>(e.ScreenHeight()) / referenceHeight;
-  float lw = std::log(w), lh = std::log(h);
-  return std::exp(lw + (lh - lw) * matchWidthOrHeight);
+  return std::min(static_cast<float>(e.ScreenWidth()) / referenceWidth,
+                  static_cast<float>(e.ScreenHeight()) / referenceHeight);
 }
 
 Vec2 Canvas::Size() const {

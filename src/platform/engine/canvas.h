@@ -5,9 +5,11 @@
 // (reference 720 x 1334), origin at the screen centre, y up. Every frame (step 2 of the Tick) the
 // canvas node is placed at the camera centre and scaled so that one canvas unit covers
 // ScaleFactor() screen pixels:
-//   ScaleFactor = exp(lerp(ln(W / refW), ln(H / refH), matchWidthOrHeight))
-// so UI nodes have ordinary world positions (a flying coin can go from a board cube to a UI counter),
-// and the renderer and the hit test both use Node::WorldMatrix().
+//   ScaleFactor = min(W / refW, H / refH)
+// so the whole reference area is always on screen and a screen of another shape shows more canvas
+// on its longer side (a tall phone: more above and below, where EdgeAnchor keeps the bars), and UI nodes have
+// ordinary world positions (a flying coin can go from a board cube to a UI counter), and the renderer and the
+// hit test both use Node::WorldMatrix().
 //
 // Drawing: canvases are drawn after the world sprites, ordered by the canvas node's sortingOrder (then
 // creation order); inside a canvas in tree order (parent before children, later siblings on top).
@@ -22,7 +24,6 @@ class Canvas : public Component {
  public:
   float referenceWidth = 720.0f;
   float referenceHeight = 1334.0f;
-  float matchWidthOrHeight = 0.5f;  // 0: match width, 1: match height
 
   // Screen pixels per canvas unit for the current screen size.
   float ScaleFactor() const;

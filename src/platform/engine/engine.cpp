@@ -62,6 +62,12 @@ void Engine::SetScreenSize(int width, int height) {
   _core->screenHeight = std::max(1, height);
   _core->LayoutCanvases();
 }
+int Engine::SafeTop() const { return _core->safeTop; }
+int Engine::SafeBottom() const { return _core->safeBottom; }
+void Engine::SetSafeArea(int top, int bottom) {
+  _core->safeTop = std::max(0, top);
+  _core->safeBottom = std::max(0, bottom);
+}
 Camera& Engine::MainCamera() { return _core->camera; }
 Node* Engine::SceneRoot() { return _core->Root(); }
 size_t Engine::NodeCount() const { return _core->nodeCount; }
@@ -203,6 +209,7 @@ void EngineCore::Reset(bool clearResources) {
   _baseSet[0] = _baseSet[1] = false;
   screenWidth = Engine::kDesignWidth;
   screenHeight = Engine::kDesignHeight;
+  safeTop = safeBottom = 0;
   camera.Reset();
   loadPending = false;
   pendingSceneBuild = nullptr;

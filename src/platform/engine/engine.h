@@ -76,6 +76,10 @@ class Engine {
   int ScreenWidth() const;
   int ScreenHeight() const;
   void SetScreenSize(int width, int height);
+  // The screen's edges a notch or a rounded corner covers, in screen pixels (0 on a desktop).
+  int SafeTop() const;
+  int SafeBottom() const;
+  void SetSafeArea(int top, int bottom);
   Camera& MainCamera();
 
   // --- scene ---

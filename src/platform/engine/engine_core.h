@@ -55,6 +55,7 @@ class EngineCore {
   // --- screen ---
   int screenWidth = 720;
   int screenHeight = 1334;
+  int safeTop = 0, safeBottom = 0;
   Camera camera;
 
   // --- scene graph ---

@@ -9,6 +9,8 @@ Letterbox::Letterbox(float outputWidth, float outputHeight, float designWidth, f
     : _designWidth(designWidth > 0 ? designWidth : kDesignWidth),
       _designHeight(designHeight > 0 ? designHeight : kDesignHeight) {
   if (outputWidth <= 0 || outputHeight <= 0) return;
+  const float tallHeight = _designWidth * outputHeight / outputWidth;
+  if (tallHeight > _designHeight) _designHeight = std::min(tallHeight, _designHeight * kMaxGrowth);
   _scale = std::min(outputWidth / _designWidth, outputHeight / _designHeight);
   // Whole pixels, so the canvas edge is sharp and the engine's screen size is an integer.
   _view.width = std::min(outputWidth, std::round(_designWidth * _scale));

@@ -1,7 +1,10 @@
 #pragma once
 // Fits the portrait design canvas into an output of any pixel size: uniform scale, centred,
-// bars on the two sides that are left over. Maps points both ways between output pixels and
-// design units, so a press lands where the renderer drew.
+// bars on the two sides that are left over. An output taller than the design (a phone of 19.5:9 or
+// 20:9) grows the canvas instead: the design's width fills the output and the canvas is as tall as
+// the output, up to kMaxGrowth times the design's height; only a taller output still gets bars.
+// Maps points both ways between output pixels and design units, so a press lands where the
+// renderer drew.
 namespace platform::render {
 
 struct Viewport {
@@ -12,6 +15,7 @@ class Letterbox {
  public:
   static constexpr float kDesignWidth = 720;
   static constexpr float kDesignHeight = 1334;
+  static constexpr float kMaxGrowth = 1.3f;  // 720 x 1734: taller than 21:9
 
   Letterbox() = default;
   // An output of zero or negative size gets scale 0 and maps every point to the design centre.
@@ -21,7 +25,7 @@ class Letterbox {
   float Scale() const { return _scale; }  // output pixels per design unit
   const Viewport& View() const { return _view; }
   float DesignWidth() const { return _designWidth; }
-  float DesignHeight() const { return _designHeight; }
+  float DesignHeight() const { return _designHeight; }  // the grown height on a tall output
 
   // Output pixel -> design point (x right, y down, origin at the canvas' top left).
   void ToDesign(float outX, float outY, float& designX, float& designY) const;

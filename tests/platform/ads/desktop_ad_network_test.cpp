@@ -161,9 +161,8 @@ TEST_F(DesktopAdNetworkTest, TheBannerSitsOnTheBottomEdgeAndMakesAnImpression) {
   EXPECT_NEAR(centre.y, 1334 - 50, 2.0);  // screen y grows downwards
   backend.SetScreenSize(720, 1600);
   backend.Advance(0.05);
-  // The canvas scale grows with the screen (half width, half height match): 50 units are larger now.
-  EXPECT_NEAR(platform::HeadlessBackend::NodeScreenCentre(network->Banner()).y,
-              1600 - 50 * std::sqrt(1600.0 / 1334), 2.0);
+  // A taller screen shows more canvas, at the same scale: the banner keeps to the new bottom edge.
+  EXPECT_NEAR(platform::HeadlessBackend::NodeScreenCentre(network->Banner()).y, 1600 - 50, 2.0);
 }
 
 TEST_F(DesktopAdNetworkTest, TheAttributionAndStaticInfoComeFromTheSettings) {

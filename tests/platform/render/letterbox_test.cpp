@@ -10,12 +10,14 @@ struct FitCase {
   float scale, x, y, w, h;
 };
 
-TEST(LetterboxTest, FitsTheDesignCentredWithBarsOnTheSpareSides) {
+TEST(LetterboxTest, FitsTheDesignCentredWithBarsOnTheSpareSidesAndGrowsTallOnTallPhones) {
   const FitCase cases[] = {
-      {720, 1334, 1, 0, 0, 720, 1334},     // the design size itself
-      {1440, 2668, 2, 0, 0, 1440, 2668},   // high-DPI double
-      {1000, 1334, 1, 140, 0, 720, 1334},  // wider: bars left and right
-      {720, 2000, 1, 0, 333, 720, 1334},   // taller: bars top and bottom
+      {720, 1334, 1, 0, 0, 720, 1334},       // the design size itself
+      {1440, 2668, 2, 0, 0, 1440, 2668},     // high-DPI double
+      {1000, 1334, 1, 140, 0, 720, 1334},    // wider: bars left and right
+      {1080, 2400, 1.5f, 0, 0, 1080, 2400},  // 20:9: the canvas grows to 720 x 1600, no bars
+      {1170, 2532, 1.625f, 0, 0, 1170, 2532},
+      {720, 2000, 1, 0, 133, 720, 1734},  // taller than the growth allows: bars top and bottom
       {1920, 1080, 1080.0f / 1334, (1920 - 720 * 1080.0f / 1334) / 2, 0, 720 * 1080.0f / 1334, 1080},
       {360, 667, 0.5f, 0, 0, 360, 667},
   };
@@ -27,6 +29,17 @@ TEST(LetterboxTest, FitsTheDesignCentredWithBarsOnTheSpareSides) {
     EXPECT_NEAR(box.View().width, c.w, 1.0f);
     EXPECT_NEAR(box.View().height, c.h, 1.0f);
   }
+}
+
+TEST(LetterboxTest, ATallCanvasIsTheDesignsWidthAndTheOutputsHeight) {
+  const Letterbox box(1080, 2400);
+  EXPECT_FLOAT_EQ(box.DesignWidth(), 720);
+  EXPECT_FLOAT_EQ(box.DesignHeight(), 1600);
+  float dx, dy;
+  box.ToDesign(1080, 2400, dx, dy);
+  EXPECT_FLOAT_EQ(dx, 720);
+  EXPECT_FLOAT_EQ(dy, 1600);
+  EXPECT_FLOAT_EQ(Letterbox(1334, 720).DesignHeight(), 1334);  // landscape keeps the design, bars beside
 }
 
 TEST(LetterboxTest, PointsMapBothWaysAndBarsAreOutside) {
