@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "platform/ads/ad_static_info.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/settings.h"
