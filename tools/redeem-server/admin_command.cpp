@@ -9,7 +9,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "console_store.h"
 #include "csv_writer.h"
+#include "password_hash.h"
+#include "password_prompt.h"
 #include "submission_store.h"
 
 namespace redeemserver {
@@ -18,22 +21,6 @@ namespace {
 int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
-}
-
-std::string UtcTime(int64_t seconds) {
-  if (seconds <= 0) return "-";
-  std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  std::ostringstream text;
-  text << std::put_time(&tm, "%Y-%m-%d %H:%M:%S");
-  return text.str();
-}
-
-std::string Money(double value) {
-  std::ostringstream text;
-  text << std::fixed << std::setprecision(2) << value;
-  return text.str();
 }
 
 // The shortest text that reads back as the same number, for the payout file.
@@ -45,8 +32,25 @@ std::string Exact(double value) {
 }  // namespace
 
 AdminCommand::AdminCommand(SubmissionStore& store, std::string operatorName, std::ostream& out,
-                           std::ostream& err)
-    : _store(store), _operator(std::move(operatorName)), _out(out), _err(err) {}
+                           std::ostream& err, std::string address)
+    : _store(store), _operator(std::move(operatorName)), _address(std::move(address)), _out(out), _err(err) {}
+
+std::string AdminCommand::UtcTime(int64_t seconds) {
+  if (seconds <= 0) return "-";
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  std::ostringstream text;
+  text << std::put_time(&tm, "%Y-%m-%d %H:%M:%S");
+  return text.str();
+}
+
+std::string AdminCommand::Money(double value) {
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(2) << value;
+  return text.str();
+}
+
 
 std::string AdminCommand::MaskAccount(const std::string& account) {
   auto at = account.find('@');
@@ -74,7 +78,7 @@ int AdminCommand::Fail(const std::string& message) {
 }
 
 bool AdminCommand::Audit(const std::string& action, const std::string& reviewId, const std::string& detail) {
-  if (_store.Audit({NowSeconds(), _operator, action, reviewId, detail})) return true;
+  if (_store.Audit({NowSeconds(), _operator, action, reviewId, detail, _address})) return true;
   Fail("cannot write the audit trail");
   return false;
 }
@@ -105,7 +109,7 @@ int AdminCommand::Mark(const std::string& reviewId, const std::string& status, c
   auto decided = ParseSubmissionStatus(status);
   if (!decided || *decided == SubmissionStatus::Pending) return Fail("mark a submission paid or refused");
   if (*decided == SubmissionStatus::Refused && reason.empty()) return Fail("a refusal needs a reason");
-  AuditEntry audit{NowSeconds(), _operator, std::string("mark-") + status, reviewId, reason};
+  AuditEntry audit{NowSeconds(), _operator, std::string("mark-") + status, reviewId, reason, _address};
   switch (_store.Decide(reviewId, *decided, reason, audit)) {
     case SubmissionStore::DecideResult::Done: break;
     case SubmissionStore::DecideResult::NotFound: return Fail("no submission " + reviewId);
@@ -143,7 +147,7 @@ int AdminCommand::PutConfig(const std::string& path) {
   if (document.is_discarded() || !document.is_object() || !document.contains("isSuccess"))
     return Fail(path + " is not a JSON object with isSuccess");
   AuditEntry audit{NowSeconds(), _operator, "put-config", "",
-                   path + " (" + std::to_string(text.str().size()) + " bytes)"};
+                   path + " (" + std::to_string(text.str().size()) + " bytes)", _address};
   if (!_store.PutDocument(text.str(), audit)) return Fail("cannot store the configuration document");
   _out << "configuration document stored; instances started with --config-db serve it after a restart\n";
   return 0;
@@ -157,6 +161,28 @@ int AdminCommand::ShowAudit(int limit) {
     _out << UtcTime(e.atSeconds) << "  " << e.operatorName << "  " << e.action
          << (e.reviewId.empty() ? "" : "  " + e.reviewId) << (e.detail.empty() ? "" : "  " + e.detail)
          << "\n";
+  return 0;
+}
+
+int AdminCommand::AddOperator(ConsoleStore& console, const std::string& name, const std::string& role,
+                              std::istream& in, int log2Cost) {
+  if (!IsOperatorName(name)) return Fail("an operator's name takes 1 to 64 letters, digits and . _ @ -");
+  auto parsed = ParseOperatorRole(role);
+  if (!parsed) return Fail("the role is reviewer or admin");
+  auto password = PasswordPrompt::Read("Password for " + name + ": ", in, _err);
+  auto again = password ? PasswordPrompt::Read("Again: ", in, _err) : std::nullopt;
+  if (!password || !again) return Fail("no password given");
+  if (*password != *again) return Fail("the two passwords differ");
+  if (std::string weakness = PasswordHash::Weakness(*password); !weakness.empty()) return Fail(weakness);
+  auto hash = PasswordHash::Make(*password, log2Cost);
+  if (!hash) return Fail("cannot hash the password");
+  AuditEntry audit{NowSeconds(), _operator, "add-operator", "", name + " as " + role, _address};
+  switch (console.AddOperator({name, *parsed, *hash, audit.atSeconds}, audit)) {
+    case ConsoleStore::AddResult::Added: break;
+    case ConsoleStore::AddResult::Exists: return Fail("there is an operator " + name + " already");
+    case ConsoleStore::AddResult::Failed: return Fail("cannot store the operator");
+  }
+  _out << "operator " << name << " added as " << role << "\n";
   return 0;
 }
 

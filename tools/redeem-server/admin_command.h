@@ -10,11 +10,14 @@
 
 namespace redeemserver {
 
+class ConsoleStore;
 class SubmissionStore;
 
 class AdminCommand {
  public:
-  AdminCommand(SubmissionStore& store, std::string operatorName, std::ostream& out, std::ostream& err);
+  // `address`: where the operator acts from, for the audit trail.
+  AdminCommand(SubmissionStore& store, std::string operatorName, std::ostream& out, std::ostream& err,
+               std::string address = "terminal");
 
   // `status`: pending, paid, refused or all.
   int List(const std::string& status, int limit);
@@ -24,11 +27,19 @@ class AdminCommand {
   int Export(const std::string& day, std::ostream& csv);
   int PutConfig(const std::string& path);
   int ShowAudit(int limit);
+  // A console operator (`role`: reviewer or admin) whose password is read twice from `in` (the
+  // terminal, echo off); `log2Cost`: the password hash's cost.
+  int AddOperator(ConsoleStore& console, const std::string& name, const std::string& role, std::istream& in,
+                  int log2Cost);
 
   // "jo***@example.com" for an address, "pp***56" for anything else, "***" when short.
   static std::string MaskAccount(const std::string& account);
   // The first second of a UTC day given as YYYY-MM-DD; none when it is not a date.
   static std::optional<int64_t> DayStart(const std::string& day);
+  // "2026-01-31 12:00:00" (UTC); "-" for none.
+  static std::string UtcTime(int64_t seconds);
+  // Two decimals.
+  static std::string Money(double value);
 
  private:
   int Fail(const std::string& message);
@@ -36,6 +47,7 @@ class AdminCommand {
 
   SubmissionStore& _store;
   std::string _operator;
+  std::string _address;
   std::ostream& _out;
   std::ostream& _err;
 };

@@ -1,7 +1,7 @@
 // redeem-server: the reference redeem server.
 //   redeem-server --config sample_config.json --key-file redeem.key [--port 8080] [--db subs.db]
 //   redeem-server --config-db --key-file redeem.key --db postgresql://… [--metrics-port 9100]
-//   redeem-server admin --db … list|mark|export|put-config|audit …
+//   redeem-server admin --db … list|mark|export|put-config|audit|add-operator …
 // The key may also come from --key, MC_REDEEM_KEY or the settings file.
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,6 +13,8 @@
 #include <iostream>
 
 #include "admin_command.h"
+#include "console_store.h"
+#include "password_hash.h"
 #include "platform/cli/command_line.h"
 #include "redeem_server.h"
 #include "submission_store.h"
@@ -37,6 +39,7 @@ struct AdminOptions {
   std::string status = "pending";
   int limit = 100;
   std::string reviewId, reason, day, out, file;
+  std::string operatorToAdd, role;
 };
 
 // The admin subcommands; after parsing, the one given reads true.
@@ -48,6 +51,7 @@ struct AdminCommands {
   platform::CommandLine* exportDay = nullptr;
   platform::CommandLine* putConfig = nullptr;
   platform::CommandLine* audit = nullptr;
+  platform::CommandLine* addOperator = nullptr;
 };
 
 platform::CommandLine* AddMark(platform::CommandLine& admin, const std::string& status, AdminOptions& o) {
@@ -76,6 +80,9 @@ AdminCommands AddAdmin(platform::CommandLine& app, AdminOptions& o) {
   c.putConfig->add_option("file", o.file, "the document (JSON)")->required();
   c.audit = c.admin->add_subcommand("audit", "the newest lines of the audit trail");
   c.audit->add_option("--limit", o.limit, "lines shown")->capture_default_str();
+  c.addOperator = c.admin->add_subcommand("add-operator", "a console operator; the password is asked twice");
+  c.addOperator->add_option("name", o.operatorToAdd, "the operator's sign-in name")->required();
+  c.addOperator->add_option("--role", o.role, "reviewer or admin")->required();
   return c;
 }
 
@@ -111,6 +118,15 @@ int RunAdmin(const AdminOptions& o, const AdminCommands& c) {
   if (*c.markRefused) return command.Mark(o.reviewId, "refused", o.reason);
   if (*c.exportDay) return Export(command, o);
   if (*c.putConfig) return command.PutConfig(o.file);
+  if (*c.addOperator) {
+    try {
+      redeemserver::ConsoleStore console(redeemserver::SqlLink::Open(o.database, 1));
+      return command.AddOperator(console, o.operatorToAdd, o.role, std::cin, redeemserver::PasswordHash::kDefaultCost);
+    } catch (const std::exception& e) {
+      std::cerr << "redeem-server admin: " << e.what() << "\n";
+      return 1;
+    }
+  }
   return command.ShowAudit(o.limit);
 }
 
@@ -154,6 +170,13 @@ int main(int argc, char** argv) {
   app.add_option("--metrics-port", options.metricsPort,
                  "port of GET /metrics (0: any free port; default none)");
   app.add_option("--metrics-bind", options.metricsBind, "address of the metrics port")->capture_default_str();
+  app.add_option("--console-port", options.console.port,
+                 "port of the operators' console (0: any free port; default none)");
+  app.add_option("--console-bind", options.console.bind, "address of the console")->capture_default_str();
+  app.add_flag("--console-behind-tls", options.console.behindTls,
+               "TLS is terminated in front of the console: Secure cookies");
+  app.add_flag("--console-trust-proxy", options.console.trustProxy,
+               "take the peer's address from the proxy's X-Forwarded-For");
   AdminOptions adminOptions;
   AdminCommands admin = AddAdmin(app, adminOptions);
   if (int code = app.Parse(argc, argv); code >= 0) return code;
@@ -193,6 +216,7 @@ int main(int argc, char** argv) {
   std::cerr << "redeem-server storing submissions in "
             << redeemserver::SubmissionStore::Redacted(options.database) << "\n";
   if (!server.MetricsUrl().empty()) std::cerr << "redeem-server metrics on " << server.MetricsUrl() << "\n";
+  if (!server.ConsoleUrl().empty()) std::cerr << "redeem-server console on " << server.ConsoleUrl() << "\n";
   std::cout << "redeem-server listening on " << server.BaseUrl() << std::endl;
   return server.Run() ? 0 : 1;
 }

@@ -32,6 +32,25 @@ const char* const kMigrations[] = {
     " action TEXT NOT NULL, review_id TEXT NOT NULL, detail TEXT NOT NULL);"
     "CREATE TABLE documents (name TEXT PRIMARY KEY, body TEXT NOT NULL, updated BIGINT NOT NULL,"
     " updated_by TEXT NOT NULL);",
+
+    // The console: the queue's orders and filters, the signals' lookups, operators, their
+    // sessions and sign-in attempts, the signals' thresholds; where an audit line came from.
+    "ALTER TABLE audit ADD COLUMN address TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX submissions_queue_created ON submissions (status, created, id);"
+    "CREATE INDEX submissions_queue_value ON submissions (status, item_value, id);"
+    "CREATE INDEX submissions_queue_currency ON submissions (status, item_currency, created, id);"
+    "CREATE INDEX submissions_device_created ON submissions (device_id, created);"
+    "CREATE INDEX submissions_account ON submissions (account);"
+    "CREATE INDEX submissions_email ON submissions (email);"
+    "CREATE TABLE operators (name TEXT PRIMARY KEY, role TEXT NOT NULL CHECK (role IN ('reviewer', 'admin')),"
+    " password_hash TEXT NOT NULL, created BIGINT NOT NULL);"
+    "CREATE TABLE console_sessions (token_hash TEXT PRIMARY KEY, operator TEXT NOT NULL, csrf TEXT NOT NULL,"
+    " created BIGINT NOT NULL, last_seen BIGINT NOT NULL, expires BIGINT NOT NULL);"
+    "CREATE TABLE login_attempts (id BIGSERIAL PRIMARY KEY, at BIGINT NOT NULL, operator TEXT NOT NULL,"
+    " address TEXT NOT NULL, failed INTEGER NOT NULL);"
+    "CREATE INDEX login_attempts_operator ON login_attempts (operator, at);"
+    "CREATE INDEX login_attempts_address ON login_attempts (address, at);"
+    "CREATE TABLE console_settings (name TEXT PRIMARY KEY, value DOUBLE PRECISION NOT NULL);",
 };
 
 constexpr const char* kColumns =
@@ -84,8 +103,8 @@ std::optional<std::vector<Submission>> Select(PostgresPool& pool, const std::str
 
 bool InsertAudit(PostgresPool::Lease& lease, const AuditEntry& e) {
   return lease
-      .Run("INSERT INTO audit (at, operator, action, review_id, detail) VALUES ($1, $2, $3, $4, $5)",
-           {Number(e.atSeconds), e.operatorName, e.action, e.reviewId, e.detail})
+      .Run("INSERT INTO audit (at, operator, action, review_id, detail, address) VALUES ($1, $2, $3, $4, $5, $6)",
+           {Number(e.atSeconds), e.operatorName, e.action, e.reviewId, e.detail, e.address})
       .ok;
 }
 
@@ -323,14 +342,15 @@ bool PostgresStore::Audit(const AuditEntry& entry) {
 
 std::optional<std::vector<AuditEntry>> PostgresStore::AuditLog(int limit) {
   auto result = _pool->Run(
-      "SELECT at, operator, action, review_id, detail FROM"
+      "SELECT at, operator, action, review_id, detail, address FROM"
       " (SELECT * FROM audit ORDER BY id DESC LIMIT $1) newest ORDER BY id",
       {Number(static_cast<int64_t>(limit))});
   if (!result.ok) return std::nullopt;
   std::vector<AuditEntry> lines;
   for (size_t r = 0; r < result.rows.size(); ++r)
     lines.push_back(
-        {IntOf(result, r, 0), result.Text(r, 1), result.Text(r, 2), result.Text(r, 3), result.Text(r, 4)});
+        {IntOf(result, r, 0), result.Text(r, 1), result.Text(r, 2), result.Text(r, 3), result.Text(r, 4),
+                     result.Text(r, 5)});
   return lines;
 }
 

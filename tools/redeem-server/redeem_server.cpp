@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 
+#include "console_server.h"
+#include "console_store.h"
 #include "json_fields.h"
 #include "metrics.h"
 #include "platform/core/log.h"
@@ -142,7 +144,39 @@ bool RedeemServer::Start(std::string* error) {
   if (!LoadDocument(error)) return false;
   _metrics = std::make_unique<Metrics>();
   _metrics->SetCurrencies(CurrenciesOf(*_parsedDocument));
-  return Bind(error) && BindMetrics(error);
+  return Bind(error) && BindMetrics(error) && BindConsole(error);
+}
+
+std::string RedeemServer::ConsoleUrl() const { return _console ? _console->Url() : ""; }
+
+bool RedeemServer::BindConsole(std::string* error) {
+  if (_options.console.port < 0) return true;
+  if (_options.database == ":memory:") {
+    if (error) *error = "the console needs the submissions in a file or in PostgreSQL (--db)";
+    return false;
+  }
+  ConsoleServer::Context context;
+  context.document = _document;
+  context.catalogue = ConsoleServer::CatalogueOf(_document);
+  context.settings = {
+      {"configuration document", _options.configFromDatabase ? "kept in the database" : _options.configPath},
+      {"store", SubmissionStore::Redacted(_options.database)},
+      {"submissions per device", std::to_string(_options.submissionsPerDevice)},
+      {"session length", std::to_string(_options.console.sessionSeconds) + " s"},
+      {"session idle limit", std::to_string(_options.console.idleSeconds) + " s"},
+      {"failed sign-ins allowed", std::to_string(_options.console.failuresPerName) + " per name, " +
+                                      std::to_string(_options.console.failuresPerAddress) + " per address in " +
+                                      std::to_string(_options.console.attemptWindowSeconds) + " s"},
+  };
+  context.nowSeconds = [this] { return NowMillis() / 1000; };
+  try {
+    auto store = std::make_unique<ConsoleStore>(SqlLink::Open(_options.database, 2));
+    _console = std::make_unique<ConsoleServer>(_options.console, *_db, std::move(store), std::move(context));
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  return _console->Bind(error);
 }
 
 bool RedeemServer::LoadDocument(std::string* error) {
@@ -230,12 +264,15 @@ bool RedeemServer::Bind(std::string* error) {
 }
 
 void RedeemServer::RunInBackground() {
+  if (_console) _consoleThread = std::thread([this]() { _console->Listen(); });
   if (_metricsServer) _metricsThread = std::thread([this]() { _metricsServer->listen_after_bind(); });
   _thread = std::thread([this]() { _server->listen_after_bind(); });
-  while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!_server->is_running() || (_console && !_console->Running()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 bool RedeemServer::Run() {
+  if (_console) _consoleThread = std::thread([this]() { _console->Listen(); });
   if (_metricsServer) _metricsThread = std::thread([this]() { _metricsServer->listen_after_bind(); });
   bool served = _server->listen_after_bind();
   // Stop may come from a signal handler, which must not wait for a thread: the connections and the
@@ -243,16 +280,20 @@ bool RedeemServer::Run() {
   _server->Shutdown();
   if (_metricsServer) _metricsServer->stop();
   if (_metricsThread.joinable()) _metricsThread.join();
+  if (_console) _console->Stop();
+  if (_consoleThread.joinable()) _consoleThread.join();
   return served;
 }
 
 void RedeemServer::Stop() {
   if (_server) _server->stop();
   if (_metricsServer) _metricsServer->stop();
+  if (_console) _console->Stop();
   if (!_thread.joinable()) return;
   _thread.join();
   _server->Shutdown();
   if (_metricsThread.joinable()) _metricsThread.join();
+  if (_consoleThread.joinable()) _consoleThread.join();
 }
 
 template <typename Handler>

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "console_options.h"
 #include "fault_mode.h"
 #include "store_timeouts.h"
 
@@ -20,6 +21,7 @@ struct Response;
 
 namespace redeemserver {
 
+class ConsoleServer;
 class Metrics;
 class StrictHttpServer;
 class SubmissionStore;
@@ -57,6 +59,7 @@ struct ServerOptions {
   // The server's clock in milliseconds since 1970 (the clock endpoint and submission times); empty:
   // the system clock. A simulation on a virtual clock sets its own.
   std::function<int64_t()> nowMillis;
+  ConsoleOptions console;  // the operators' console on a port of its own
 };
 
 class RedeemServer {
@@ -78,6 +81,8 @@ class RedeemServer {
   std::string BaseUrl() const;
   // The metrics address, empty without one.
   std::string MetricsUrl() const;
+  // The console's address, empty without one.
+  std::string ConsoleUrl() const;
   void SetFault(FaultMode fault) { _fault = fault; }
   SubmissionStore& Database() { return *_db; }
 
@@ -85,6 +90,7 @@ class RedeemServer {
   // Sets up the HTTP server (workers, time-outs, routes) and binds it.
   bool Bind(std::string* error);
   bool BindMetrics(std::string* error);
+  bool BindConsole(std::string* error);
   bool LoadDocument(std::string* error);
   void Route();
   void ServeWebRoot();
@@ -110,6 +116,8 @@ class RedeemServer {
   std::unique_ptr<Metrics> _metrics;
   std::unique_ptr<httplib::Server> _metricsServer;
   std::thread _metricsThread;
+  std::unique_ptr<ConsoleServer> _console;
+  std::thread _consoleThread;
   int _metricsPort = -1;
   std::string _document;
   std::unique_ptr<nlohmann::json> _parsedDocument;

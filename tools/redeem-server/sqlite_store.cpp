@@ -29,6 +29,25 @@ const char* const kMigrations[] = {
     " action TEXT NOT NULL, review_id TEXT NOT NULL, detail TEXT NOT NULL);"
     "CREATE TABLE documents (name TEXT PRIMARY KEY, body TEXT NOT NULL, updated INTEGER NOT NULL,"
     " updated_by TEXT NOT NULL);",
+
+    // The console: the queue's orders and filters, the signals' lookups, operators, their
+    // sessions and sign-in attempts, the signals' thresholds; where an audit line came from.
+    "ALTER TABLE audit ADD COLUMN address TEXT NOT NULL DEFAULT '';"
+    "CREATE INDEX submissions_queue_created ON submissions (status, created, id);"
+    "CREATE INDEX submissions_queue_value ON submissions (status, item_value, id);"
+    "CREATE INDEX submissions_queue_currency ON submissions (status, item_currency, created, id);"
+    "CREATE INDEX submissions_device_created ON submissions (device_id, created);"
+    "CREATE INDEX submissions_account ON submissions (account);"
+    "CREATE INDEX submissions_email ON submissions (email);"
+    "CREATE TABLE operators (name TEXT PRIMARY KEY, role TEXT NOT NULL CHECK (role IN ('reviewer', 'admin')),"
+    " password_hash TEXT NOT NULL, created INTEGER NOT NULL);"
+    "CREATE TABLE console_sessions (token_hash TEXT PRIMARY KEY, operator TEXT NOT NULL, csrf TEXT NOT NULL,"
+    " created INTEGER NOT NULL, last_seen INTEGER NOT NULL, expires INTEGER NOT NULL);"
+    "CREATE TABLE login_attempts (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, operator TEXT NOT NULL,"
+    " address TEXT NOT NULL, failed INTEGER NOT NULL);"
+    "CREATE INDEX login_attempts_operator ON login_attempts (operator, at);"
+    "CREATE INDEX login_attempts_address ON login_attempts (address, at);"
+    "CREATE TABLE console_settings (name TEXT PRIMARY KEY, value DOUBLE PRECISION NOT NULL);",
 };
 
 constexpr const char* kColumns =
@@ -300,9 +319,10 @@ std::optional<std::vector<Submission>> SqliteStore::PaidBetween(int64_t fromSeco
 }
 
 bool SqliteStore::InsertAudit(const AuditEntry& entry) {
-  Statement insert(_db, "INSERT INTO audit (at, operator, action, review_id, detail) VALUES (?, ?, ?, ?, ?)");
+  Statement insert(_db,
+                   "INSERT INTO audit (at, operator, action, review_id, detail, address) VALUES (?, ?, ?, ?, ?, ?)");
   insert.Int(1, entry.atSeconds).Text(2, entry.operatorName).Text(3, entry.action).Text(4, entry.reviewId);
-  insert.Text(5, entry.detail);
+  insert.Text(5, entry.detail).Text(6, entry.address);
   return insert.Step() == SQLITE_DONE;
 }
 
@@ -346,14 +366,14 @@ bool SqliteStore::Audit(const AuditEntry& entry) {
 std::optional<std::vector<AuditEntry>> SqliteStore::AuditLog(int limit) {
   std::lock_guard lock(_mutex);
   Statement select(_db,
-                   "SELECT at, operator, action, review_id, detail FROM"
+                   "SELECT at, operator, action, review_id, detail, address FROM"
                    " (SELECT * FROM audit ORDER BY id DESC LIMIT ?) ORDER BY id");
   select.Int(1, limit);
   std::vector<AuditEntry> lines;
   int rc;
   while ((rc = select.Step()) == SQLITE_ROW)
     lines.push_back({select.ColumnInt(0), select.ColumnText(1), select.ColumnText(2), select.ColumnText(3),
-                     select.ColumnText(4)});
+                     select.ColumnText(4), select.ColumnText(5)});
   if (rc != SQLITE_DONE) return std::nullopt;
   return lines;
 }
