@@ -51,7 +51,6 @@ std::string AdminCommand::Money(double value) {
   return text.str();
 }
 
-
 std::string AdminCommand::MaskAccount(const std::string& account) {
   auto at = account.find('@');
   if (at != std::string::npos && at > 0)
@@ -146,8 +145,9 @@ int AdminCommand::PutConfig(const std::string& path) {
   auto document = nlohmann::json::parse(text.str(), nullptr, false);
   if (document.is_discarded() || !document.is_object() || !document.contains("isSuccess"))
     return Fail(path + " is not a JSON object with isSuccess");
-  AuditEntry audit{NowSeconds(), _operator, "put-config", "",
-                   path + " (" + std::to_string(text.str().size()) + " bytes)", _address};
+  AuditEntry audit{
+      NowSeconds(), _operator, "put-config", "", path + " (" + std::to_string(text.str().size()) + " bytes)",
+      _address};
   if (!_store.PutDocument(text.str(), audit)) return Fail("cannot store the configuration document");
   _out << "configuration document stored; instances started with --config-db serve it after a restart\n";
   return 0;

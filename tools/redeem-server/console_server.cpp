@@ -31,7 +31,8 @@ constexpr const char* kSecurityPolicy =
 
 // Compared against when the name is unknown, so a wrong name costs the same time as a wrong password.
 const std::string& DecoyHash() {
-  static const std::string hash = PasswordHash::Make("decoy password", PasswordHash::kDefaultCost).value_or("");
+  static const std::string hash =
+      PasswordHash::Make("decoy password", PasswordHash::kDefaultCost).value_or("");
   return hash;
 }
 
@@ -79,9 +80,12 @@ struct ConsoleServer::Visit {
   std::string tokenHash;
 };
 
-ConsoleServer::ConsoleServer(ConsoleOptions options, SubmissionStore& store, std::unique_ptr<ConsoleStore> console,
-                             Context context)
-    : _options(std::move(options)), _store(store), _console(std::move(console)), _context(std::move(context)) {}
+ConsoleServer::ConsoleServer(ConsoleOptions options, SubmissionStore& store,
+                             std::unique_ptr<ConsoleStore> console, Context context)
+    : _options(std::move(options)),
+      _store(store),
+      _console(std::move(console)),
+      _context(std::move(context)) {}
 
 ConsoleServer::~ConsoleServer() { Stop(); }
 
@@ -140,7 +144,8 @@ void ConsoleServer::On(const char* method, const char* path, Need need, Handler 
     Visit visit{req, res, PeerAddress(req), {}, {}, {}};
     if (req.method == "POST") {
       if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0) {
-        Html(visit, 415, ConsoleView::Message(nullptr, "Not a form", "The console takes its own forms only."));
+        Html(visit, 415,
+             ConsoleView::Message(nullptr, "Not a form", "The console takes its own forms only."));
         return;
       }
       httplib::detail::parse_query_text(req.body, visit.form);
@@ -227,7 +232,8 @@ bool ConsoleServer::Admit(Visit& visit, Need need) {
       visit.res.set_header("Location", "/login");
       return false;
     }
-    Html(visit, status, ConsoleView::Message(visit.viewer.name.empty() ? nullptr : &visit.viewer, "Refused", why));
+    Html(visit, status,
+         ConsoleView::Message(visit.viewer.name.empty() ? nullptr : &visit.viewer, "Refused", why));
     return false;
   };
   const std::string token = CookieValue(visit.req, kSessionCookie);
@@ -244,7 +250,8 @@ bool ConsoleServer::Admit(Visit& visit, Need need) {
   visit.viewer = {session->operatorName, session->role, session->csrf};
   if (post && !PasswordHash::SameText(FormValue(visit.form, "csrf"), session->csrf))
     return refuse(403, "This form is out of date or did not come from this console; open the page again.");
-  if (need == Need::Admin && session->role != OperatorRole::Admin) return refuse(403, "Only admins may do this.");
+  if (need == Need::Admin && session->role != OperatorRole::Admin)
+    return refuse(403, "Only admins may do this.");
   return true;
 }
 
@@ -273,12 +280,12 @@ void ConsoleServer::Login(Visit& visit) {
   const int64_t now = _context.nowSeconds();
   // The attempt is counted before the password is checked, so a burst of tries at once cannot pass
   // the limit between a count and its record.
-  const int64_t attempt = _console->RecordAttempt(name, visit.address, now);
-  auto failures = attempt < 0 ? std::nullopt
-                              : _console->FailedAttempts(name, visit.address, now - _options.attemptWindowSeconds);
-  if (!failures) return again(500, "The console cannot check sign-ins right now.");
-  if (failures->first > _options.failuresPerName || failures->second > _options.failuresPerAddress) {
-    platform::Log::Info("console: sign-in for " + name + " from " + visit.address + " held back by the limit");
+  auto attempt = _console->RecordAttempt(name, visit.address, now, now - _options.attemptWindowSeconds);
+  if (!attempt) return again(500, "The console cannot check sign-ins right now.");
+  if (attempt->failuresByName > _options.failuresPerName ||
+      attempt->failuresByAddress > _options.failuresPerAddress) {
+    platform::Log::Info("console: sign-in for " + name + " from " + visit.address +
+                        " held back by the limit");
     return again(429, "Too many failed sign-ins; try again in " +
                           std::to_string(_options.attemptWindowSeconds / 60) + " minutes.");
   }
@@ -292,7 +299,7 @@ void ConsoleServer::Login(Visit& visit) {
   const std::string token = PasswordHash::RandomHex(kTokenBytes);
   const std::string csrf = PasswordHash::RandomHex(kTokenBytes);
   ConsoleSession session{name, account->role, csrf, now, now + _options.sessionSeconds};
-  if (token.empty() || csrf.empty() || !_console->MarkSucceeded(attempt, name) ||
+  if (token.empty() || csrf.empty() || !_console->MarkSucceeded(attempt->id, name) ||
       !_console->CreateSession(PasswordHash::Sha256Hex(token), session, now) ||
       !_console->Audit(AuditOf(visit, "sign-in", "", "")))
     return again(500, "The console cannot sign you in right now.");
@@ -326,9 +333,11 @@ void ConsoleServer::Queue(Visit& visit) {
     if (visit.req.has_param(name)) fields[name] = visit.req.get_param_value(name);
   QueueQuery query;
   std::string error;
-  if (!query.Read(fields, &error)) return Html(visit, 400, ConsoleView::Queue(visit.viewer, fields, {}, "", error));
+  if (!query.Read(fields, &error))
+    return Html(visit, 400, ConsoleView::Queue(visit.viewer, fields, {}, "", error));
   auto page = _console->Queue(query.Filter(), query.After(), _options.pageSize);
-  if (!page) return Html(visit, 500, ConsoleView::Queue(visit.viewer, fields, {}, "", "The store cannot answer."));
+  if (!page)
+    return Html(visit, 500, ConsoleView::Queue(visit.viewer, fields, {}, "", "The store cannot answer."));
   FraudSignals signals = Signals();
   std::vector<ConsoleView::Row> rows;
   for (auto& stored : page->rows) {
@@ -342,17 +351,22 @@ void ConsoleServer::Queue(Visit& visit) {
 void ConsoleServer::ShowSubmission(Visit& visit) {
   const std::string id = visit.req.get_param_value("id");
   auto found = _console->Find(id);
-  if (!found) return Html(visit, 500, ConsoleView::Message(&visit.viewer, "Submission", "The store cannot answer."));
-  if (found->empty()) return Html(visit, 404, ConsoleView::Message(&visit.viewer, "Submission", "No such submission."));
+  if (!found)
+    return Html(visit, 500, ConsoleView::Message(&visit.viewer, "Submission", "The store cannot answer."));
+  if (found->empty())
+    return Html(visit, 404, ConsoleView::Message(&visit.viewer, "Submission", "No such submission."));
   ShowStored(visit, std::move(found->front()), false);
 }
 
 void ConsoleServer::ShowStored(Visit& visit, StoredSubmission stored, bool revealed) {
-  auto device = _console->DeviceSubmissions(stored.submission.deviceId, kListed).value_or(std::vector<StoredSubmission>{});
+  auto device = _console->DeviceSubmissions(stored.submission.deviceId, kListed)
+                    .value_or(std::vector<StoredSubmission>{});
   std::erase_if(device, [&stored](const StoredSubmission& other) { return other.id == stored.id; });
-  auto same = _console->SameAccountElsewhere(stored.submission, kListed).value_or(std::vector<StoredSubmission>{});
+  auto same =
+      _console->SameAccountElsewhere(stored.submission, kListed).value_or(std::vector<StoredSubmission>{});
   auto flags = Signals().For(stored);
-  Html(visit, 200, ConsoleView::Detail(visit.viewer, {std::move(stored), std::move(flags)}, device, same, revealed));
+  Html(visit, 200,
+       ConsoleView::Detail(visit.viewer, {std::move(stored), std::move(flags)}, device, same, revealed));
 }
 
 void ConsoleServer::Reveal(Visit& visit) {
@@ -360,7 +374,8 @@ void ConsoleServer::Reveal(Visit& visit) {
   if (ids.empty() || ids.size() > kMostIds)
     return Html(visit, 400, ConsoleView::Message(&visit.viewer, "Reveal", "Choose 1 to 200 submissions."));
   if (ids.size() > 1 && !visit.viewer.Admin())
-    return Html(visit, 403, ConsoleView::Message(&visit.viewer, "Refused", "Only admins may reveal accounts in bulk."));
+    return Html(visit, 403,
+                ConsoleView::Message(&visit.viewer, "Refused", "Only admins may reveal accounts in bulk."));
   std::vector<StoredSubmission> rows;
   for (const std::string& id : ids) {
     auto found = _console->Find(id);
@@ -370,7 +385,8 @@ void ConsoleServer::Reveal(Visit& visit) {
       return Html(visit, 500, ConsoleView::Message(&visit.viewer, "Reveal", "Cannot write the audit trail."));
     rows.push_back(std::move(found->front()));
   }
-  if (rows.empty()) return Html(visit, 404, ConsoleView::Message(&visit.viewer, "Reveal", "No such submission."));
+  if (rows.empty())
+    return Html(visit, 404, ConsoleView::Message(&visit.viewer, "Reveal", "No such submission."));
   if (ids.size() > 1) return Html(visit, 200, ConsoleView::Accounts(visit.viewer, rows));
   ShowStored(visit, std::move(rows.front()), true);
 }
@@ -395,10 +411,16 @@ void ConsoleServer::Decide(Visit& visit) {
     auto result = _store.Decide(id, paid ? SubmissionStatus::Paid : SubmissionStatus::Refused, note, audit);
     all = all && result == SubmissionStore::DecideResult::Done;
     switch (result) {
-      case SubmissionStore::DecideResult::Done: outcomes.emplace_back(id, paid ? "marked paid" : "marked refused"); break;
+      case SubmissionStore::DecideResult::Done:
+        outcomes.emplace_back(id, paid ? "marked paid" : "marked refused");
+        break;
       case SubmissionStore::DecideResult::NotFound: outcomes.emplace_back(id, "no such submission"); break;
-      case SubmissionStore::DecideResult::NotPending: outcomes.emplace_back(id, "decided already: not changed"); break;
-      case SubmissionStore::DecideResult::Failed: outcomes.emplace_back(id, "the store failed: not changed"); break;
+      case SubmissionStore::DecideResult::NotPending:
+        outcomes.emplace_back(id, "decided already: not changed");
+        break;
+      case SubmissionStore::DecideResult::Failed:
+        outcomes.emplace_back(id, "the store failed: not changed");
+        break;
     }
   }
   Html(visit, all ? 200 : 409, ConsoleView::Decisions(visit.viewer, outcomes));
@@ -407,10 +429,12 @@ void ConsoleServer::Decide(Visit& visit) {
 void ConsoleServer::AuditTrail(Visit& visit) {
   int64_t before = 0;
   const std::string text = visit.req.get_param_value("before");
-  if (!text.empty() && std::from_chars(text.data(), text.data() + text.size(), before).ptr != text.data() + text.size())
+  if (!text.empty() &&
+      std::from_chars(text.data(), text.data() + text.size(), before).ptr != text.data() + text.size())
     return Html(visit, 400, ConsoleView::Message(&visit.viewer, "Audit trail", "before: a line number."));
   auto lines = _console->AuditPage(before, _options.pageSize);
-  if (!lines) return Html(visit, 500, ConsoleView::Message(&visit.viewer, "Audit trail", "The store cannot answer."));
+  if (!lines)
+    return Html(visit, 500, ConsoleView::Message(&visit.viewer, "Audit trail", "The store cannot answer."));
   const int64_t next = static_cast<int>(lines->size()) == _options.pageSize ? lines->back().id : 0;
   Html(visit, 200, ConsoleView::Audit(visit.viewer, *lines, next));
 }
@@ -430,19 +454,21 @@ void ConsoleServer::SaveSettings(Visit& visit) {
     if (text.empty()) continue;
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !(value >= t.lowest && value <= t.highest))
+    if (error != std::errc() || end != text.data() + text.size() ||
+        !(value >= t.lowest && value <= t.highest))
       return Html(visit, 400,
                   ConsoleView::Message(&visit.viewer, "Configuration",
-                                       std::string(t.name) + ": a number from " + ShortNumber(t.lowest) + " to " +
-                                           ShortNumber(t.highest)));
+                                       std::string(t.name) + ": a number from " + ShortNumber(t.lowest) +
+                                           " to " + ShortNumber(t.highest)));
     if (value != current.Value(t.name)) changes.emplace_back(&t, value);
   }
   for (const auto& [t, value] : changes) {
-    AuditEntry audit = AuditOf(visit, "set-threshold", "",
-                               std::string(t->name) + ": " + ShortNumber(current.Value(t->name)) + " -> " +
-                                   ShortNumber(value));
+    AuditEntry audit = AuditOf(
+        visit, "set-threshold", "",
+        std::string(t->name) + ": " + ShortNumber(current.Value(t->name)) + " -> " + ShortNumber(value));
     if (!_console->PutSetting(t->name, value, audit))
-      return Html(visit, 500, ConsoleView::Message(&visit.viewer, "Configuration", "Cannot store the thresholds."));
+      return Html(visit, 500,
+                  ConsoleView::Message(&visit.viewer, "Configuration", "Cannot store the thresholds."));
   }
   std::string document = _context.document;
   Html(visit, 200,
@@ -452,7 +478,8 @@ void ConsoleServer::SaveSettings(Visit& visit) {
 
 void ConsoleServer::Operators(Visit& visit) {
   auto operators = _console->Operators();
-  if (!operators) return Html(visit, 500, ConsoleView::Message(&visit.viewer, "Operators", "The store cannot answer."));
+  if (!operators)
+    return Html(visit, 500, ConsoleView::Message(&visit.viewer, "Operators", "The store cannot answer."));
   Html(visit, 200, ConsoleView::Operators(visit.viewer, *operators, ""));
 }
 
@@ -471,8 +498,9 @@ void ConsoleServer::AddOperator(Visit& visit) {
   }
   ConsoleStore::AddResult result = ConsoleStore::AddResult::Failed;
   if (problem.empty()) {
-    result = _console->AddOperator({name, *role, *hash, _context.nowSeconds()},
-                                   AuditOf(visit, "add-operator", "", name + " as " + OperatorRoleName(*role)));
+    result = _console->AddOperator(
+        {name, *role, *hash, _context.nowSeconds()},
+        AuditOf(visit, "add-operator", "", name + " as " + OperatorRoleName(*role)));
     if (result == ConsoleStore::AddResult::Exists) problem = "There is an operator of that name already.";
     if (result == ConsoleStore::AddResult::Failed) problem = "Cannot store the operator.";
   }

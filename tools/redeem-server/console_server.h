@@ -28,8 +28,8 @@ class ConsoleServer {
  public:
   // What the server knows that the console shows.
   struct Context {
-    std::string document;                // the configuration document served
-    std::vector<CatalogueItem> catalogue;  // its items, for the signals
+    std::string document;                                       // the configuration document served
+    std::vector<CatalogueItem> catalogue;                       // its items, for the signals
     std::vector<std::pair<std::string, std::string>> settings;  // the server's settings, shown read-only
     std::function<int64_t()> nowSeconds;
   };
@@ -59,7 +59,8 @@ class ConsoleServer {
   // Finds the session and checks the form's token and the role; false (answered) when refused.
   bool Admit(Visit& visit, Need need);
   std::string PeerAddress(const httplib::Request& req) const;
-  std::string Cookie(const std::string& name, const std::string& value, int maxAge, const std::string& path) const;
+  std::string Cookie(const std::string& name, const std::string& value, int maxAge,
+                     const std::string& path) const;
   void Html(Visit& visit, int status, const std::string& page);
   AuditEntry AuditOf(const Visit& visit, const std::string& action, const std::string& reviewId,
                      const std::string& detail) const;

@@ -86,7 +86,8 @@ const char* OperatorRoleName(OperatorRole role) { return role == OperatorRole::A
 bool IsOperatorName(const std::string& name) {
   if (name.empty() || name.size() > 64) return false;
   for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '@' && c != '-') return false;
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '@' && c != '-')
+      return false;
   return true;
 }
 
@@ -108,8 +109,8 @@ int64_t ConsoleStore::Count(const std::string& sql, const std::vector<SqlValue>&
   return rows && !rows->rows.empty() ? rows->Int(0, 0) : -1;
 }
 
-std::optional<QueuePage> ConsoleStore::Queue(const QueueFilter& filter, const std::optional<QueueCursor>& after,
-                                             int limit) {
+std::optional<QueuePage> ConsoleStore::Queue(const QueueFilter& filter,
+                                             const std::optional<QueueCursor>& after, int limit) {
   Conditions where;
   where.Add("status = ?", {std::string(SubmissionStatusName(filter.status))});
   if (!filter.currency.empty()) where.Add("item_currency = ?", {filter.currency});
@@ -134,8 +135,8 @@ std::optional<QueuePage> ConsoleStore::Queue(const QueueFilter& filter, const st
   if (static_cast<int>(rows->size()) > limit) {
     rows->resize(static_cast<size_t>(limit));
     const StoredSubmission& last = rows->back();
-    result.next = QueueCursor{newest ? static_cast<double>(last.submission.createdSeconds) : last.submission.itemValue,
-                              last.id};
+    result.next = QueueCursor{
+        newest ? static_cast<double>(last.submission.createdSeconds) : last.submission.itemValue, last.id};
   }
   result.rows = std::move(*rows);
   return result;
@@ -151,7 +152,8 @@ std::optional<std::vector<StoredSubmission>> ConsoleStore::DeviceSubmissions(con
                      {deviceId, static_cast<int64_t>(limit)});
 }
 
-std::optional<std::vector<StoredSubmission>> ConsoleStore::SameAccountElsewhere(const Submission& s, int limit) {
+std::optional<std::vector<StoredSubmission>> ConsoleStore::SameAccountElsewhere(const Submission& s,
+                                                                                int limit) {
   Conditions where;
   AddPayoutAccount(where, s);
   where.Add("device_id <> ?", {s.deviceId});
@@ -189,8 +191,8 @@ int64_t ConsoleStore::IdenticalBetween(const StoredSubmission& row, int64_t from
   return Count("SELECT COUNT(*) FROM submissions " + where.Where(), where.Params());
 }
 
-int64_t ConsoleStore::DevicesWithValueBetween(const std::string& currency, double low, double high, int64_t from,
-                                              int64_t to) {
+int64_t ConsoleStore::DevicesWithValueBetween(const std::string& currency, double low, double high,
+                                              int64_t from, int64_t to) {
   return Count(
       "SELECT COUNT(DISTINCT device_id) FROM submissions"
       " WHERE item_currency = $1 AND item_value >= $2 AND item_value < $3 AND created >= $4 AND created < $5",
@@ -204,9 +206,10 @@ ConsoleStore::AddResult ConsoleStore::AddOperator(const OperatorAccount& account
     if (!found || found->rows.empty()) return false;
     exists = found->Int(0, 0) > 0;
     if (exists) return false;
-    auto insert = within.Query("INSERT INTO operators (name, role, password_hash, created) VALUES ($1, $2, $3, $4)",
-                               {account.name, std::string(OperatorRoleName(account.role)), account.passwordHash,
-                                account.createdSeconds});
+    auto insert = within.Query(
+        "INSERT INTO operators (name, role, password_hash, created) VALUES ($1, $2, $3, $4)",
+        {account.name, std::string(OperatorRoleName(account.role)), account.passwordHash,
+         account.createdSeconds});
     return insert && insert->changed == 1 && InsertAudit(within, audit);
   });
   if (added) return AddResult::Added;
@@ -214,9 +217,11 @@ ConsoleStore::AddResult ConsoleStore::AddOperator(const OperatorAccount& account
 }
 
 std::optional<OperatorAccount> ConsoleStore::FindOperator(const std::string& name) {
-  auto rows = _link->Query("SELECT name, role, password_hash, created FROM operators WHERE name = $1", {name});
+  auto rows = _link->Query("SELECT name, role, password_hash, created FROM operators WHERE name = $1",
+                           {name});
   if (!rows || rows->rows.empty()) return std::nullopt;
-  return OperatorAccount{rows->Text(0, 0), ParseOperatorRole(rows->Text(0, 1)).value_or(OperatorRole::Reviewer),
+  return OperatorAccount{rows->Text(0, 0),
+                         ParseOperatorRole(rows->Text(0, 1)).value_or(OperatorRole::Reviewer),
                          rows->Text(0, 2), rows->Int(0, 3)};
 }
 
@@ -225,7 +230,8 @@ std::optional<std::vector<OperatorAccount>> ConsoleStore::Operators() {
   if (!rows) return std::nullopt;
   std::vector<OperatorAccount> accounts;
   for (size_t r = 0; r < rows->rows.size(); ++r)
-    accounts.push_back({rows->Text(r, 0), ParseOperatorRole(rows->Text(r, 1)).value_or(OperatorRole::Reviewer), "",
+    accounts.push_back({rows->Text(r, 0),
+                        ParseOperatorRole(rows->Text(r, 1)).value_or(OperatorRole::Reviewer), "",
                         rows->Int(r, 2)});
   return accounts;
 }
@@ -247,7 +253,8 @@ std::optional<ConsoleSession> ConsoleStore::FindSession(const std::string& token
       " JOIN operators o ON o.name = s.operator WHERE s.token_hash = $1 AND s.expires > $2",
       {tokenHash, now});
   if (!rows || rows->rows.empty()) return std::nullopt;
-  return ConsoleSession{rows->Text(0, 0), ParseOperatorRole(rows->Text(0, 1)).value_or(OperatorRole::Reviewer),
+  return ConsoleSession{rows->Text(0, 0),
+                        ParseOperatorRole(rows->Text(0, 1)).value_or(OperatorRole::Reviewer),
                         rows->Text(0, 2), rows->Int(0, 3), rows->Int(0, 4)};
 }
 
@@ -260,27 +267,42 @@ bool ConsoleStore::DeleteSession(const std::string& tokenHash) {
   return _link->Query("DELETE FROM console_sessions WHERE token_hash = $1", {tokenHash}).has_value();
 }
 
-int64_t ConsoleStore::RecordAttempt(const std::string& operatorName, const std::string& address, int64_t now) {
-  auto rows = _link->Query(
-      "INSERT INTO login_attempts (at, operator, address, failed) VALUES ($1, $2, $3, 1) RETURNING id",
-      {now, operatorName, address});
-  return rows && !rows->rows.empty() ? rows->Int(0, 0) : -1;
-}
-
-std::optional<std::pair<int64_t, int64_t>> ConsoleStore::FailedAttempts(const std::string& operatorName,
-                                                                        const std::string& address, int64_t since) {
-  int64_t byName =
-      Count("SELECT COUNT(*) FROM login_attempts WHERE operator = $1 AND at >= $2 AND failed = 1", {operatorName, since});
-  int64_t byAddress =
-      Count("SELECT COUNT(*) FROM login_attempts WHERE address = $1 AND at >= $2 AND failed = 1", {address, since});
-  if (byName < 0 || byAddress < 0) return std::nullopt;
-  return std::pair(byName, byAddress);
+std::optional<ConsoleStore::Attempt> ConsoleStore::RecordAttempt(const std::string& operatorName,
+                                                                 const std::string& address, int64_t now,
+                                                                 int64_t since) {
+  Attempt attempt;
+  bool done = _link->Transaction([&](SqlLink& within) {
+    // Name first, then address, in every attempt: two attempts never wait on each other in a circle.
+    for (const std::string& key : {"name:" + operatorName, "address:" + address})
+      if (!within.Query(
+              "INSERT INTO login_locks (key) VALUES ($1) ON CONFLICT (key) DO UPDATE SET key = EXCLUDED.key",
+              {key}))
+        return false;
+    auto inserted = within.Query(
+        "INSERT INTO login_attempts (at, operator, address, failed) VALUES ($1, $2, $3, 1) RETURNING id",
+        {now, operatorName, address});
+    if (!inserted || inserted->rows.empty()) return false;
+    attempt.id = inserted->Int(0, 0);
+    auto byName = within.Query(
+        "SELECT COUNT(*) FROM login_attempts WHERE operator = $1 AND at >= $2 AND failed = 1",
+        {operatorName, since});
+    auto byAddress = within.Query(
+        "SELECT COUNT(*) FROM login_attempts WHERE address = $1 AND at >= $2 AND failed = 1",
+        {address, since});
+    if (!byName || !byAddress || byName->rows.empty() || byAddress->rows.empty()) return false;
+    attempt.failuresByName = byName->Int(0, 0);
+    attempt.failuresByAddress = byAddress->Int(0, 0);
+    return true;
+  });
+  if (!done) return std::nullopt;
+  return attempt;
 }
 
 bool ConsoleStore::MarkSucceeded(int64_t attemptId, const std::string& operatorName) {
   return _link->Transaction([&](SqlLink& within) {
     return within.Query("UPDATE login_attempts SET failed = 0 WHERE id = $1", {attemptId}) &&
-           within.Query("UPDATE login_attempts SET failed = 0 WHERE operator = $1 AND failed = 1", {operatorName});
+           within.Query("UPDATE login_attempts SET failed = 0 WHERE operator = $1 AND failed = 1",
+                        {operatorName});
   });
 }
 
@@ -307,8 +329,9 @@ bool ConsoleStore::Audit(const AuditEntry& entry) { return InsertAudit(*_link, e
 std::optional<std::vector<AuditLine>> ConsoleStore::AuditPage(int64_t beforeId, int limit) {
   Conditions where;
   if (beforeId > 0) where.Add("id < ?", {beforeId});
-  std::string sql = "SELECT id, at, operator, action, review_id, detail, address FROM audit " + where.Where() +
-                    " ORDER BY id DESC LIMIT " + where.Placeholder(static_cast<int64_t>(limit));
+  std::string sql = "SELECT id, at, operator, action, review_id, detail, address FROM audit " +
+                    where.Where() + " ORDER BY id DESC LIMIT " +
+                    where.Placeholder(static_cast<int64_t>(limit));
   auto rows = _link->Query(sql, where.Params());
   if (!rows) return std::nullopt;
   std::vector<AuditLine> lines;

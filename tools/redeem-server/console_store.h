@@ -23,8 +23,8 @@ struct QueueFilter {
   enum class Order { Newest, Largest };
   SubmissionStatus status = SubmissionStatus::Pending;
   Order order = Order::Newest;
-  std::string currency, item, device, account;  // exact; empty: any
-  std::optional<double> minValue, maxValue;     // item value, inclusive
+  std::string currency, item, device, account;    // exact; empty: any
+  std::optional<double> minValue, maxValue;       // item value, inclusive
   std::optional<int64_t> fromSeconds, toSeconds;  // created in [from, to)
 };
 
@@ -71,7 +71,8 @@ class ConsoleStore {
 
   explicit ConsoleStore(std::unique_ptr<SqlLink> link) : _link(std::move(link)) {}
 
-  std::optional<QueuePage> Queue(const QueueFilter& filter, const std::optional<QueueCursor>& after, int limit);
+  std::optional<QueuePage> Queue(const QueueFilter& filter, const std::optional<QueueCursor>& after,
+                                 int limit);
   // The submission of a review id: one row, none when there is no such id; nullopt on failure.
   std::optional<std::vector<StoredSubmission>> Find(const std::string& reviewId);
   std::optional<std::vector<StoredSubmission>> DeviceSubmissions(const std::string& deviceId, int limit);
@@ -83,7 +84,8 @@ class ConsoleStore {
   double DeviceDayTotal(const Submission& s, int64_t dayStart);
   int64_t DeviceSubmissionsBetween(const std::string& deviceId, int64_t from, int64_t to);
   int64_t IdenticalBetween(const StoredSubmission& s, int64_t from, int64_t to);
-  int64_t DevicesWithValueBetween(const std::string& currency, double low, double high, int64_t from, int64_t to);
+  int64_t DevicesWithValueBetween(const std::string& currency, double low, double high, int64_t from,
+                                  int64_t to);
 
   AddResult AddOperator(const OperatorAccount& account, const AuditEntry& audit);
   std::optional<OperatorAccount> FindOperator(const std::string& name);
@@ -94,11 +96,16 @@ class ConsoleStore {
   bool TouchSession(const std::string& tokenHash, int64_t now);
   bool DeleteSession(const std::string& tokenHash);
 
-  // A sign-in attempt counted as failed until MarkSucceeded; its id, -1 on failure.
-  int64_t RecordAttempt(const std::string& operatorName, const std::string& address, int64_t now);
-  // Failed attempts since `since` for the name and for the address; none on failure.
-  std::optional<std::pair<int64_t, int64_t>> FailedAttempts(const std::string& operatorName,
-                                                            const std::string& address, int64_t since);
+  struct Attempt {
+    int64_t id = 0;
+    int64_t failuresByName = 0;  // since the window began, this attempt included
+    int64_t failuresByAddress = 0;
+  };
+  // Records a sign-in attempt, counted as failed until MarkSucceeded, and counts the failures since
+  // `since`, in one transaction that holds the name's and the address's lock: attempts at once are
+  // counted one after the other, so none slips under the limit. None on failure.
+  std::optional<Attempt> RecordAttempt(const std::string& operatorName, const std::string& address,
+                                       int64_t now, int64_t since);
   // The attempt succeeded: the name's earlier failures are forgotten.
   bool MarkSucceeded(int64_t attemptId, const std::string& operatorName);
 

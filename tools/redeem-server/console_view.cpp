@@ -31,13 +31,15 @@ std::string Select(const ConsoleView::Fields& fields, const std::string& name, c
   std::string html = "<label>" + E(label) + "<select name=\"" + name + "\">";
   const std::string chosen = Field(fields, name);
   for (const auto& [value, text] : options)
-    html += "<option value=\"" + E(value) + "\"" + (value == chosen ? " selected" : "") + ">" + E(text) + "</option>";
+    html += "<option value=\"" + E(value) + "\"" + (value == chosen ? " selected" : "") + ">" + E(text) +
+            "</option>";
   return html + "</select></label>";
 }
 
 std::string Badges(const std::vector<Signal>& signals) {
   std::string html;
-  for (const Signal& s : signals) html += "<span class=\"flag\" title=\"" + E(s.text) + "\">" + E(s.code) + "</span> ";
+  for (const Signal& s : signals)
+    html += "<span class=\"flag\" title=\"" + E(s.text) + "\">" + E(s.code) + "</span> ";
   return html;
 }
 
@@ -58,9 +60,10 @@ std::string Listing(const std::vector<StoredSubmission>& rows, const std::string
       "<th>Item</th><th class=\"num\">Value</th><th>Status</th></tr></thead><tbody>";
   for (const auto& row : rows) {
     const redeemserver::Submission& s = row.submission;
-    html += "<tr><td>" + E(AdminCommand::UtcTime(s.createdSeconds)) + "</td><td>" + SubmissionLink(s.reviewId) +
-            "</td><td>" + E(s.deviceId) + "</td><td>" + E(s.itemName) + "</td><td class=\"num\">" +
-            E(AdminCommand::Money(s.itemValue)) + " " + E(s.itemCurrency) + "</td><td>" + Status(s) + "</td></tr>";
+    html += "<tr><td>" + E(AdminCommand::UtcTime(s.createdSeconds)) + "</td><td>" +
+            SubmissionLink(s.reviewId) + "</td><td>" + E(s.deviceId) + "</td><td>" + E(s.itemName) +
+            "</td><td class=\"num\">" + E(AdminCommand::Money(s.itemValue)) + " " + E(s.itemCurrency) +
+            "</td><td>" + Status(s) + "</td></tr>";
   }
   return html + "</tbody></table></div>";
 }
@@ -70,7 +73,8 @@ std::string DecisionForm(const Viewer& viewer, const std::string& ids) {
          "<label>Payout reference<input type=\"text\" name=\"reference\" maxlength=\"200\"></label>"
          "<button type=\"submit\" name=\"action\" value=\"paid\">Mark paid</button>"
          "<label>Reason<input type=\"text\" name=\"reason\" maxlength=\"200\"></label>"
-         "<button type=\"submit\" name=\"action\" value=\"refused\" class=\"danger\">Mark refused</button></div>";
+         "<button type=\"submit\" name=\"action\" value=\"refused\" class=\"danger\">Mark "
+         "refused</button></div>";
 }
 
 }  // namespace
@@ -112,10 +116,13 @@ std::string ConsoleView::Page(const std::string& title, const Viewer* viewer, co
       "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
       "<title>" +
-      E(title) + " · Redeem console</title><link rel=\"stylesheet\" href=\"/console.css\"></head><body><header>";
+      E(title) +
+      " · Redeem console</title><link rel=\"stylesheet\" href=\"/console.css\"></head><body><header>";
   html += "<strong>Redeem console</strong>";
   if (viewer) {
-    html += "<nav><a href=\"/queue\">Queue</a> · <a href=\"/audit\">Audit trail</a> · <a href=\"/config\">Configuration</a>";
+    html +=
+        "<nav><a href=\"/queue\">Queue</a> · <a href=\"/audit\">Audit trail</a> · <a "
+        "href=\"/config\">Configuration</a>";
     if (viewer->Admin()) html += " · <a href=\"/operators\">Operators</a>";
     html += "</nav><span class=\"who\">" + E(viewer->name) + " (" + OperatorRoleName(viewer->role) +
             ")</span><form method=\"post\" action=\"/logout\">" + CsrfField(*viewer) +
@@ -127,17 +134,19 @@ std::string ConsoleView::Page(const std::string& title, const Viewer* viewer, co
 std::string ConsoleView::Login(const std::string& csrf, const std::string& message) {
   std::string body = "<div class=\"login\"><h1>Sign in</h1>";
   if (!message.empty()) body += "<p class=\"message error\">" + E(message) + "</p>";
-  body += "<form method=\"post\" action=\"/login\"><input type=\"hidden\" name=\"csrf\" value=\"" + E(csrf) +
-          "\"><label>Operator<input type=\"text\" name=\"name\" autocomplete=\"username\" required></label>"
-          "<label>Password<input type=\"password\" name=\"password\" autocomplete=\"current-password\" required>"
-          "</label><button type=\"submit\">Sign in</button></form></div>";
+  body +=
+      "<form method=\"post\" action=\"/login\"><input type=\"hidden\" name=\"csrf\" value=\"" + E(csrf) +
+      "\"><label>Operator<input type=\"text\" name=\"name\" autocomplete=\"username\" required></label>"
+      "<label>Password<input type=\"password\" name=\"password\" autocomplete=\"current-password\" required>"
+      "</label><button type=\"submit\">Sign in</button></form></div>";
   return Page("Sign in", nullptr, body);
 }
 
 std::string ConsoleView::Queue(const Viewer& viewer, const Fields& filter, const std::vector<Row>& rows,
                                const std::string& next, const std::string& message) {
   std::string body = "<h1>Queue</h1><form class=\"filters\" method=\"get\" action=\"/queue\">";
-  body += Select(filter, "status", "Status", {{"pending", "pending"}, {"paid", "paid"}, {"refused", "refused"}});
+  body += Select(filter, "status", "Status",
+                 {{"pending", "pending"}, {"paid", "paid"}, {"refused", "refused"}});
   body += Select(filter, "order", "Order", {{"newest", "newest first"}, {"largest", "largest first"}});
   body += Input(filter, "currency", "Currency") + Input(filter, "item", "Item") +
           Input(filter, "min", "Value from", "number") + Input(filter, "max", "Value to", "number") +
@@ -146,33 +155,36 @@ std::string ConsoleView::Queue(const Viewer& viewer, const Fields& filter, const
   body += "<button type=\"submit\">Filter</button><a href=\"/queue\">Clear</a></form>";
   if (!message.empty()) body += "<p class=\"message error\">" + E(message) + "</p>";
   body += "<form method=\"post\" action=\"/decide\">";
-  body += "<div class=\"scroll\"><table><thead><tr><th></th><th>Created (UTC)</th><th>Review id</th>"
-          "<th class=\"num\">Value</th><th>Item</th><th>Account</th><th class=\"hide-narrow\">Device</th>"
-          "<th>Signals</th></tr></thead><tbody>";
+  body +=
+      "<div class=\"scroll\"><table><thead><tr><th></th><th>Created (UTC)</th><th>Review id</th>"
+      "<th class=\"num\">Value</th><th>Item</th><th>Account</th><th class=\"hide-narrow\">Device</th>"
+      "<th>Signals</th></tr></thead><tbody>";
   for (const Row& row : rows) {
     const redeemserver::Submission& s = row.stored.submission;
     const std::string account = AdminCommand::MaskAccount(s.account.empty() ? s.email : s.account);
     body += std::string("<tr") + (row.signals.empty() ? "" : " class=\"flagged\"") +
             "><td><input type=\"checkbox\" name=\"id\" value=\"" + E(s.reviewId) + "\" aria-label=\"select " +
             E(s.reviewId) + "\"></td><td>" + E(AdminCommand::UtcTime(s.createdSeconds)) + "</td><td>" +
-            SubmissionLink(s.reviewId) + "</td><td class=\"num\">" + E(AdminCommand::Money(s.itemValue)) + " " +
-            E(s.itemCurrency) + "</td><td>" + E(s.itemName) + "</td><td>" + E(account) +
-            "</td><td class=\"hide-narrow\"><a href=\"/queue?device=" + E(Html::UrlEncode(s.deviceId)) + "\">" +
-            E(s.deviceId) + "</a></td><td>" + Badges(row.signals) + "</td></tr>";
+            SubmissionLink(s.reviewId) + "</td><td class=\"num\">" + E(AdminCommand::Money(s.itemValue)) +
+            " " + E(s.itemCurrency) + "</td><td>" + E(s.itemName) + "</td><td>" + E(account) +
+            "</td><td class=\"hide-narrow\"><a href=\"/queue?device=" + E(Html::UrlEncode(s.deviceId)) +
+            "\">" + E(s.deviceId) + "</a></td><td>" + Badges(row.signals) + "</td></tr>";
   }
   if (rows.empty()) body += "<tr><td colspan=\"8\" class=\"muted\">No submissions match.</td></tr>";
   body += "</tbody></table></div>";
   if (Field(filter, "status").empty() || Field(filter, "status") == "pending") {
     body += DecisionForm(viewer, "");
     if (viewer.Admin())
-      body += "<div class=\"actions\"><button type=\"submit\" class=\"plain\" formaction=\"/reveal\">"
-              "Reveal accounts of the selected</button></div>";
+      body +=
+          "<div class=\"actions\"><button type=\"submit\" class=\"plain\" formaction=\"/reveal\">"
+          "Reveal accounts of the selected</button></div>";
   }
   body += "</form>";
   if (!next.empty()) {
     std::string query;
     for (const auto& [name, value] : filter)
-      if (name != "after" && !value.empty()) query += Html::UrlEncode(name) + "=" + Html::UrlEncode(value) + "&";
+      if (name != "after" && !value.empty())
+        query += Html::UrlEncode(name) + "=" + Html::UrlEncode(value) + "&";
     body += "<p class=\"pager\"><a href=\"/queue?" + E(query + "after=" + Html::UrlEncode(next)) +
             "\">Next page →</a></p>";
   }
@@ -180,8 +192,8 @@ std::string ConsoleView::Queue(const Viewer& viewer, const Fields& filter, const
 }
 
 std::string ConsoleView::Detail(const Viewer& viewer, const Row& row,
-                                    const std::vector<StoredSubmission>& device,
-                                    const std::vector<StoredSubmission>& sameAccount, bool revealed) {
+                                const std::vector<StoredSubmission>& device,
+                                const std::vector<StoredSubmission>& sameAccount, bool revealed) {
   const redeemserver::Submission& s = row.stored.submission;
   auto account = [revealed](const std::string& text) {
     return revealed ? text : AdminCommand::MaskAccount(text);
@@ -196,7 +208,8 @@ std::string ConsoleView::Detail(const Viewer& viewer, const Row& row,
   item("Balance before", E(AdminCommand::Money(s.amount)));
   item("Account", E(account(s.account)));
   item("Email", E(account(s.email)));
-  item("Device", "<a href=\"/queue?device=" + E(Html::UrlEncode(s.deviceId)) + "\">" + E(s.deviceId) + "</a>");
+  item("Device",
+       "<a href=\"/queue?device=" + E(Html::UrlEncode(s.deviceId)) + "\">" + E(s.deviceId) + "</a>");
   item("Game", E(s.gameId));
   if (s.status != SubmissionStatus::Pending) {
     item("Decided", E(AdminCommand::UtcTime(s.decidedSeconds)) + " by " + E(s.decidedBy));
@@ -231,24 +244,28 @@ std::string ConsoleView::Detail(const Viewer& viewer, const Row& row,
 std::string ConsoleView::Accounts(const Viewer& viewer, const std::vector<StoredSubmission>& rows) {
   std::string body =
       "<h1>Accounts</h1><p class=\"muted\">Shown in full; this reveal is in the audit trail.</p><div "
-      "class=\"scroll\"><table><thead><tr><th>Review id</th><th>Account</th><th>Email</th><th>Device</th></tr>"
+      "class=\"scroll\"><table><thead><tr><th>Review "
+      "id</th><th>Account</th><th>Email</th><th>Device</th></tr>"
       "</thead><tbody>";
   for (const auto& row : rows) {
     const redeemserver::Submission& s = row.submission;
     body += "<tr><td>" + SubmissionLink(s.reviewId) + "</td><td>" + E(s.account) + "</td><td>" + E(s.email) +
             "</td><td>" + E(s.deviceId) + "</td></tr>";
   }
-  return Page("Accounts", &viewer, body + "</tbody></table></div><p><a href=\"/queue\">Back to the queue</a></p>");
+  return Page("Accounts", &viewer,
+              body + "</tbody></table></div><p><a href=\"/queue\">Back to the queue</a></p>");
 }
 
 std::string ConsoleView::Decisions(const Viewer& viewer,
                                    const std::vector<std::pair<std::string, std::string>>& outcomes) {
   std::string body =
-      "<h1>Decisions</h1><div class=\"scroll\"><table><thead><tr><th>Review id</th><th>Outcome</th></tr></thead>"
+      "<h1>Decisions</h1><div class=\"scroll\"><table><thead><tr><th>Review "
+      "id</th><th>Outcome</th></tr></thead>"
       "<tbody>";
   for (const auto& [id, outcome] : outcomes)
     body += "<tr><td>" + SubmissionLink(id) + "</td><td>" + E(outcome) + "</td></tr>";
-  return Page("Decisions", &viewer, body + "</tbody></table></div><p><a href=\"/queue\">Back to the queue</a></p>");
+  return Page("Decisions", &viewer,
+              body + "</tbody></table></div><p><a href=\"/queue\">Back to the queue</a></p>");
 }
 
 std::string ConsoleView::Audit(const Viewer& viewer, const std::vector<AuditLine>& lines, int64_t next) {
@@ -262,12 +279,13 @@ std::string ConsoleView::Audit(const Viewer& viewer, const std::vector<AuditLine
       "<th>Review id</th><th>Detail</th><th>From</th></tr></thead><tbody>";
   for (const AuditLine& line : lines) {
     const AuditEntry& e = line.entry;
-    body += "<tr><td>" + E(AdminCommand::UtcTime(e.atSeconds)) + "</td><td>" + E(e.operatorName) + "</td><td>" +
-            E(e.action) + "</td><td>" + (e.reviewId.empty() ? "" : SubmissionLink(e.reviewId)) + "</td><td>" +
-            E(e.detail) + "</td><td>" + E(e.address) + "</td></tr>";
+    body += "<tr><td>" + E(AdminCommand::UtcTime(e.atSeconds)) + "</td><td>" + E(e.operatorName) +
+            "</td><td>" + E(e.action) + "</td><td>" + (e.reviewId.empty() ? "" : SubmissionLink(e.reviewId)) +
+            "</td><td>" + E(e.detail) + "</td><td>" + E(e.address) + "</td></tr>";
   }
   body += "</tbody></table></div>";
-  if (next > 0) body += "<p class=\"pager\"><a href=\"/audit?before=" + std::to_string(next) + "\">Older →</a></p>";
+  if (next > 0)
+    body += "<p class=\"pager\"><a href=\"/audit?before=" + std::to_string(next) + "\">Older →</a></p>";
   return Page("Audit trail", &viewer, body);
 }
 
@@ -276,14 +294,17 @@ std::string ConsoleView::Configuration(const Viewer& viewer, const FraudSignals&
                                        const std::string& document, const std::string& message) {
   std::string body = "<h1>Configuration in force</h1>";
   if (!message.empty()) body += "<p class=\"message\">" + E(message) + "</p>";
-  body += "<h2>Signal thresholds</h2><form method=\"post\" action=\"/settings\">" + CsrfField(viewer) +
-          "<div class=\"scroll\"><table><thead><tr><th>Setting</th><th>Meaning</th><th>Value</th></tr></thead><tbody>";
+  body +=
+      "<h2>Signal thresholds</h2><form method=\"post\" action=\"/settings\">" + CsrfField(viewer) +
+      "<div "
+      "class=\"scroll\"><table><thead><tr><th>Setting</th><th>Meaning</th><th>Value</th></tr></thead><tbody>";
   for (const FraudSignals::Threshold& t : FraudSignals::Thresholds()) {
     std::string value = std::to_string(signals.Value(t.name));
     value.erase(value.find_last_not_of('0') + 1);
     if (!value.empty() && value.back() == '.') value.pop_back();
-    body += "<tr><td>" + E(t.name) + "</td><td>" + E(t.meaning) + "</td><td><input type=\"number\" step=\"any\" name=\"" +
-            E(t.name) + "\" value=\"" + E(value) + "\"" + (viewer.Admin() ? "" : " readonly") + "></td></tr>";
+    body += "<tr><td>" + E(t.name) + "</td><td>" + E(t.meaning) +
+            "</td><td><input type=\"number\" step=\"any\" name=\"" + E(t.name) + "\" value=\"" + E(value) +
+            "\"" + (viewer.Admin() ? "" : " readonly") + "></td></tr>";
   }
   body += "</tbody></table></div>";
   body += viewer.Admin() ? "<div class=\"actions\"><button type=\"submit\">Save thresholds</button></div>"
@@ -298,18 +319,24 @@ std::string ConsoleView::Operators(const Viewer& viewer, const std::vector<Opera
                                    const std::string& message) {
   std::string body = "<h1>Operators</h1>";
   if (!message.empty()) body += "<p class=\"message\">" + E(message) + "</p>";
-  body += "<div class=\"scroll\"><table><thead><tr><th>Name</th><th>Role</th><th>Since (UTC)</th></tr></thead><tbody>";
+  body +=
+      "<div class=\"scroll\"><table><thead><tr><th>Name</th><th>Role</th><th>Since "
+      "(UTC)</th></tr></thead><tbody>";
   for (const OperatorAccount& o : operators)
     body += "<tr><td>" + E(o.name) + "</td><td>" + OperatorRoleName(o.role) + "</td><td>" +
             E(AdminCommand::UtcTime(o.createdSeconds)) + "</td></tr>";
-  body += "</tbody></table></div><h2>Add an operator</h2><form class=\"inline\" method=\"post\" action=\"/operators\">" +
-          CsrfField(viewer) +
-          "<label>Name<input type=\"text\" name=\"name\" required maxlength=\"64\"></label>"
-          "<label>Role<select name=\"role\"><option value=\"reviewer\">reviewer</option>"
-          "<option value=\"admin\">admin</option></select></label>"
-          "<label>Password<input type=\"password\" name=\"password\" autocomplete=\"new-password\" required></label>"
-          "<label>Again<input type=\"password\" name=\"password2\" autocomplete=\"new-password\" required></label>"
-          "<button type=\"submit\">Add</button></form>";
+  body +=
+      "</tbody></table></div><h2>Add an operator</h2><form class=\"inline\" method=\"post\" "
+      "action=\"/operators\">" +
+      CsrfField(viewer) +
+      "<label>Name<input type=\"text\" name=\"name\" required maxlength=\"64\"></label>"
+      "<label>Role<select name=\"role\"><option value=\"reviewer\">reviewer</option>"
+      "<option value=\"admin\">admin</option></select></label>"
+      "<label>Password<input type=\"password\" name=\"password\" autocomplete=\"new-password\" "
+      "required></label>"
+      "<label>Again<input type=\"password\" name=\"password2\" autocomplete=\"new-password\" "
+      "required></label>"
+      "<button type=\"submit\">Add</button></form>";
   return Page("Operators", &viewer, body);
 }
 

@@ -35,11 +35,12 @@ class ConsoleView {
                            const std::string& next, const std::string& message);
   // `revealed`: the account shown in full (after an audited reveal).
   static std::string Detail(const Viewer& viewer, const Row& row, const std::vector<StoredSubmission>& device,
-                                const std::vector<StoredSubmission>& sameAccount, bool revealed);
+                            const std::vector<StoredSubmission>& sameAccount, bool revealed);
   // The accounts of several submissions in full (an admin's audited reveal).
   static std::string Accounts(const Viewer& viewer, const std::vector<StoredSubmission>& rows);
   // The outcome of a batch of decisions: review id → what happened.
-  static std::string Decisions(const Viewer& viewer, const std::vector<std::pair<std::string, std::string>>& outcomes);
+  static std::string Decisions(const Viewer& viewer,
+                               const std::vector<std::pair<std::string, std::string>>& outcomes);
   static std::string Audit(const Viewer& viewer, const std::vector<AuditLine>& lines, int64_t next);
   static std::string Configuration(const Viewer& viewer, const FraudSignals& signals,
                                    const std::vector<std::pair<std::string, std::string>>& settings,

@@ -61,21 +61,25 @@ std::vector<Signal> FraudSignals::For(const StoredSubmission& row) const {
   if (!s.account.empty() || !s.email.empty()) {
     int64_t devices = _store.AccountDevices(s);
     if (devices >= static_cast<int64_t>(Value("shared_account_devices")))
-      signals.push_back({"shared account", "the payout account is used on " + std::to_string(devices) + " devices"});
+      signals.push_back(
+          {"shared account", "the payout account is used on " + std::to_string(devices) + " devices"});
   }
   const int64_t day = DayStart(s.createdSeconds);
   double total = _store.DeviceDayTotal(s, day);
   if (total > Value("device_daily_total"))
-    signals.push_back({"daily total", "the device asked for " + Amount(total) + " " + s.itemCurrency + " that day"});
+    signals.push_back(
+        {"daily total", "the device asked for " + Amount(total) + " " + s.itemCurrency + " that day"});
   const auto window = static_cast<int64_t>(Value("burst_seconds"));
   int64_t burst = _store.DeviceSubmissionsBetween(s.deviceId, s.createdSeconds - window, s.createdSeconds);
   if (burst >= static_cast<int64_t>(Value("burst_count")))
     signals.push_back({"burst", std::to_string(burst) + " submissions from the device within " +
                                     std::to_string(window) + " s"});
   const auto identicalWindow = static_cast<int64_t>(Value("identical_seconds"));
-  int64_t identical = _store.IdenticalBetween(row, s.createdSeconds - identicalWindow, s.createdSeconds + identicalWindow);
+  int64_t identical = _store.IdenticalBetween(row, s.createdSeconds - identicalWindow,
+                                              s.createdSeconds + identicalWindow);
   if (identical > 0)
-    signals.push_back({"identical", std::to_string(identical) + " other submission(s) with the same account, item and value"});
+    signals.push_back({"identical", std::to_string(identical) +
+                                        " other submission(s) with the same account, item and value"});
   const double margin = Value("just_under_margin");
   for (const CatalogueItem& item : _catalogue) {
     const double low = item.value * (1 - margin);

@@ -121,7 +121,8 @@ int RunAdmin(const AdminOptions& o, const AdminCommands& c) {
   if (*c.addOperator) {
     try {
       redeemserver::ConsoleStore console(redeemserver::SqlLink::Open(o.database, 1));
-      return command.AddOperator(console, o.operatorToAdd, o.role, std::cin, redeemserver::PasswordHash::kDefaultCost);
+      return command.AddOperator(console, o.operatorToAdd, o.role, std::cin,
+                                 redeemserver::PasswordHash::kDefaultCost);
     } catch (const std::exception& e) {
       std::cerr << "redeem-server admin: " << e.what() << "\n";
       return 1;

@@ -38,8 +38,9 @@ std::optional<std::vector<unsigned char>> Unhex(const std::string& text) {
   return bytes;
 }
 
-std::optional<std::vector<unsigned char>> Scrypt(const std::string& password, const std::vector<unsigned char>& salt,
-                                                 int log2Cost, int blockSize, int parallel, size_t size) {
+std::optional<std::vector<unsigned char>> Scrypt(const std::string& password,
+                                                 const std::vector<unsigned char>& salt, int log2Cost,
+                                                 int blockSize, int parallel, size_t size) {
   std::vector<unsigned char> key(size);
   const uint64_t n = uint64_t{1} << log2Cost;
   const uint64_t memory = 256 * n * static_cast<uint64_t>(blockSize) * static_cast<uint64_t>(parallel);
@@ -65,7 +66,8 @@ std::vector<std::string> Fields(const std::string& stored) {
 std::optional<int> SmallNumber(const std::string& text) {
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 64) return std::nullopt;
+  if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > 64)
+    return std::nullopt;
   return value;
 }
 
@@ -90,7 +92,8 @@ std::optional<std::string> PasswordHash::Make(const std::string& password, int l
   auto key = Scrypt(password, *salt, log2Cost, kBlockSize, kParallel, kHashBytes);
   if (!key) return std::nullopt;
   return "scrypt$" + std::to_string(log2Cost) + "$" + std::to_string(kBlockSize) + "$" +
-         std::to_string(kParallel) + "$" + Hex(salt->data(), salt->size()) + "$" + Hex(key->data(), key->size());
+         std::to_string(kParallel) + "$" + Hex(salt->data(), salt->size()) + "$" +
+         Hex(key->data(), key->size());
 }
 
 bool PasswordHash::Verify(const std::string& password, const std::string& stored) {

@@ -7,7 +7,8 @@
 
 namespace redeemserver {
 
-std::optional<std::string> PasswordPrompt::Read(const std::string& prompt, std::istream& in, std::ostream& err) {
+std::optional<std::string> PasswordPrompt::Read(const std::string& prompt, std::istream& in,
+                                                std::ostream& err) {
   const bool terminal = &in == &std::cin && isatty(STDIN_FILENO);
   termios saved{};
   if (terminal) {

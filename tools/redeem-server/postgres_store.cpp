@@ -50,6 +50,8 @@ const char* const kMigrations[] = {
     " address TEXT NOT NULL, failed INTEGER NOT NULL);"
     "CREATE INDEX login_attempts_operator ON login_attempts (operator, at);"
     "CREATE INDEX login_attempts_address ON login_attempts (address, at);"
+    // A row per name and per address, locked while an attempt is counted.
+    "CREATE TABLE login_locks (key TEXT PRIMARY KEY);"
     "CREATE TABLE console_settings (name TEXT PRIMARY KEY, value DOUBLE PRECISION NOT NULL);",
 };
 
@@ -103,8 +105,10 @@ std::optional<std::vector<Submission>> Select(PostgresPool& pool, const std::str
 
 bool InsertAudit(PostgresPool::Lease& lease, const AuditEntry& e) {
   return lease
-      .Run("INSERT INTO audit (at, operator, action, review_id, detail, address) VALUES ($1, $2, $3, $4, $5, $6)",
-           {Number(e.atSeconds), e.operatorName, e.action, e.reviewId, e.detail, e.address})
+      .Run(
+          "INSERT INTO audit (at, operator, action, review_id, detail, address) VALUES ($1, $2, $3, $4, $5, "
+          "$6)",
+          {Number(e.atSeconds), e.operatorName, e.action, e.reviewId, e.detail, e.address})
       .ok;
 }
 
@@ -348,9 +352,8 @@ std::optional<std::vector<AuditEntry>> PostgresStore::AuditLog(int limit) {
   if (!result.ok) return std::nullopt;
   std::vector<AuditEntry> lines;
   for (size_t r = 0; r < result.rows.size(); ++r)
-    lines.push_back(
-        {IntOf(result, r, 0), result.Text(r, 1), result.Text(r, 2), result.Text(r, 3), result.Text(r, 4),
-                     result.Text(r, 5)});
+    lines.push_back({IntOf(result, r, 0), result.Text(r, 1), result.Text(r, 2), result.Text(r, 3),
+                     result.Text(r, 4), result.Text(r, 5)});
   return lines;
 }
 

@@ -13,7 +13,7 @@ class QueueQuery {
  public:
   // The field names the queue reads; any other is ignored.
   static constexpr const char* kFields[] = {"status", "order", "currency", "item",    "min",  "max",
-                                             "from",   "to",    "device",   "account", "after"};
+                                            "from",   "to",    "device",   "account", "after"};
 
   // `fields`: name → value as typed. False with `error` when a field is not of its form.
   bool Read(const std::map<std::string, std::string>& fields, std::string* error);

@@ -165,7 +165,8 @@ bool RedeemServer::BindConsole(std::string* error) {
       {"session length", std::to_string(_options.console.sessionSeconds) + " s"},
       {"session idle limit", std::to_string(_options.console.idleSeconds) + " s"},
       {"failed sign-ins allowed", std::to_string(_options.console.failuresPerName) + " per name, " +
-                                      std::to_string(_options.console.failuresPerAddress) + " per address in " +
+                                      std::to_string(_options.console.failuresPerAddress) +
+                                      " per address in " +
                                       std::to_string(_options.console.attemptWindowSeconds) + " s"},
   };
   context.nowSeconds = [this] { return NowMillis() / 1000; };

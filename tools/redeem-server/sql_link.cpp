@@ -12,7 +12,9 @@ int64_t SqlRows::Int(size_t row, size_t column) const {
   return std::strtoll(Text(row, column).c_str(), nullptr, 10);
 }
 
-double SqlRows::Real(size_t row, size_t column) const { return std::strtod(Text(row, column).c_str(), nullptr); }
+double SqlRows::Real(size_t row, size_t column) const {
+  return std::strtod(Text(row, column).c_str(), nullptr);
+}
 
 std::unique_ptr<SqlLink> SqlLink::Open(const std::string& target, int connections) {
   if (SubmissionStore::IsPostgres(target)) return std::make_unique<PostgresLink>(target, connections);

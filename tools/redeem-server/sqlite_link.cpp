@@ -78,12 +78,13 @@ std::optional<SqlRows> SqliteLink::Run(const std::string& sql, const std::vector
     auto& row = rows.rows.emplace_back();
     for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
       auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      row.push_back(text ? std::optional<std::string>(std::string(
-                               text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))))
+      row.push_back(text ? std::optional<std::string>(
+                               std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))))
                          : std::nullopt);
     }
   }
-  if (rc != SQLITE_DONE) platform::Log::Error(std::string("console: statement failed: ") + sqlite3_errmsg(_db));
+  if (rc != SQLITE_DONE)
+    platform::Log::Error(std::string("console: statement failed: ") + sqlite3_errmsg(_db));
   rows.changed = sqlite3_changes(_db);
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return std::nullopt;

@@ -47,6 +47,8 @@ const char* const kMigrations[] = {
     " address TEXT NOT NULL, failed INTEGER NOT NULL);"
     "CREATE INDEX login_attempts_operator ON login_attempts (operator, at);"
     "CREATE INDEX login_attempts_address ON login_attempts (address, at);"
+    // A row per name and per address, locked while an attempt is counted.
+    "CREATE TABLE login_locks (key TEXT PRIMARY KEY);"
     "CREATE TABLE console_settings (name TEXT PRIMARY KEY, value DOUBLE PRECISION NOT NULL);",
 };
 
@@ -319,8 +321,8 @@ std::optional<std::vector<Submission>> SqliteStore::PaidBetween(int64_t fromSeco
 }
 
 bool SqliteStore::InsertAudit(const AuditEntry& entry) {
-  Statement insert(_db,
-                   "INSERT INTO audit (at, operator, action, review_id, detail, address) VALUES (?, ?, ?, ?, ?, ?)");
+  Statement insert(
+      _db, "INSERT INTO audit (at, operator, action, review_id, detail, address) VALUES (?, ?, ?, ?, ?, ?)");
   insert.Int(1, entry.atSeconds).Text(2, entry.operatorName).Text(3, entry.action).Text(4, entry.reviewId);
   insert.Text(5, entry.detail).Text(6, entry.address);
   return insert.Step() == SQLITE_DONE;

@@ -36,7 +36,7 @@ struct AuditEntry {
   std::string action;    // "list", "mark-paid", "mark-refused", "export", "put-config", …
   std::string reviewId;  // the submission acted on, if one
   std::string detail;
-  std::string address;  // where the operator acted from: a console peer, or "terminal"
+  std::string address = "";  // where the operator acted from: a console peer, or "terminal"
 };
 
 }  // namespace redeemserver

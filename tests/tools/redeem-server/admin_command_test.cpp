@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "console_store.h"
 #include "csv_writer.h"
+#include "password_hash.h"
 #include "submission_store.h"
 #include "support/test_env.h"
 
@@ -178,6 +180,49 @@ TEST_F(Admin, PutConfigTakesOnlyADocument) {
   EXPECT_EQ(Run([&](AdminCommand& c) { return c.PutConfig(dataDir->File("good.json")); }), 0) << err.str();
   EXPECT_EQ(store->Document(), R"({"isSuccess":true,"data":{}})");
   EXPECT_EQ(store->AuditLog(1)->front().action, "put-config");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Admin, AddsConsoleOperatorsWithAPasswordTypedTwice) {
+  redeemserver::ConsoleStore console(redeemserver::SqlLink::Open(dataDir->File("subs.db"), 1));
+  auto add = [&](const std::string& name, const std::string& role, const std::string& typed) {
+    std::istringstream in(typed);
+    return Run([&](AdminCommand& c) { return c.AddOperator(console, name, role, in, 10); });
+  };
+  ASSERT_EQ(add("ada", "admin", "long password 1\nlong password 1\n"), 0) << err.str();
+  auto ada = console.FindOperator("ada");
+  ASSERT_TRUE(ada);
+  EXPECT_EQ(ada->role, redeemserver::OperatorRole::Admin);
+  EXPECT_EQ(ada->passwordHash.find("long password"), std::string::npos) << "only a hash is kept";
+  EXPECT_TRUE(redeemserver::PasswordHash::Verify("long password 1", ada->passwordHash));
+  EXPECT_FALSE(redeemserver::PasswordHash::Verify("long password 2", ada->passwordHash));
+  auto audit = store->AuditLog(10);
+  ASSERT_TRUE(audit && !audit->empty());
+  EXPECT_EQ(audit->back().action, "add-operator");
+  EXPECT_EQ(audit->back().operatorName, "operator-olga");
+  EXPECT_EQ(audit->back().address, "terminal");
+  struct Case {
+    const char* name;
+    const char* role;
+    const char* typed;
+    const char* message;
+  } refused[] = {
+      {"rex", "reviewer", "long password 1\nlong password 2\n", "differ"},
+      {"rex", "reviewer", "short\nshort\n", "at least 10"},
+      {"rex", "reviewer", "long password 1\n", "no password"},
+      {"rex", "owner", "long password 1\nlong password 1\n", "reviewer or admin"},
+      {"<rex>", "reviewer", "long password 1\nlong password 1\n", "letters, digits"},
+      {"ada", "reviewer", "long password 1\nlong password 1\n", "already"},
+  };
+  for (const Case& c : refused) {
+    EXPECT_EQ(add(c.name, c.role, c.typed), 1) << c.name << " " << c.typed;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  EXPECT_FALSE(console.FindOperator("rex"));
+  EXPECT_EQ(console.FindOperator("ada")->role, redeemserver::OperatorRole::Admin);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(SqliteStoreOpen, AnOldFileIsUpgradedAndKeepsItsRows) {
   sqlite3_close(db);
   EXPECT_EQ(SubmissionStore::Open(path, SubmissionStore::Access::ReadOnly)->SchemaVersion(), 1);
   auto store = SubmissionStore::Open(path);
-  EXPECT_EQ(store->SchemaVersion(), 2);
+  EXPECT_EQ(store->SchemaVersion(), 3);
   auto rows = store->List(redeemserver::SubmissionStatus::Pending, 10);
   ASSERT_TRUE(rows);
   ASSERT_EQ(rows->size(), 1u);
