@@ -10,7 +10,6 @@
 namespace redeemserver {
 namespace {
 
-
 // "$3" becomes "?3": SQLite numbers "?N" parameters by N, whatever their order in the text.
 std::string SqliteText(const std::string& sql) {
   std::string text = sql;

@@ -111,7 +111,8 @@ std::unique_ptr<redeemserver::RedeemServer> ConsoleTest::LaunchInstance() {
 void ConsoleTest::AddOperator(const std::string& name, redeemserver::OperatorRole role) {
   auto hash = redeemserver::PasswordHash::Make(kPassword, kTestCost);
   ASSERT_TRUE(hash);
-  ASSERT_EQ(console->AddOperator({name, role, *hash, nowMillis / 1000}, {nowMillis / 1000, "test", "add-operator", "", name}),
+  ASSERT_EQ(console->AddOperator({name, role, *hash, nowMillis / 1000},
+                                 {nowMillis / 1000, "test", "add-operator", "", name}),
             redeemserver::ConsoleStore::AddResult::Added);
 }
 

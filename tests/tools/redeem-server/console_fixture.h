@@ -67,7 +67,8 @@ class ConsoleTest : public StoreTest {
   redeemserver::ServerOptions options;
   std::unique_ptr<redeemserver::RedeemServer> server;
   std::unique_ptr<redeemserver::ConsoleStore> console;
-  std::shared_ptr<std::atomic<int64_t>> clock = std::make_shared<std::atomic<int64_t>>(int64_t{1798761600} * 1000);
+  std::shared_ptr<std::atomic<int64_t>> clock = std::make_shared<std::atomic<int64_t>>(int64_t{1798761600} *
+                                                                                       1000);
   std::atomic<int64_t>& nowMillis = *clock;
 };
 

@@ -41,7 +41,11 @@ std::vector<std::pair<std::string, httplib::Params>> Actions(const std::string& 
   return {{"/decide", {{"id", reviewId}, {"action", "paid"}, {"reference", "PAY-1"}}},
           {"/reveal", {{"id", reviewId}}},
           {"/settings", {{"burst_count", "9"}}},
-          {"/operators", {{"name", "mallory"}, {"role", "admin"}, {"password", "long enough pw"}, {"password2", "long enough pw"}}},
+          {"/operators",
+           {{"name", "mallory"},
+            {"role", "admin"},
+            {"password", "long enough pw"},
+            {"password2", "long enough pw"}}},
           {"/export", {{"day", "2027-01-01"}}},
           {"/logout", {}}};
 }
@@ -59,7 +63,8 @@ void ExpectNoEffect(redeemserver::ConsoleStore& console, const std::string& revi
 
 TEST_P(ConsoleSecurity, NoPageWithoutASession) {
   const std::string id = Submit(Body("device-a"));
-  for (const std::string cookie : {"", "mc_session=", "mc_session=0123456789abcdef", "mc_session=' OR '1'='1"}) {
+  for (const std::string cookie :
+       {"", "mc_session=", "mc_session=0123456789abcdef", "mc_session=' OR '1'='1"}) {
     ConsoleClient client = Client();
     if (!cookie.empty()) client.Cookies()["mc_session"] = cookie.substr(cookie.find('=') + 1);
     for (const std::string& path :
@@ -79,9 +84,10 @@ TEST_P(ConsoleSecurity, NoPageWithoutASession) {
   // The sign-in page and the stylesheet are the only things served, and with the strict policy.
   auto login = Client().Get("/login");
   EXPECT_EQ(login.status, 200);
-  EXPECT_EQ(login.Header("Content-Security-Policy"),
-            "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'; frame-ancestors 'none'; "
-            "base-uri 'none'");
+  EXPECT_EQ(
+      login.Header("Content-Security-Policy"),
+      "default-src 'none'; style-src 'self'; img-src 'self'; form-action 'self'; frame-ancestors 'none'; "
+      "base-uri 'none'");
   EXPECT_NE(login.Header("Set-Cookie").find("HttpOnly; SameSite=Strict"), std::string::npos);
 }
 
@@ -94,7 +100,11 @@ TEST_P(ConsoleSecurity, ReviewersAreRefusedAdminActions) {
     std::string path;
     httplib::Params form;
   } cases[] = {
-      {"/operators", {{"name", "mallory"}, {"role", "admin"}, {"password", "long enough pw"}, {"password2", "long enough pw"}}},
+      {"/operators",
+       {{"name", "mallory"},
+        {"role", "admin"},
+        {"password", "long enough pw"},
+        {"password2", "long enough pw"}}},
       {"/settings", {{"burst_count", "9"}}},
       {"/export", {{"day", "2027-01-01"}}},
       {"/reveal", {{"id", first}, {"id", second}}},  // in bulk
@@ -167,21 +177,25 @@ TEST_P(ConsoleSecurity, CookiesOfEndedOrForeignSessionsAreRefused) {
       {"past its length",
        [&] {
          ConsoleClient c = SignedIn(kReviewer);
-         for (int step = 0; step * options.console.idleSeconds / 2 <= options.console.sessionSeconds; ++step) {
+         for (int step = 0; step * options.console.idleSeconds / 2 <= options.console.sessionSeconds;
+              ++step) {
            Advance(options.console.idleSeconds / 2);
            c.Get("/queue");
          }
          return c.Cookies()["mc_session"];
        }},
       {"the digest kept in the store", [&] { return redeemserver::PasswordHash::Sha256Hex(live); }},
-      {"a live one changed by a character", [&] { return live.substr(0, live.size() - 1) + (live.back() == 'a' ? "b" : "a"); }},
+      {"a live one changed by a character",
+       [&] { return live.substr(0, live.size() - 1) + (live.back() == 'a' ? "b" : "a"); }},
   };
   for (const Case& c : cases) {
     ConsoleClient thief = Client();
     thief.Cookies()["mc_session"] = c.cookie();
     EXPECT_EQ(thief.Get("/queue").status, 303) << c.what;
-    EXPECT_EQ(thief.Post("/decide", {{"id", id}, {"action", "paid"}, {"reference", "x"}, {"csrf", admin.Csrf()}}).status,
-              401)
+    EXPECT_EQ(
+        thief.Post("/decide", {{"id", id}, {"action", "paid"}, {"reference", "x"}, {"csrf", admin.Csrf()}})
+            .status,
+        401)
         << c.what;
   }
   ExpectNoEffect(*console, id);
@@ -207,7 +221,8 @@ TEST_P(ConsoleSecurity, MarkupInEverySubmittedFieldIsShownAsText) {
   pages.emplace_back("submission", admin.Get("/submission?id=" + id));
   pages.emplace_back("revealed", admin.PostForm("/reveal", {{"id", id}}));
   pages.emplace_back("bulk reveal", admin.PostForm("/reveal", {{"id", id}, {"id", id}}));
-  quiet.emplace_back("decision", admin.PostForm("/decide", {{"id", id}, {"action", "paid"}, {"reference", "ref" + markup}}));
+  quiet.emplace_back(
+      "decision", admin.PostForm("/decide", {{"id", id}, {"action", "paid"}, {"reference", "ref" + markup}}));
   pages.emplace_back("paid queue", admin.Get("/queue?status=paid"));
   pages.emplace_back("decided submission", admin.Get("/submission?id=" + id));
   pages.emplace_back("audit", admin.Get("/audit"));
@@ -231,10 +246,18 @@ TEST_P(ConsoleSecurity, SqlInFiltersIsOnlyAValue) {
   const std::string plain = Submit(Body("device-a"));
   const std::string tricky = Submit(Body(quoted, quoted));
   ConsoleClient reviewer = SignedIn(kReviewer);
-  const char* metas[] = {"' OR '1'='1", "\" OR \"\"=\"", "'; DROP TABLE submissions; --", ") OR 1=1 --",
-                         "%", "_", "\\", "' UNION SELECT * FROM operators --", "$1", "?1"};
-  for (const char* field : {"currency", "item", "device", "account", "min", "max", "from", "to", "status", "order",
-                            "after"}) {
+  const char* metas[] = {"' OR '1'='1",
+                         "\" OR \"\"=\"",
+                         "'; DROP TABLE submissions; --",
+                         ") OR 1=1 --",
+                         "%",
+                         "_",
+                         "\\",
+                         "' UNION SELECT * FROM operators --",
+                         "$1",
+                         "?1"};
+  for (const char* field :
+       {"currency", "item", "device", "account", "min", "max", "from", "to", "status", "order", "after"}) {
     for (const char* meta : metas) {
       auto answer = reviewer.Get(std::string("/queue?") + field + "=" + redeemserver::Html::UrlEncode(meta));
       EXPECT_TRUE(answer.status == 200 || answer.status == 400) << field << "=" << meta;
@@ -265,7 +288,8 @@ TEST_P(ConsoleSecurity, SignInLimitHoldsUnderABurst) {
   auto burst = [&](int size, const std::function<std::string(int)>& name, const std::string& password) {
     std::vector<std::future<int>> tries;
     for (int i = 0; i < size; ++i)
-      tries.push_back(std::async(std::launch::async, [&, i] { return Client().SignIn(name(i), password).status; }));
+      tries.push_back(
+          std::async(std::launch::async, [&, i] { return Client().SignIn(name(i), password).status; }));
     std::map<int, int> statuses;
     for (auto& t : tries) ++statuses[t.get()];
     return statuses;
@@ -273,7 +297,8 @@ TEST_P(ConsoleSecurity, SignInLimitHoldsUnderABurst) {
   // One name: only the allowed number of wrong passwords is even checked.
   // Below the address's limit, so that only the name's holds.
   constexpr int kNameBurst = 16;
-  auto byName = burst(kNameBurst, [](int) { return std::string(kAdmin); }, "wrong password");
+  auto byName = burst(
+      kNameBurst, [](int) { return std::string(kAdmin); }, "wrong password");
   EXPECT_EQ(byName[401], options.console.failuresPerName) << Shown(byName);
   EXPECT_EQ(byName[429], kNameBurst - options.console.failuresPerName) << Shown(byName);
   EXPECT_EQ(Client().SignIn(kAdmin, kPassword).status, 429) << "the right password waits too";
@@ -282,7 +307,8 @@ TEST_P(ConsoleSecurity, SignInLimitHoldsUnderABurst) {
   EXPECT_EQ(Client().SignIn(kAdmin, kPassword).status, 303) << "the window passed";
   // One address, many names.
   constexpr int kAddressBurst = 30;
-  auto byAddress = burst(kAddressBurst, [](int i) { return "guess" + std::to_string(i); }, "wrong password");
+  auto byAddress = burst(
+      kAddressBurst, [](int i) { return "guess" + std::to_string(i); }, "wrong password");
   EXPECT_EQ(byAddress[401], options.console.failuresPerAddress) << Shown(byAddress);
   EXPECT_EQ(byAddress[429], kAddressBurst - options.console.failuresPerAddress) << Shown(byAddress);
   EXPECT_EQ(Client().SignIn(kReviewer, kPassword).status, 429);
@@ -291,9 +317,11 @@ TEST_P(ConsoleSecurity, SignInLimitHoldsUnderABurst) {
 TEST_P(ConsoleSecurity, ADecidedSubmissionIsNotChangedAgain) {
   const std::string id = Submit(Body("device-a"));
   ConsoleClient reviewer = SignedIn(kReviewer);
-  EXPECT_EQ(reviewer.PostForm("/decide", {{"id", id}, {"action", "paid"}, {"reference", "PAY-1"}}).status, 200);
-  for (const auto& again : std::vector<httplib::Params>{{{"id", id}, {"action", "paid"}, {"reference", "PAY-2"}},
-                                                        {{"id", id}, {"action", "refused"}, {"reason", "fraud"}}}) {
+  EXPECT_EQ(reviewer.PostForm("/decide", {{"id", id}, {"action", "paid"}, {"reference", "PAY-1"}}).status,
+            200);
+  for (const auto& again :
+       std::vector<httplib::Params>{{{"id", id}, {"action", "paid"}, {"reference", "PAY-2"}},
+                                    {{"id", id}, {"action", "refused"}, {"reason", "fraud"}}}) {
     auto answer = SignedIn(kAdmin).PostForm("/decide", again);
     EXPECT_EQ(answer.status, 409);
     EXPECT_NE(answer.body.find("decided already"), std::string::npos);
@@ -310,7 +338,7 @@ TEST_P(ConsoleSecurity, TwoOperatorsOnTwoInstancesDecideEachSubmissionOnce) {
   httplib::Params batch{{"action", "paid"}};
   std::vector<std::string> ids;
   for (int i = 0; i < kSubmissions; ++i) {
-    ids.push_back(Submit(Body("device-" + std::to_string(i % 6))));
+    ids.push_back(Submit(Body("device-" + std::to_string(i))));
     batch.emplace("id", ids.back());
   }
   auto second = LaunchInstance();
@@ -325,8 +353,14 @@ TEST_P(ConsoleSecurity, TwoOperatorsOnTwoInstancesDecideEachSubmissionOnce) {
   for (const auto& id : ids) refusing.emplace("id", id);
   std::promise<void> go;
   std::shared_future<void> start = go.get_future().share();
-  auto a = std::async(std::launch::async, [&] { start.wait(); return first.PostForm("/decide", paying); });
-  auto b = std::async(std::launch::async, [&] { start.wait(); return other.PostForm("/decide", refusing); });
+  auto a = std::async(std::launch::async, [&] {
+    start.wait();
+    return first.PostForm("/decide", paying);
+  });
+  auto b = std::async(std::launch::async, [&] {
+    start.wait();
+    return other.PostForm("/decide", refusing);
+  });
   go.set_value();
   auto paid = a.get(), refused = b.get();
   auto count = [](const std::string& page, const std::string& text) {

@@ -1,11 +1,12 @@
 // The console's reads on both stores: the queue's filters and keyset pages give every matching row
 // once, in order, whatever the ties; each fraud signal flags its case and leaves a plain one alone.
+#include "console_store.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
-#include "console_store.h"
 #include "fraud_signals.h"
 #include "store_fixture.h"
 
@@ -28,10 +29,11 @@ class ConsoleStoreTest : public StoreTest {
     console = std::make_unique<ConsoleStore>(redeemserver::SqlLink::Open(Target(), 1));
   }
   Submission Make(const std::string& device, const std::string& account, double value, int64_t created,
-                  const std::string& currency = "PayPal", const std::string& item = "AllAmount") {
+                  const std::string& currency = "PayPal", const std::string& item = "AllAmount",
+                  const std::string& game = "g") {
     Submission s;
     s.reviewId = "rv" + std::to_string(++_ids);
-    s.gameId = "g";
+    s.gameId = game;
     s.deviceId = device;
     s.account = account;
     s.email = account.empty() ? device + "@example.com" : "";
@@ -61,10 +63,11 @@ TEST_P(ConsoleStoreTest, QueuePagesGiveEveryMatchingRowOnceInOrder) {
   std::vector<Submission> all;
   for (int i = 0; i < 97; ++i)
     all.push_back(Make("dev" + std::to_string(i % 9), i % 4 ? "acct" + std::to_string(i % 5) : "",
-                       1 + (i * 7) % 13 * 0.5,        // many rows share a value
-                       kDay + (i / 3) * 3600,         // and three share each time
+                       1 + (i * 7) % 13 * 0.5,  // many rows share a value
+                       kDay + (i / 3) * 3600,   // and three share each time
                        i % 3 ? "PayPal" : "Amazon", i % 2 ? "AllAmount" : "Card"));
-  ASSERT_TRUE(store->Decide(all[5].reviewId, redeemserver::SubmissionStatus::Paid, "p", {kDay, "t", "mark-paid", "", ""}) ==
+  ASSERT_TRUE(store->Decide(all[5].reviewId, redeemserver::SubmissionStatus::Paid, "p",
+                            {kDay, "t", "mark-paid", "", ""}) ==
               redeemserver::SubmissionStore::DecideResult::Done);
   struct Case {
     const char* what;
@@ -72,18 +75,26 @@ TEST_P(ConsoleStoreTest, QueuePagesGiveEveryMatchingRowOnceInOrder) {
     std::function<bool(const Submission&)> keeps;
   } cases[] = {
       {"everything pending", [](QueueFilter&) {}, [](const Submission&) { return true; }},
-      {"currency", [](QueueFilter& f) { f.currency = "Amazon"; }, [](const Submission& s) { return s.itemCurrency == "Amazon"; }},
-      {"item", [](QueueFilter& f) { f.item = "Card"; }, [](const Submission& s) { return s.itemName == "Card"; }},
-      {"device", [](QueueFilter& f) { f.device = "dev4"; }, [](const Submission& s) { return s.deviceId == "dev4"; }},
-      {"account", [](QueueFilter& f) { f.account = "acct2"; }, [](const Submission& s) { return s.account == "acct2"; }},
+      {"currency", [](QueueFilter& f) { f.currency = "Amazon"; },
+       [](const Submission& s) { return s.itemCurrency == "Amazon"; }},
+      {"item", [](QueueFilter& f) { f.item = "Card"; },
+       [](const Submission& s) { return s.itemName == "Card"; }},
+      {"device", [](QueueFilter& f) { f.device = "dev4"; },
+       [](const Submission& s) { return s.deviceId == "dev4"; }},
+      {"account", [](QueueFilter& f) { f.account = "acct2"; },
+       [](const Submission& s) { return s.account == "acct2"; }},
       {"email", [](QueueFilter& f) { f.account = "dev0@example.com"; },
        [](const Submission& s) { return s.email == "dev0@example.com"; }},
       {"value range", [](QueueFilter& f) { f.minValue = 2.5, f.maxValue = 4; },
        [](const Submission& s) { return s.itemValue >= 2.5 && s.itemValue <= 4; }},
       {"days", [](QueueFilter& f) { f.fromSeconds = kDay + 86400, f.toSeconds = kDay + 2 * 86400; },
-       [](const Submission& s) { return s.createdSeconds >= kDay + 86400 && s.createdSeconds < kDay + 2 * 86400; }},
+       [](const Submission& s) {
+         return s.createdSeconds >= kDay + 86400 && s.createdSeconds < kDay + 2 * 86400;
+       }},
       {"several at once", [](QueueFilter& f) { f.currency = "PayPal", f.item = "AllAmount", f.minValue = 3; },
-       [](const Submission& s) { return s.itemCurrency == "PayPal" && s.itemName == "AllAmount" && s.itemValue >= 3; }},
+       [](const Submission& s) {
+         return s.itemCurrency == "PayPal" && s.itemName == "AllAmount" && s.itemValue >= 3;
+       }},
   };
   for (auto order : {QueueFilter::Order::Newest, QueueFilter::Order::Largest}) {
     for (const Case& c : cases) {
@@ -134,7 +145,7 @@ TEST_P(ConsoleStoreTest, EachSignalFlagsItsCaseAndNoOther) {
   Make("fast", "fast1", 1, noon - 100);
   Make("fast", "fast2", 1, noon - 50);
   const Submission burst = Make("fast", "fast3", 1, noon);
-  Make("twin1", "twin", 2, noon - 86400 * 3);  // outside the window
+  Make("twin1", "twin", 2, noon - 86400 * 3, "PayPal", "AllAmount", "older build");  // outside the window
   Make("twin1", "twin", 2, noon - 60);
   const Submission twin = Make("twin2", "twin", 2, noon);
   Make("u1", "", 9.6, noon);
