@@ -9,6 +9,7 @@
 
 #include "admin_command.h"
 #include "console_store.h"
+#include "http_listener.h"
 #include "password_hash.h"
 #include "platform/core/log.h"
 #include "queue_query.h"
@@ -118,8 +119,7 @@ bool ConsoleServer::Bind(std::string* error) {
   _server->set_write_timeout(5, 0);
   _server->set_tcp_nodelay(true);
   Route();
-  _port = _options.port == 0 ? _server->bind_to_any_port(_options.bind)
-                             : (_server->bind_to_port(_options.bind, _options.port) ? _options.port : -1);
+  _port = HttpListener::Bind(*_server, _options.bind, _options.port);
   if (_port > 0) return true;
   if (error) *error = "cannot bind the console port " + _options.bind + ":" + std::to_string(_options.port);
   return false;

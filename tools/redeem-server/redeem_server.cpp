@@ -2,7 +2,6 @@
 
 #include <httplib.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <cmath>
@@ -14,6 +13,7 @@
 
 #include "console_server.h"
 #include "console_store.h"
+#include "http_listener.h"
 #include "json_fields.h"
 #include "metrics.h"
 #include "platform/core/log.h"
@@ -28,7 +28,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kListenBacklog = 1024;
 constexpr size_t kReservedDescriptors = 64;
 // A new review id that another instance took already is drawn again, this many times at most.
 constexpr int kReviewIdAttempts = 3;
@@ -247,20 +246,9 @@ bool RedeemServer::Bind(std::string* error) {
   // Headers and body go out as separate writes; without this each answer waits for the peer's
   // delayed acknowledgement.
   _server->set_tcp_nodelay(true);
-  int listening = -1;
-  _server->set_socket_options([&listening](socket_t socket) {
-    httplib::default_socket_options(socket);
-    listening = socket;
-  });
   Route();
-  _port = _options.port == 0
-              ? _server->bind_to_any_port(_options.bindAddress)
-              : (_server->bind_to_port(_options.bindAddress, _options.port) ? _options.port : -1);
-  _server->set_socket_options(httplib::default_socket_options);  // `listening` goes out of scope
+  _port = HttpListener::Bind(*_server, _options.bindAddress, _options.port);
   if (_port <= 0) return fail("cannot bind " + _options.bindAddress + ":" + std::to_string(_options.port));
-  // The library listens with a queue of 5 pending connections: a burst of new clients overflows it
-  // and the dropped ones retry a second later. Listening again on the bound socket sets a longer queue.
-  if (::listen(listening, kListenBacklog) != 0) return fail("cannot listen on " + BaseUrl());
   return true;
 }
 
