@@ -206,10 +206,17 @@ TEST_P(ConsoleSecurity, MarkupInEverySubmittedFieldIsShownAsText) {
   nlohmann::json body = Body("dev" + markup, "acct" + markup);
   body["gameId"] = "game" + markup;
   body["cashInfo"]["email"] = "mail" + markup;
-  body["cashInfo"]["itemCurrency"] = "cur" + markup;
   body["achievement"] = {{"JEX_key" + markup, "value" + markup}};
   const std::string id = Submit(body);
   ASSERT_FALSE(id.empty());
+  // The item and currency are checked on the wire; a row stored by another build may hold anything.
+  redeemserver::Submission stored = Stored(id);
+  stored.reviewId = "rv-stored";
+  stored.deviceId += "2";
+  stored.itemName = "item" + markup;
+  stored.itemCurrency = "cur" + markup;
+  ASSERT_EQ(server->Database().InsertWithinLimit(stored, 50),
+            redeemserver::SubmissionStore::InsertResult::Stored);
   ConsoleClient admin = SignedIn(kAdmin);
   const std::string device = "dev" + markup;
   // Every page that shows a submitted value, an operator's note or a typed filter.
@@ -219,8 +226,9 @@ TEST_P(ConsoleSecurity, MarkupInEverySubmittedFieldIsShownAsText) {
   pages.emplace_back("filtered queue", admin.Get("/queue?device=" + redeemserver::Html::UrlEncode(device) +
                                                  "&item=" + redeemserver::Html::UrlEncode(markup)));
   pages.emplace_back("submission", admin.Get("/submission?id=" + id));
+  pages.emplace_back("stored elsewhere", admin.Get("/submission?id=rv-stored"));
   pages.emplace_back("revealed", admin.PostForm("/reveal", {{"id", id}}));
-  pages.emplace_back("bulk reveal", admin.PostForm("/reveal", {{"id", id}, {"id", id}}));
+  pages.emplace_back("bulk reveal", admin.PostForm("/reveal", {{"id", id}, {"id", "rv-stored"}}));
   quiet.emplace_back(
       "decision", admin.PostForm("/decide", {{"id", id}, {"action", "paid"}, {"reference", "ref" + markup}}));
   pages.emplace_back("paid queue", admin.Get("/queue?status=paid"));
