@@ -63,8 +63,6 @@ void ReasureChest::SetTappable(bool tappable) {
   if (platform::Button* button = _reasureChestBtn.Get()) button->interactable = tappable;
 }
 
-ReasureChestMrg* ReasureChest::Mrg() const { return node()->GetComponentInParent<ReasureChestMrg>(); }
-
 void ReasureChest::OnClickChest() {
   CashOutSounds::Click();
   // One decision, one advert: no second tap until this advert has ended.
@@ -81,10 +79,7 @@ void ReasureChest::OnClickChest() {
 
 void ReasureChest::Missed(const platform::WeakRef<ReasureChest>& self, const char* toast) {
   // Nothing credited: the chest stays face down and can be tapped again.
-  if (ReasureChest* chest = self.Get()) {
-    chest->SetTappable(true);
-    chest->AdvertEnded();
-  }
+  if (ReasureChest* chest = self.Get()) chest->SetTappable(true);
   RewardTips::Toast(toast);
 }
 
@@ -103,11 +98,6 @@ void ReasureChest::Reveal() {
         MovePos[static_cast<size_t>(slot)].Get());
     SetFaceDown(false);
   }
-  AdvertEnded();
-}
-
-void ReasureChest::AdvertEnded() {
-  if (ReasureChestMrg* mrg = Mrg()) mrg->OnCilck();
 }
 
 }  // namespace Velnora

@@ -49,9 +49,7 @@ class ReasureChest : public platform::Behaviour {
  private:
   void GetRedeem();
   void Reveal();
-  void AdvertEnded();
   static void Missed(const platform::WeakRef<ReasureChest>& self, const char* toast);
-  ReasureChestMrg* Mrg() const;
 };
 
 }  // namespace Velnora

@@ -13,17 +13,16 @@ namespace Velnora {
 
 namespace {
 constexpr const char* kSetStartTime = "ReasureChestSetStartTime";
-}
+// The deal's timed steps (the hops and the turns), so that a close in the middle stops them all.
+constexpr const char* kDealTag = "ReasureChestDeal";
+}  // namespace
 
 void ReasureChestMrg::Start() {
   if (platform::Button* close = _closeBtn.Get()) close->AddListener([this] { OnClickClose(); }, Life());
 }
 
 void ReasureChestMrg::OnEnable() {
-  if (platform::Button* close = _closeBtn.Get()) close->node()->SetActive(false);
-}
-
-void ReasureChestMrg::OnCilck() {
+  // The way out is there from the start: closing offers nothing and asks for no advert.
   if (platform::Button* close = _closeBtn.Get()) close->node()->SetActive(true);
 }
 
@@ -31,6 +30,7 @@ void ReasureChestMrg::OnDisable() {
   if (!_dealing) return;
   // Closed before the deal: the chests go back to their slots, so the next game finds them there.
   StopAllCoroutines();
+  platform::Tweens::KillTag(kDealTag);
   _dealing = false;
   for (size_t i = 0; i < _reasureChests.size() && i < _pos.size(); ++i) {
     ReasureChest* chest = _reasureChests[i].Get();
@@ -87,6 +87,7 @@ void ReasureChestMrg::FlyIn(ReasureChest* chest, int index) {
       ->AppendInterval(delay)
       ->Append(platform::Tweens::LocalMoveY(n, _hopY, kFlySeconds / 2))
       ->Append(platform::Tweens::LocalMoveY(n, slot.y, kFlySeconds / 2))
+      ->SetTag(kDealTag)
       ->SetLink(n->Life());
 }
 
@@ -103,6 +104,7 @@ void ReasureChestMrg::TurnAndGather(ReasureChest* chest) {
       ->AppendCallback([ref] {
         if (ReasureChest* c = ref.Get()) c->SetTappable(true);
       })
+      ->SetTag(kDealTag)
       ->SetLink(n->Life());
 }
 

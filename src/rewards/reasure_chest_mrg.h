@@ -33,8 +33,6 @@ class ReasureChestMrg : public platform::Behaviour {
 
   // Starts a chest game (the argument is the manager's object, not used).
   void ReasureChestsAnim(platform::Node* from);
-  // A chest's advert attempt has ended: the panel may be closed.
-  void OnCilck();
   void OnClickClose();
 
   void Start() override;

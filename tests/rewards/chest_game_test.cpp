@@ -46,7 +46,6 @@ TEST_F(ChestGameTest, AChestCreditsTheAmountItShowedOnceAndTheSlotsStay) {
   Play();
   EXPECT_EQ(Slots(), slots);
   ASSERT_FALSE(Offered().empty());
-  EXPECT_FALSE(CloseShown());
   ReasureChest* chest = Offered().front();
   const JexNS::CanShowResult shown = chest->_canShowResult;
   char text[32];
@@ -97,6 +96,25 @@ TEST_F(ChestGameTest, ASkippedOrMissingAdvertCreditsNothingAndTheChestCanBeTappe
     EXPECT_TRUE(chest->_reasureChestImg->ActiveSelf());
     EXPECT_TRUE(CloseShown());
   }
+}
+
+// A popup that cannot be left without starting an advert is what the stores refuse: the close button
+// is there from the first frame of the deal, and closing asks for no advert and credits nothing.
+TEST_F(ChestGameTest, TheChestsCanBeClosedBeforeAnyAdvertAndClosingOffersNothing) {
+  Start();
+  const auto slots = Slots();
+  const float cash = Cash("PayPal"), gift = Cash("Amazon");
+  Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::ReasureChestsAnim);
+  backend->Step();
+  EXPECT_TRUE(CloseShown());
+  backend->Advance(1.0);  // in the middle of the deal
+  Tap(chests->_closeBtn->node());
+  EXPECT_FALSE(chests->node()->ActiveSelf());
+  EXPECT_TRUE(bridge->RewardedShows().empty());
+  EXPECT_TRUE(bridge->InterstitialShows().empty());
+  EXPECT_FLOAT_EQ(Cash("PayPal"), cash);
+  EXPECT_FLOAT_EQ(Cash("Amazon"), gift);
+  EXPECT_EQ(Slots(), slots);
 }
 
 TEST_F(ChestGameTest, TheChestButtonStartsAGame) {
