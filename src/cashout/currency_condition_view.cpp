@@ -1,5 +1,7 @@
 #include "cashout/currency_condition_view.h"
 
+#include <algorithm>
+
 #include "cashout/cash_out_ads.h"
 #include "cashout/cash_out_button.h"
 #include "cashout/cash_out_info.h"
@@ -41,9 +43,18 @@ void CurrencyConditionView::Start() {
       _closeBtn, [this] { OnClickCloseBtn(); }, Life());
   CashOutButton::Bind(
       _adBtn, [this] { OnClickAdBtn(); }, Life());
+  if (_lookADText && _lookADText->text.empty()) ShowAdvertsLeft(CurrencyOrderRequest::kAdTarget);
+}
+
+void CurrencyConditionView::ShowAdvertsLeft(int left) {
   if (auto* label = _lookADText.Get())
     label->text = ToolUtil::LanguageMgr::Instance()->GetValueToKey(
-        kAdLabel, "<color=#F0A53D>" + std::to_string(CurrencyOrderRequest::kAdTarget) + "</color>");
+        kAdLabel, "<color=#F0A53D>" + std::to_string(std::max(left, 0)) + "</color>");
+}
+
+void CurrencyConditionView::ShowQueueAdvertsLeft(const std::string& T, int i) {
+  ShowAdvertsLeft(CurrencyOrderRequest::kAdTarget -
+                  platform::Prefs().GetInt(CashOutItemKeys(T, i).OrderAdCount(), 0));
 }
 
 void CurrencyConditionView::OnEnable() { CashOutPop::In(_viewbox.Get(), 0.7f, 0.3f); }
@@ -99,6 +110,7 @@ bool CurrencyConditionView::SetCurrencyMoney(const std::string& T, int i) {
     if (auto* order = _orderRequest.Get(); order && order->Init(T, i)) {
       ShowOrderRequest(true);
       ShowCountDown(false);
+      ShowQueueAdvertsLeft(T, i);
       return false;
     }
     // The queue's 3 days are over: the item is open again.
@@ -148,7 +160,10 @@ bool CurrencyConditionView::AdvertTargetMet(const JexNS::JexItem& item, const st
   for (const auto& condition : item.conditions) {
     if (condition.name != kAdvertCondition) continue;
     CurrencyProgressbar* bar = _progressbar.Get();
-    if (showBars) ShowBar(true);
+    if (showBars) {
+      ShowBar(true);
+      ShowAdvertsLeft(condition.value - count);
+    }
     lastMet = showBars && bar ? bar->SetShowAdNumber(count, condition.value) : count >= condition.value;
   }
   return lastMet.value_or(false);
@@ -228,6 +243,7 @@ void CurrencyConditionView::SetCurrencyMoney2(const std::string& T, int i) {
     ShowBar(false);
     ShowOrderRequest(true);
     order->Init(T, i);
+    ShowQueueAdvertsLeft(T, i);
   } else {
     CurrencyOrderRequest::Start(T, i);
   }
@@ -235,6 +251,7 @@ void CurrencyConditionView::SetCurrencyMoney2(const std::string& T, int i) {
 
 void CurrencyConditionView::AddOrderAD(const std::string& T, int i) {
   if (auto* order = _orderRequest.Get()) order->AddOrderAD(T, i);
+  if (Shows(T, i)) ShowQueueAdvertsLeft(T, i);
 }
 
 void CurrencyConditionView::SetCurrencyMoney1(const std::string& T, int i) {

@@ -77,6 +77,9 @@ class CurrencyConditionView : public platform::Behaviour {
   void ShowCountDown(bool visible);
   void ShowOrderRequest(bool visible);
   void ShowBar(bool visible);
+  // The advert button says how many adverts the task on show still needs.
+  void ShowAdvertsLeft(int left);
+  void ShowQueueAdvertsLeft(const std::string& T, int i);
 
   std::string _shownType;
   int _shownIndex = -1;

@@ -21,8 +21,8 @@ class CurrencyOrderRequest : public platform::Behaviour {
  public:
   static constexpr std::chrono::hours kSecondTask{72};
   static constexpr int kAdTarget = 50;
-  static constexpr const char* kQueueText =
-      "The daily limit is 30 orders. All orders have been sent out today and will be reset in *.";
+  // What the queue asks of the player, with the time left of its 3 days.
+  static constexpr const char* kQueueText = "Your order is in the queue. Watch the videos below within *.";
 
   bool _isOrderTime = false;
   Util::DateTime _orderLastTime{};  // end of the shown item's second task

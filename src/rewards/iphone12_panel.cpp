@@ -83,13 +83,6 @@ platform::Text* TextUnder(const platform::Node* node) {
   return parent ? parent->GetComponentInChildren<platform::Text>(true) : nullptr;
 }
 
-// "H:M:S" of a span, hours counting whole days, nothing zero-padded.
-std::string ClockText(Iphone12Panel::Span left) {
-  const long long total = left.count() > 0 ? left.count() / 1000 : 0;
-  return std::to_string(total / 3600) + ":" + std::to_string(total / 60 % 60) + ":" +
-         std::to_string(total % 60);
-}
-
 std::string Localized(const std::string& key) {
   return ToolUtil::LanguageMgr::Instance()->GetValueToKey(key);
 }
@@ -481,7 +474,8 @@ void Iphone12Panel::OrderTimer() {
     return;
   }
   _orderTime = std::chrono::duration_cast<Span>(end - now);
-  SetText(_orderText, ClockText(_orderTime));
+  // Written like every other countdown of the module (71h59m58s), hours counting whole days.
+  SetText(_orderText, CashOutDates::SpanText(_orderTime));
 }
 
 }  // namespace Velnora

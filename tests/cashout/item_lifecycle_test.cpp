@@ -89,6 +89,13 @@ class ItemLifecycleTest : public CashOutWorldTest {
   std::string Task(int index) const { return CashOutItemKeys("PayPal", index).TaskText(); }
   int State(int index) const { return CashOutItemKeys("PayPal", index).StateValue(); }
   std::string Shown(platform::WeakRef<platform::Text> label) const { return label ? label->text : "(none)"; }
+  // The number of adverts the panel's advert button asks for.
+  std::string AdvertsAskedFor() const {
+    const std::string text = Shown(Panel()->_lookADText);
+    const size_t open = text.find('>'), close = text.find("</color>");
+    return open == std::string::npos || close == std::string::npos ? text
+                                                                   : text.substr(open + 1, close - open - 1);
+  }
 };
 
 TEST_F(ItemLifecycleTest, BalanceTooLowThenAccountsThenOneRequestAndTheTwelveHourExpiry) {
@@ -164,21 +171,28 @@ TEST_F(ItemLifecycleTest, AdvertTargetThenTheOrderQueueToFiftyThenPaidOutThenArc
   OpenCashScreen();
   RequestItem(0);
   const std::string firstTask = Task(0);
+  // The advert button asks for what the task on show needs: the first task's two adverts, not the
+  // queue's fifty.
+  EXPECT_EQ(AdvertsAskedFor(), "2");
   WatchAdvert();
   EXPECT_EQ(Task(0), firstTask);  // 1 of 2
   EXPECT_EQ(CashShowADKeys::Count(firstTask), 1);
+  EXPECT_EQ(AdvertsAskedFor(), "1");
   WatchAdvert();
   // The advert target is met: the order queue starts, shown on the panel, and the tag is dropped.
   EXPECT_EQ(Task(0), CashOutItemKeys::kOrderRunning);
   EXPECT_TRUE(Queue()->node()->ActiveSelf());
   EXPECT_FALSE(CountDown()->node()->ActiveSelf());
   EXPECT_EQ(Shown(Queue()->_adText), "0/50");
+  EXPECT_EQ(AdvertsAskedFor(), "50");
   EXPECT_TRUE(Velnora::ToolUtil::Tool::GetStringArray("CashShowADKeys").empty());
   backend->Step();
-  EXPECT_NE(Shown(Queue()->_orderText).find("reset in <color=#B2842F>7"), std::string::npos)
+  // The queue's own words: its three days, not a daily limit.
+  EXPECT_NE(Shown(Queue()->_orderText).find("within <color=#B2842F>7"), std::string::npos)
       << Shown(Queue()->_orderText);
   for (int i = 0; i < 49; ++i) WatchAdvert();
   EXPECT_EQ(Shown(Queue()->_adText), "49/50");
+  EXPECT_EQ(AdvertsAskedFor(), "1");
   EXPECT_EQ(Task(0), CashOutItemKeys::kOrderRunning);
   WatchAdvert();
   EXPECT_EQ(platform::Prefs().GetInt("CurrencyOrderRequestAdCountPayPal0"), 50);
@@ -325,7 +339,7 @@ TEST_F(ItemLifecycleTest, TheQueueRunsOutAfterThreeDaysAndUnreadableDatesCountAs
   EXPECT_TRUE(Queue()->node()->ActiveSelf());
   EXPECT_EQ(Shown(Queue()->_adText), "3/50");
   backend->Step();
-  EXPECT_NE(Shown(Queue()->_orderText).find("reset in <color=#B2842F>7"), std::string::npos)
+  EXPECT_NE(Shown(Queue()->_orderText).find("within <color=#B2842F>7"), std::string::npos)
       << Shown(Queue()->_orderText);
   Skip(3 * 24 * 3600.0 + 2, 30);
   EXPECT_EQ(State(0), CashOutItemKeys::kOpen);

@@ -39,11 +39,11 @@ std::string SmallPhone() {
   return doc.dump();
 }
 
-// Seconds of an order countdown "71:59:58"; -1 when it is not one.
+// Seconds of an order countdown "71h59m58s"; -1 when it is not one.
 int CountdownSeconds(const std::string& text) {
   int h = 0, m = 0, sec = 0;
   char tail = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%d%c", &h, &m, &sec, &tail) != 3) return -1;
+  if (std::sscanf(text.c_str(), "%dh%dm%ds%c", &h, &m, &sec, &tail) != 3) return -1;
   return (h * 60 + m) * 60 + sec;
 }
 

@@ -183,7 +183,8 @@ TEST_F(PhonePrizeTest, TheOrderWindowEndsAfterThreeDays) {
   phone->OrderDelivery();
   Skip(3600);
   const std::string left = phone->_orderText->text;
-  EXPECT_TRUE(left == "71:0:0" || left == "70:59:59") << left;
+  // Written like the cash panel's countdowns.
+  EXPECT_TRUE(left == "71h0m0s" || left == "70h59m59s") << left;
   Skip(71 * 3600);
   EXPECT_FALSE(platform::Prefs().HasKey("OrderDeliveryTime"));
   EXPECT_FALSE(Shown(phone->_orderDeliveryTime));

@@ -10,6 +10,7 @@
 #include "cashout/currency_cash_view.h"
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_count_down.h"
+#include "cashout/currency_order_request.h"
 #include "platform/assets/data_assets.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
@@ -93,7 +94,7 @@ TEST_F(LanguageConfigDataTest, TheKeysTheGameLooksUpAreThere) {
           nbsp + "later.",
       "Have not reach the goal yet.",
       "Have not to reach more yet.",
-      "The daily limit is 30 orders. All orders have been sent out today and will be reset in *.",
+      Velnora::CurrencyOrderRequest::kQueueText,
       "Watch * videos to apply directly without waiting",
       "The Amazon Gift Card will be cash out your account in 15 working days.",
       "The Paypal Gift Card will be cash out your account in 15 working days.",
