@@ -44,6 +44,20 @@ function(mc_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# mc_tool(program LIBRARY lib [DEPS ...] [PRIVATE_DEPS ...]): a separate program in tools/. Its main.cpp
+# is the executable; every other .cpp of the folder (found as mc_library finds them) is the static
+# library `lib`, which the tests link to run the program's pieces in-process.
+function(mc_tool program)
+  cmake_parse_arguments(ARG "" "LIBRARY" "DEPS;PRIVATE_DEPS" ${ARGN})
+  mc_sources(sources)
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  add_library(${ARG_LIBRARY} STATIC ${sources})
+  target_include_directories(${ARG_LIBRARY} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}" "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${ARG_LIBRARY} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  add_executable(${program} main.cpp)
+  target_link_libraries(${program} PRIVATE ${ARG_LIBRARY} mc_cli)
+endfunction()
+
 # mc_test(name [DEPS ...]): one GoogleTest program of every .cpp below the current folder, run by ctest.
 function(mc_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

@@ -14,7 +14,6 @@ constexpr int64_t kSecondMs = 1000;
 }  // namespace
 
 void ServerClock::SetTicker(Ticker ticker) { gTicker = ticker; }
-ServerClock::Ticker ServerClock::CurrentTicker() { return gTicker; }
 
 ServerClock::~ServerClock() {
   if (_thread.joinable()) {

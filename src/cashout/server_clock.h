@@ -19,7 +19,6 @@ class ServerClock {
   enum class Ticker { VirtualClock, OwnThread };
   // What new clocks tick with; the window picks its own thread.
   static void SetTicker(Ticker ticker);
-  static Ticker CurrentTicker();
 
   ServerClock() = default;
   ~ServerClock();

@@ -23,8 +23,8 @@ class GameFixture : public testsupport::QuietTest {
   // A board without any two equal neighbours: ((c + 2r) mod 4) + 1.
   static void SetQuietBoard();
   void Tap(CellPos cell);
-  // Runs until the board rests again (bounded); false if it did not.
-  // Runs until the tapped turn has ended and the engine rests (a combo bonus may be waiting).
+  // Runs until the tapped turn has ended and the engine rests (a combo bonus may be waiting); false
+  // if that did not happen within `maxSeconds`.
   bool SettleTurn(double maxSeconds = 30.0);
   // Runs until the board takes taps again (bonus turns included).
   bool SettleAll(double maxSeconds = 30.0);

@@ -354,7 +354,7 @@ bool PlayerModel::HandleAdvert() {
   return true;
 }
 
-bool PlayerModel::Settling(const void* screen) {
+bool PlayerModel::Settling(const platform::Node* screen) {
   if (_screenSeen != screen) {
     _screenSeen = screen;
     _screenSince = Now();
@@ -389,10 +389,10 @@ bool PlayerModel::Close(const char* why, const platform::Node* button) {
 bool PlayerModel::HandleReceipt() {
   Velnora::RecvieView* receipt = _screens->receipt;
   if (!receipt || !OnScreen(receipt->node())) {
-    if (_screenSeen == receipt) _screenSeen = nullptr;
+    if (receipt && _screenSeen == receipt->node()) _screenSeen = nullptr;
     return false;
   }
-  if (Settling(receipt)) return true;
+  if (Settling(receipt->node())) return true;
   for (size_t i : {0u, 1u})
     if (Clickable(receipt->_redeemBtn[i].Get()) && Press("Receipt", receipt->_redeemBtn[i].Get()))
       return true;

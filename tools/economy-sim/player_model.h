@@ -68,13 +68,14 @@ class PlayerModel {
   void PaidOut(const std::string& currency, int index);
   // Presses the node (when on screen); false when it is not. `why` goes to the log.
   bool Press(const char* why, const platform::Node* node);
-  // True while the popup `screen` pops in or out (a new showing starts when another popup is seen).
-  bool Settling(const void* screen);
-  // Drags `area` so that `target` comes into it; false once the player has dragged enough.
-  bool ScrollTowards(const platform::ScrollArea* area, const platform::Node* target);
   // The same for a button that closes the popup: the player then waits for it to go.
   bool Close(const char* why, const platform::Node* button);
-  // Asks the network for an advert the player is about to start: loaded by the fill rate.
+  // True while the popup `screen` pops in or out (a new showing starts when another popup is seen).
+  bool Settling(const platform::Node* screen);
+  // Drags `area` so that `target` comes into it; false once the player has dragged enough.
+  bool ScrollTowards(const platform::ScrollArea* area, const platform::Node* target);
+  // Whether the advert the player is about to start has loaded, drawn by the fill rate; a miss
+  // counts as no fill.
   void DrawFill();
   bool Chance(double p);
   void Observe();
@@ -103,7 +104,7 @@ class PlayerModel {
   bool _signRound = false, _phoneRound = false, _redeemRound = false;
   bool _spunToday = false;
   double _screenSince = -1;  // engine time the current popup came up
-  const void* _screenSeen = nullptr;
+  const platform::Node* _screenSeen = nullptr;
   bool _decided = false;
   double _closedAt = -1;
   const platform::Node* _lastPressed = nullptr;

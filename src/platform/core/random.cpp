@@ -41,8 +41,6 @@ void Random::Seed(uint64_t seed) {
 
 void Random::Unseed() { Source().seeded = false; }
 
-bool Random::IsSeeded() { return Source().seeded; }
-
 uint64_t Random::NewSeed() {
   if (Source().seeded) return Source().sequence();
   std::random_device device;

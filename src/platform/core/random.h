@@ -12,7 +12,6 @@ class Random {
   static void Seed(uint64_t seed);
   // Back to fresh seeding for every generator handed out.
   static void Unseed();
-  static bool IsSeeded();
 
   // A seed for a new generator: fresh entropy, or the next value of the seeded sequence.
   static uint64_t NewSeed();

@@ -43,7 +43,6 @@ CoroutineHandle Engine::StartCoroutine(Routine routine, Lifetime owner) {
   return _core->StartTask(std::move(routine), owner);
 }
 void Engine::StopCoroutine(CoroutineHandle handle) { _core->StopTask(handle); }
-void Engine::StopCoroutines(Lifetime owner) { _core->StopTasksOf(owner); }
 size_t Engine::RunningCoroutineCount() const { return _core->RunningTasks(); }
 
 int Engine::AddPoller(std::function<void()> fn, Lifetime owner) {
@@ -52,7 +51,6 @@ int Engine::AddPoller(std::function<void()> fn, Lifetime owner) {
 void Engine::RemovePoller(int id) { _core->RemovePoller(id); }
 
 void Engine::Tick(double realDeltaSeconds) { _core->Tick(realDeltaSeconds); }
-bool Engine::InTick() const { return _core->inTick; }
 void Engine::FlushDestroyed() { _core->ProcessDestroyQueue(); }
 
 int Engine::ScreenWidth() const { return _core->screenWidth; }

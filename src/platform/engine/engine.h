@@ -55,7 +55,6 @@ class Engine {
   // --- coroutines (Behaviour::StartCoroutine uses these) ---
   CoroutineHandle StartCoroutine(Routine routine, Lifetime owner = {});
   void StopCoroutine(CoroutineHandle handle);
-  void StopCoroutines(Lifetime owner);  // every coroutine started with this owner
   size_t RunningCoroutineCount() const;
 
   // --- per-frame hooks ---
@@ -68,7 +67,6 @@ class Engine {
   // One frame: advances the real clock by `realDeltaSeconds` (negative is taken as 0) and the game
   // clock by that times the time scale, then runs the steps above.
   void Tick(double realDeltaSeconds);
-  bool InTick() const;
   // Runs the deferred destruction now (step 11); for tests and tools between frames.
   void FlushDestroyed();
 

@@ -84,7 +84,6 @@ class EngineCore {
   // --- coroutines ---
   CoroutineHandle StartTask(Routine routine, Lifetime owner);
   void StopTask(CoroutineHandle h);
-  void StopTasksOf(Lifetime owner);
   bool TaskRunning(CoroutineHandle h) const;
   size_t RunningTasks() const { return _runningTasks; }
   void Sleep(uint32_t task, uint32_t gen, std::coroutine_handle<> h, Clock clock, double seconds);

@@ -52,13 +52,6 @@ Vec2 Input::PointerPosition() {
 bool Input::PointerDown() { return State().primaryDown; }
 bool Input::PointerHeld() { return State().primaryHeld; }
 bool Input::PointerUp() { return State().primaryUp; }
-bool Input::KeyDown(Key key) {
-  for (Key k : State().keys)
-    if (k == key) return true;
-  return false;
-}
-const std::string& Input::TextThisFrame() { return State().text; }
-float Input::WheelThisFrame() { return State().wheel; }
 
 void Input::QueuePointer(const PointerEvent& event) { State().queue.push_back(event); }
 void Input::QueueText(const std::string& utf8) { State().textQueue += utf8; }

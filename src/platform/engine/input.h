@@ -44,9 +44,6 @@ class Input {
   static bool GetMouseButtonDown(int button = 0) { return button == 0 && PointerDown(); }
   static bool GetMouseButton(int button = 0) { return button == 0 && PointerHeld(); }
   static bool GetMouseButtonUp(int button = 0) { return button == 0 && PointerUp(); }
-  static bool KeyDown(Key key);               // pressed this frame
-  static const std::string& TextThisFrame();  // UTF-8 typed this frame
-  static float WheelThisFrame();              // wheel steps this frame (positive: away from the user)
 
   // --- backend side ---
   static void QueuePointer(const PointerEvent& event);

@@ -39,7 +39,6 @@ void SceneManager::Load(const std::string& name) {
 }
 
 const std::string& SceneManager::ActiveSceneName() { return Engine::Instance().Core().activeScene; }
-bool SceneManager::LoadPending() { return Engine::Instance().Core().loadPending; }
 void SceneManager::Reset() { Registry().clear(); }
 
 }  // namespace platform

@@ -20,7 +20,6 @@ class SceneManager {
   // A registered scene; an unknown name logs and does nothing.
   static void Load(const std::string& name);
   static const std::string& ActiveSceneName();
-  static bool LoadPending();
   static void Reset();  // forget the registered scenes and the active name (Engine::Reset calls it)
 };
 

@@ -192,12 +192,6 @@ void EngineCore::StopTask(CoroutineHandle h) {
   EndTask(h.index);
 }
 
-void EngineCore::StopTasksOf(Lifetime owner) {
-  if (!owner.HasOwner()) return;
-  for (uint32_t i = 1; i < _tasks.size(); ++i)
-    if (_tasks[i].active && _tasks[i].owner == owner) EndTask(i);
-}
-
 bool EngineCore::TaskRunning(CoroutineHandle h) const {
   if (h.index == 0 || h.index >= _tasks.size()) return false;
   const Task& t = _tasks[h.index];

@@ -35,11 +35,6 @@ void ScrollArea::SetScroll(Vec2 d) {
   onValueChanged.Invoke(_scroll);
 }
 
-float ScrollArea::VerticalNormalizedPosition() const {
-  float m = MaxScroll().y;
-  return m <= 0 ? 1.0f : 1.0f - _scroll.y / m;
-}
-
 void ScrollArea::SetVerticalNormalizedPosition(float v) {
   float m = MaxScroll().y;
   SetScroll({_scroll.x, (1.0f - std::clamp(v, 0.0f, 1.0f)) * m});

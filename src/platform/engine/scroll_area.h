@@ -32,8 +32,6 @@ class ScrollArea : public Component {
   void SetScroll(Vec2 displacement);  // clamped, moves the content
   void ScrollBy(Vec2 delta) { SetScroll(_scroll + delta); }
   Vec2 MaxScroll() const;  // x: the most negative horizontal value (as a positive number), y: vertical
-  // 1 at the top, 0 at the bottom; 1 when nothing to scroll.
-  float VerticalNormalizedPosition() const;
   void SetVerticalNormalizedPosition(float v);
   bool IsDragging() const { return _dragging; }
 

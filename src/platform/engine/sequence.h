@@ -25,9 +25,7 @@ class Sequence : public Tween {
   Sequence* Append(Tween* tween);
   Sequence* Join(Tween* tween);
   Sequence* Insert(float atPosition, Tween* tween);
-  Sequence* Prepend(Tween* tween);
   Sequence* AppendInterval(float seconds);
-  Sequence* PrependInterval(float seconds);
   Sequence* AppendCallback(std::function<void()> fn, Lifetime owner = {});
   Sequence* InsertCallback(float atPosition, std::function<void()> fn, Lifetime owner = {});
 

@@ -81,11 +81,6 @@ Tween* Tween::OnComplete(std::function<void()> fn, Lifetime owner) {
   _completeOwner = owner;
   return this;
 }
-Tween* Tween::OnUpdate(std::function<void()> fn, Lifetime owner) {
-  _onUpdate = std::move(fn);
-  _updateOwner = owner;
-  return this;
-}
 
 void Tween::Kill(bool complete) { Manager().Kill(this, complete); }
 
@@ -101,7 +96,6 @@ void Tween::Play() {
   _paused = false;
 }
 
-bool Tween::IsActive() const { return !_dead; }
 bool Tween::IsPlaying() const { return !_dead && !_paused; }
 
 float Tween::FullDuration() const { return _delay + _duration * static_cast<float>(std::max(1, _loops)); }
@@ -109,12 +103,6 @@ float Tween::FullDuration() const { return _delay + _duration * static_cast<floa
 double Tween::Elapsed() const {
   double e = (_paused ? _pausedAt : Manager().ClockOf(this) - _start) - _delay;
   return std::max(0.0, e);
-}
-
-int Tween::CompletedLoops() const {
-  if (_duration <= 0) return _dead ? std::max(1, _loops) : 0;
-  int n = static_cast<int>(Elapsed() / _duration + 1e-9);
-  return _loops > 0 ? std::min(n, _loops) : n;
 }
 
 void Tween::Goto(double position) {
@@ -182,29 +170,8 @@ Sequence* Sequence::Insert(float atPosition, Tween* tween) {
   return this;
 }
 
-Sequence* Sequence::Prepend(Tween* tween) {
-  if (!tween || tween->_dead || tween->_isChild) return this;
-  double len = tween->FullDuration();
-  for (auto& st : _steps) st.at += len;
-  _timelineEnd += len;
-  _lastAppendAt += len;
-  Add(0, tween);
-  if (_parent) _parent->Recompute();
-  return this;
-}
-
 Sequence* Sequence::AppendInterval(float seconds) {
   _timelineEnd += std::max(0.0f, seconds);
-  _duration = static_cast<float>(_timelineEnd);
-  if (_parent) _parent->Recompute();
-  return this;
-}
-
-Sequence* Sequence::PrependInterval(float seconds) {
-  double s = std::max(0.0f, seconds);
-  for (auto& st : _steps) st.at += s;
-  _timelineEnd += s;
-  _lastAppendAt += s;
   _duration = static_cast<float>(_timelineEnd);
   if (_parent) _parent->Recompute();
   return this;
@@ -250,19 +217,8 @@ Tween* Tweens::LocalMoveX(Node* node, float to, float duration) {
 Tween* Tweens::LocalMoveY(Node* node, float to, float duration) {
   return node ? NodeField(node, &node->localPosition, 2, {0, to, 0}, duration) : nullptr;
 }
-Tween* Tweens::LocalMoveZ(Node* node, float to, float duration) {
-  return node ? NodeField(node, &node->localPosition, 4, {0, 0, to}, duration) : nullptr;
-}
 Tween* Tweens::Move(Node* node, Vec3 worldTo, float duration) {
   return node ? NodeField(node, &node->localPosition, 7, worldTo, duration, TweenKind::WorldMove) : nullptr;
-}
-Tween* Tweens::MoveX(Node* node, float worldTo, float duration) {
-  return node ? NodeField(node, &node->localPosition, 1, {worldTo, 0, 0}, duration, TweenKind::WorldMove)
-              : nullptr;
-}
-Tween* Tweens::MoveY(Node* node, float worldTo, float duration) {
-  return node ? NodeField(node, &node->localPosition, 2, {0, worldTo, 0}, duration, TweenKind::WorldMove)
-              : nullptr;
 }
 Tween* Tweens::Scale(Node* node, Vec3 to, float duration) {
   return node ? NodeField(node, &node->localScale, 7, to, duration) : nullptr;
@@ -272,9 +228,6 @@ Tween* Tweens::Scale(Node* node, float to, float duration) {
 }
 Tween* Tweens::ScaleX(Node* node, float to, float duration) {
   return node ? NodeField(node, &node->localScale, 1, {to, 0, 0}, duration) : nullptr;
-}
-Tween* Tweens::ScaleY(Node* node, float to, float duration) {
-  return node ? NodeField(node, &node->localScale, 2, {0, to, 0}, duration) : nullptr;
 }
 Tween* Tweens::LocalRotate(Node* node, Vec3 euler, float duration, RotateMode mode) {
   if (!node) return nullptr;
@@ -303,9 +256,6 @@ Tween* Tweens::PunchRotation(Node* node, Vec3 punch, float duration, int vibrato
 Tween* Tweens::PunchScale(Node* node, Vec3 punch, float duration, int vibrato, float elasticity) {
   return node ? Punch(node, &node->localScale, punch, duration, vibrato, elasticity) : nullptr;
 }
-Tween* Tweens::PunchPosition(Node* node, Vec3 punch, float duration, int vibrato, float elasticity) {
-  return node ? Punch(node, &node->localPosition, punch, duration, vibrato, elasticity) : nullptr;
-}
 
 namespace {
 template <class C>
@@ -313,23 +263,12 @@ Tween* FadeOf(C* c, float alpha, float duration) {
   if (!c) return nullptr;
   return MakeField(TweenKind::Field, c, c->node(), c->Life(), &c->color.a, 1, 1, &alpha, duration);
 }
-template <class C>
-Tween* ColorOf(C* c, Color to, float duration) {
-  if (!c) return nullptr;
-  float v[4] = {to.r, to.g, to.b, to.a};
-  return MakeField(TweenKind::Field, c, c->node(), c->Life(), &c->color.r, 4, 0xF, v, duration);
-}
 }  // namespace
 
 Tween* Tweens::Fade(Image* image, float alpha, float duration) { return FadeOf(image, alpha, duration); }
 Tween* Tweens::Fade(Text* text, float alpha, float duration) { return FadeOf(text, alpha, duration); }
 Tween* Tweens::Fade(SpriteRenderer* sprite, float alpha, float duration) {
   return FadeOf(sprite, alpha, duration);
-}
-Tween* Tweens::ColorTo(Image* image, Color to, float duration) { return ColorOf(image, to, duration); }
-Tween* Tweens::ColorTo(Text* text, Color to, float duration) { return ColorOf(text, to, duration); }
-Tween* Tweens::ColorTo(SpriteRenderer* sprite, Color to, float duration) {
-  return ColorOf(sprite, to, duration);
 }
 
 Tween* Tweens::Fill(Image* image, float amount, float duration) {

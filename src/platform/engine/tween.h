@@ -77,14 +77,11 @@ class Tween {
   Tween* SetRelative(bool relative = true);
   Tween* SetLink(Lifetime owner);
   Tween* OnComplete(std::function<void()> fn, Lifetime owner = {});
-  // Runs after every update of the tween (rarely needed; one std::function call per frame).
-  Tween* OnUpdate(std::function<void()> fn, Lifetime owner = {});
 
   void Kill(bool complete = false);
   void Complete() { Kill(true); }
   void Pause();
   void Play();
-  bool IsActive() const;
   bool IsPlaying() const;
   bool IsPaused() const { return _paused; }
   // Seconds of one loop / of all loops with the delay (infinite loops: one loop).
@@ -92,7 +89,6 @@ class Tween {
   float FullDuration() const;
   // Seconds run since the delay ended (all loops).
   double Elapsed() const;
-  int CompletedLoops() const;
   TweenHandle Handle() const { return {_index, _generation}; }
   const void* Target() const { return _target; }
   int Id() const { return _id; }
@@ -169,8 +165,6 @@ class Tween {
   std::function<void(float)> _setter;
   std::function<void()> _onComplete;
   Lifetime _completeOwner;
-  std::function<void()> _onUpdate;
-  Lifetime _updateOwner;
   int _id = 0;
   bool _hasId = false;
   std::string _tag;
@@ -183,14 +177,10 @@ struct Tweens {
   static Tween* LocalMove(Node* node, Vec3 to, float duration);
   static Tween* LocalMoveX(Node* node, float to, float duration);
   static Tween* LocalMoveY(Node* node, float to, float duration);
-  static Tween* LocalMoveZ(Node* node, float to, float duration);
   static Tween* Move(Node* node, Vec3 worldTo, float duration);  // world position
-  static Tween* MoveX(Node* node, float worldTo, float duration);
-  static Tween* MoveY(Node* node, float worldTo, float duration);
   static Tween* Scale(Node* node, Vec3 to, float duration);
   static Tween* Scale(Node* node, float to, float duration);  // x, y and z
   static Tween* ScaleX(Node* node, float to, float duration);
-  static Tween* ScaleY(Node* node, float to, float duration);
   static Tween* LocalRotate(Node* node, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
   // World rotation about z (the parents' rotation is taken off); x and y as LocalRotate.
   static Tween* Rotate(Node* node, Vec3 euler, float duration, RotateMode mode = RotateMode::Fast);
@@ -198,15 +188,10 @@ struct Tweens {
   static Tween* PunchRotation(Node* node, Vec3 punch, float duration, int vibrato = 10,
                               float elasticity = 1.0f);
   static Tween* PunchScale(Node* node, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-  static Tween* PunchPosition(Node* node, Vec3 punch, float duration, int vibrato = 10,
-                              float elasticity = 1.0f);
   // Colour alpha (the target is the component)
   static Tween* Fade(Image* image, float alpha, float duration);
   static Tween* Fade(Text* text, float alpha, float duration);
   static Tween* Fade(SpriteRenderer* sprite, float alpha, float duration);
-  static Tween* ColorTo(Image* image, Color to, float duration);
-  static Tween* ColorTo(Text* text, Color to, float duration);
-  static Tween* ColorTo(SpriteRenderer* sprite, Color to, float duration);
   // Image fill amount 0..1, RectSize width and height
   static Tween* Fill(Image* image, float amount, float duration);
   static Tween* Size(RectSize* rect, float width, float height, float duration);

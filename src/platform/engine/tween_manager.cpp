@@ -122,8 +122,6 @@ void TweenManager::ResetTween(Tween* t) {
   t->_setter = nullptr;
   t->_onComplete = nullptr;
   t->_completeOwner = {};
-  t->_onUpdate = nullptr;
-  t->_updateOwner = {};
   t->_id = 0;
   t->_hasId = false;
   t->_tag.clear();
@@ -307,7 +305,6 @@ bool TweenManager::Render(Tween* t, double pos) {
     }
   }
   t->_lastPos = pos;
-  if (t->_onUpdate && !t->_updateOwner.Expired()) t->_onUpdate();
   return lp.done;
 }
 
@@ -399,7 +396,6 @@ bool TweenManager::RenderSequence(Sequence* s, double pos) {
   if (lp.done) head = forward ? s->_duration : 0.0;
   renderSteps(head, forward, true);
   s->_lastPos = pos;
-  if (s->_onUpdate && !s->_updateOwner.Expired()) s->_onUpdate();
   return lp.done;
 }
 
@@ -497,7 +493,6 @@ void TweenManager::Free(Tween* t) {
     ++s->_generation;
     s->_dead = true;
     s->_onComplete = nullptr;
-    s->_onUpdate = nullptr;
     s->_setter = nullptr;
     _freeSequences.push_back(s);
     return;
@@ -506,7 +501,6 @@ void TweenManager::Free(Tween* t) {
   t->_dead = true;
   t->_setter = nullptr;
   t->_onComplete = nullptr;
-  t->_onUpdate = nullptr;
   _freeTweens.push_back(t);
 }
 

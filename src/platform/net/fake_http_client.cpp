@@ -29,13 +29,6 @@ void FakeHttpClient::Cancel(RequestId id) {
   std::erase_if(_queued, [id](const Delivery& delivery) { return delivery.id == id; });
 }
 
-std::optional<FakeHttpClient::Request> FakeHttpClient::NextOpen() const {
-  if (_open.empty()) return std::nullopt;
-  for (const auto& request : _requests)
-    if (request.id == _open.front().id) return request;
-  return std::nullopt;
-}
-
 std::optional<FakeHttpClient::Request> FakeHttpClient::OpenEndingWith(const std::string& suffix) const {
   for (const auto& open : _open)
     for (const auto& request : _requests)
@@ -51,11 +44,6 @@ bool FakeHttpClient::Answer(RequestId id, long status, std::string body, std::st
   _queued.push_back({id, std::move(it->callback), status, std::move(body), std::move(error)});
   _open.erase(it);
   return true;
-}
-
-bool FakeHttpClient::AnswerNext(long status, std::string body, std::string error) {
-  if (_open.empty()) return false;
-  return Answer(_open.front().id, status, std::move(body), std::move(error));
 }
 
 void FakeHttpClient::TimeOutOn(std::function<double()> now) {

@@ -32,14 +32,10 @@ class FakeHttpClient : public HttpClient {
 
   // Every request ever started, in order.
   const std::vector<Request>& Requests() const { return _requests; }
-  // The oldest request not yet answered or cancelled.
-  std::optional<Request> NextOpen() const;
   // The oldest open request whose address ends with `suffix`.
   std::optional<Request> OpenEndingWith(const std::string& suffix) const;
   // Queues the answer of request `id` for the next Poll(). False when it is not open.
   bool Answer(RequestId id, long status, std::string body, std::string error = "");
-  // Answers the oldest open request.
-  bool AnswerNext(long status, std::string body, std::string error = "");
   // From now on requests time out as the real transport's do, on `now` (seconds; a virtual clock):
   // a request left open for its time-out is answered at the next Poll() with status 0 and
   // kTimedOut. Requests started before this call count from it.

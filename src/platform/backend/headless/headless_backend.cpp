@@ -62,23 +62,10 @@ void HeadlessBackend::DownScreen(float x, float y, int id) { Queue(PointerEventT
 void HeadlessBackend::UpScreen(float x, float y, int id) { Queue(PointerEventType::Up, x, y, id); }
 void HeadlessBackend::MoveScreen(float x, float y, int id) { Queue(PointerEventType::Move, x, y, id); }
 
-void HeadlessBackend::DownWorld(float x, float y, int id) {
-  Vec2 s = WorldToScreen({x, y, 0});
-  DownScreen(s.x, s.y, id);
-}
-void HeadlessBackend::UpWorld(float x, float y, int id) {
-  Vec2 s = WorldToScreen({x, y, 0});
-  UpScreen(s.x, s.y, id);
-}
 void HeadlessBackend::DownNode(const Node* node, int id) {
   if (!node) return;
   Vec2 s = NodeScreenCentre(node);
   DownScreen(s.x, s.y, id);
-}
-void HeadlessBackend::UpNode(const Node* node, int id) {
-  if (!node) return;
-  Vec2 s = NodeScreenCentre(node);
-  UpScreen(s.x, s.y, id);
 }
 
 void HeadlessBackend::PressScreen(float x, float y, int id) {

@@ -48,10 +48,7 @@ class HeadlessBackend {
   void DownScreen(float x, float y, int pointerId = 0);
   void UpScreen(float x, float y, int pointerId = 0);
   void MoveScreen(float x, float y, int pointerId = 0);
-  void DownWorld(float x, float y, int pointerId = 0);
-  void UpWorld(float x, float y, int pointerId = 0);
   void DownNode(const Node* node, int pointerId = 0);
-  void UpNode(const Node* node, int pointerId = 0);
   // Down at `from`, moves in `steps` frames to `to`, up there (one frame each).
   void DragScreen(Vec2 from, Vec2 to, int steps = 5, int pointerId = 0);
   // Typed text / keys for the focused TextInput, applied in the next frame.
