@@ -49,6 +49,7 @@ class StoreNoticeTest : public testsupport::QuietTest {
 TEST_F(StoreNoticeTest, TheFirstSceneShowsTheStoresNoticeOnce) {
   const std::pair<Notice, std::vector<std::string>> cases[] = {
       {Notice::ProgressUnreadable, {"Saved progress could not be read"}},
+      {Notice::ProgressRescued, {"Saved progress was damaged; what could be read was kept"}},
       {Notice::CannotSave, {"Progress cannot be saved"}},
       {Notice::None, {}},
   };

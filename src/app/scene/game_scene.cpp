@@ -56,6 +56,9 @@ void TellStoreNotice(Velnora::ToolUtil::TipsView& tips) {
     case platform::PreferenceStore::Notice::ProgressUnreadable:
       tips.OpenTipsView("Saved progress could not be read");
       break;
+    case platform::PreferenceStore::Notice::ProgressRescued:
+      tips.OpenTipsView("Saved progress was damaged; what could be read was kept");
+      break;
     case platform::PreferenceStore::Notice::CannotSave: tips.OpenTipsView("Progress cannot be saved"); break;
     case platform::PreferenceStore::Notice::None: break;
   }

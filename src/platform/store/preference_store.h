@@ -25,8 +25,9 @@ class PreferenceStore {
   virtual void Save() = 0;
 
   // What the player is told once about the store: nothing, saved progress could not be read (a
-  // fresh store was started), or progress cannot be saved (the data folder is read-only).
-  enum class Notice { None, ProgressUnreadable, CannotSave };
+  // fresh store was started), the store was damaged and what could be read of it was kept, or
+  // progress cannot be saved (the data folder is read-only).
+  enum class Notice { None, ProgressUnreadable, ProgressRescued, CannotSave };
   // The notice, once; None afterwards.
   virtual Notice TakeNotice() { return Notice::None; }
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -58,6 +59,12 @@ std::optional<std::string> Unhex(std::string_view text) {
 std::optional<std::string> ReadKey(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  // The key opens the player's account entries: readable by the owner only, whoever widened it.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && (status.st_mode & 077) != 0) {
+    Log::Warn("store: the key file " + path + " could be read by others; narrowing it to its owner");
+    if (::fchmod(fd, 0600) != 0) Log::Error("store: cannot narrow the key file " + path);
+  }
   std::string key(kKeyBytes + 1, '\0');
   const ssize_t got = ::read(fd, key.data(), key.size());
   ::close(fd);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -172,6 +173,88 @@ bool MoveAside(const std::string& path) {
   return true;
 }
 
+// One entry read out of a damaged file, its value as SQLite gave it (sealed entries stay sealed).
+struct Rescued {
+  int kind = 0;
+  sqlite3_value* value = nullptr;
+};
+using RescuedRows = std::map<std::string, Rescued>;
+
+void Free(RescuedRows& rows) {
+  for (auto& [key, row] : rows) sqlite3_value_free(row.value);
+  rows.clear();
+}
+
+// Reads (key, kind, value) rows from `select` into `rows` until it ends or fails.
+void TakeRows(sqlite3_stmt* select, RescuedRows& rows) {
+  while (select && sqlite3_step(select) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(select, 0);
+    if (!key || rows.contains(reinterpret_cast<const char*>(key))) continue;
+    rows[reinterpret_cast<const char*>(key)] = {sqlite3_column_int(select, 1),
+                                                sqlite3_value_dup(sqlite3_column_value(select, 2))};
+  }
+}
+
+// The entries a damaged file still gives: the table read in order until the damage, then each
+// row the key index names, looked up by its row id one at a time, so a damaged table page loses
+// only its own rows and a damaged index loses none.
+RescuedRows Rescue(const std::string& path) {
+  RescuedRows rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return rows;
+  }
+  sqlite3_stmt* table = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs NOT INDEXED;", -1, &table, nullptr);
+  TakeRows(table, rows);
+  sqlite3_finalize(table);
+  sqlite3_stmt* index = nullptr;
+  sqlite3_stmt* byId = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, rowid FROM prefs INDEXED BY sqlite_autoindex_prefs_1;", -1, &index,
+                     nullptr);
+  sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs WHERE rowid = ?;", -1, &byId, nullptr);
+  while (index && byId && sqlite3_step(index) == SQLITE_ROW) {
+    const unsigned char* key = sqlite3_column_text(index, 0);
+    if (!key || rows.contains(reinterpret_cast<const char*>(key))) continue;
+    sqlite3_reset(byId);
+    sqlite3_bind_int64(byId, 1, sqlite3_column_int64(index, 1));
+    TakeRows(byId, rows);
+  }
+  sqlite3_finalize(index);
+  sqlite3_finalize(byId);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+  return rows;
+}
+
+// Writes the rescued entries into the fresh store in one transaction; false when it failed.
+bool Restore(sqlite3* db, const RescuedRows& rows) {
+  if (sqlite3_exec(db, "BEGIN;", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  sqlite3_stmt* insert = nullptr;
+  bool ok = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?, ?, ?);", -1,
+                               &insert, nullptr) == SQLITE_OK;
+  for (auto it = rows.begin(); ok && it != rows.end(); ++it) {
+    sqlite3_reset(insert);
+    sqlite3_bind_text(insert, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert, 2, it->second.kind);
+    sqlite3_bind_value(insert, 3, it->second.value);
+    ok = sqlite3_step(insert) == SQLITE_DONE;
+  }
+  sqlite3_finalize(insert);
+  ok = ok && sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+// A file of no bytes beside the key of its sealed entries: a store that was written once and lost
+// its content, not a first run.
+bool EmptyBesideItsKey(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 &&
+         !error && std::filesystem::exists(KeyFileOf(path), error);
+}
+
 sqlite3* OpenMemory() {
   sqlite3* db = nullptr;
   sqlite3_open(":memory:", &db);
@@ -183,12 +266,31 @@ sqlite3* OpenMemory() {
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path) {
   Notice notice = Notice::None;
-  Opened opened = OpenWritable(path, kWaitMs);
+  Opened opened;
+  if (EmptyBesideItsKey(path)) {
+    Log::Error("store: " + path + " is empty beside its key: the saved progress is gone");
+    notice = Notice::ProgressUnreadable;
+    opened = MoveAside(path) ? OpenWritable(path, kWaitMs) : Opened{};
+  } else {
+    opened = OpenWritable(path, kWaitMs);
+  }
+  RescuedRows rescued;
   if (opened.outcome == Outcome::Damaged) {
     Log::Error("store: " + path + " is damaged: " + opened.why);
     notice = Notice::ProgressUnreadable;
+    rescued = Rescue(path);
     if (MoveAside(path)) opened = OpenWritable(path, kWaitMs);
   }
+  if (opened.outcome == Outcome::Ok && !rescued.empty()) {
+    if (Restore(opened.db, rescued)) {
+      Log::Warn("store: rescued " + std::to_string(rescued.size()) +
+                " readable entries of the damaged store into the fresh one");
+      notice = Notice::ProgressRescued;
+    } else {
+      Log::Error(std::string("store: cannot write the rescued entries: ") + sqlite3_errmsg(opened.db));
+    }
+  }
+  Free(rescued);
   if (opened.outcome == Outcome::Ok) {
     auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path, opened.db, true, false));
     store->_notice = notice;

@@ -58,6 +58,16 @@ TEST_F(SealedEntryTest, TextsOpenOnlyWithTheirOwnKeyAndUntouched) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(SealedEntryTest, AKeyFileWidenedToOthersIsNarrowedWithAWarning) {
+  const std::string sealed = SealedText::WithKeyFile(KeyPath()).Seal("player@example.com");
+  ASSERT_EQ(::chmod(KeyPath().c_str(), 0644), 0);
+  EXPECT_EQ(SealedText::WithKeyFile(KeyPath()).Open(sealed), "player@example.com");
+  struct stat info {};
+  ASSERT_EQ(::stat(KeyPath().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_TRUE(log->Contains("could be read by others; narrowing it"));
+}
+
 TEST_F(SealedEntryTest, AccountEntriesAreSealedInTheFileAndReadBackAcrossRuns) {
   {
     auto store = SqliteStore::Open(Path());

@@ -146,6 +146,7 @@ TEST_F(LanguageConfigDataTest, EveryToastHasARow) {
       {"buy screen, skipped advert", "Skip ads, lose rewards."},
       {"buy screen, no advert", "Ad is not ready yet, please try again later."},
       {"start-up, unreadable store", "Saved progress could not be read"},
+      {"start-up, store rescued", "Saved progress was damaged; what could be read was kept"},
       {"start-up, store not writable", "Progress cannot be saved"},
   };
   for (const auto& toast : toasts) EXPECT_NE(Find(toast.key), nullptr) << toast.shownBy << ": " << toast.key;
