@@ -22,7 +22,8 @@ class StoreRescueTest : public testsupport::QuietTest {
   // `rows` keys with values long enough to fill several table pages; one sealed account entry.
   void Write(int rows) {
     auto store = SqliteStore::Open(Path());
-    for (int i = 0; i < rows; ++i) store->SetString(Key(i), std::string(100, static_cast<char>('a' + i % 26)));
+    for (int i = 0; i < rows; ++i)
+      store->SetString(Key(i), std::string(100, static_cast<char>('a' + i % 26)));
     store->SetString("PayPalCashOutEMail1", "player@example.com");
     store->SetFloat("JEX_cash_PayPal", 8.76f);
   }
@@ -91,7 +92,9 @@ TEST_F(StoreRescueTest, EveryRowOfAStoreWithADamagedIndexIsKept) {
 TEST_F(StoreRescueTest, ADamagedTablePageLosesOnlyItsOwnRows) {
   constexpr int kRows = 300;
   Write(kRows);
-  Damage("SELECT pageno FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET 3;");
+  Damage(
+      "SELECT pageno FROM dbstat WHERE name = 'prefs' AND pagetype = 'leaf' ORDER BY pageno LIMIT 1 OFFSET "
+      "3;");
   auto store = SqliteStore::Open(Path());
   EXPECT_EQ(store->TakeNotice(), Notice::ProgressRescued);
   EXPECT_TRUE(log->Contains("readable entries of the damaged store"));
