@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
       ->expected(1)
       ->multi_option_policy(platform::CommandLine::MultiOptionPolicy::TakeAll);
   cli.add_option("--seed", seed, "seed the random source (reproducible runs)");
+  bool verbose = false;
+  cli.add_flag("--verbose", verbose,
+               "debug lines on stderr too (as the setting log.verbose); mergecubes.log always has them");
   if (int code = cli.Parse(argc, argv); code >= 0) return code;
 
   if (!dataDir.empty()) platform::AppData::SetFolder(dataDir);
@@ -87,12 +90,16 @@ int main(int argc, char** argv) {
                  platform::AppData::Folder().c_str());
     return 3;
   }
+  // Opened once the folder is ours (a second game must not empty the first one's log), and before
+  // the settings are read, so that a refused settings file is in it too.
+  platform::Log::AddFile(platform::AppData::PathOf("mergecubes.log"));
   for (const std::string& file : settingsFiles)
     if (!platform::Settings::Current().LoadFile(file)) return 2;
   if (settingsFiles.empty() && std::filesystem::exists(platform::AppData::PathOf("settings.json"))) {
     platform::Settings::Current().LoadFile(platform::AppData::PathOf("settings.json"));
   }
-  platform::Log::AddFile(platform::AppData::PathOf("mergecubes.log"));
+  if (verbose || platform::Settings::Current().GetBool("log.verbose", false))
+    platform::Log::SetStderrLevel(platform::LogLevel::Debug);
   if (seed != 0) platform::Random::Seed(seed);
   // The bot runs the app as the window does, pictures sized as on screen so that every animation of
   // a turn runs the same, but on a store of its own: the player's progress stays as it was.

@@ -62,7 +62,14 @@ void JexSdk::Awake() {
   }
   instance = this;
   platform::Node::DontDestroyOnLoad(node());
-  if (!LoadSettings(&_settingsProblem)) JexBase::Log("redeem settings unusable: " + _settingsProblem);
+  // Without usable settings the client stays closed and with it the whole reward economy: the one
+  // thing about the redeem client a player or an operator must see on the terminal.
+  if (!LoadSettings(&_settingsProblem)) {
+    if (platform::Settings::Current().GetString(SETTING_BASE_URL).empty())
+      platform::Log::Warn("redeem: no server configured (redeem.base_url); cash-out stays closed");
+    else
+      platform::Log::Warn("redeem: settings unusable: " + _settingsProblem + "; cash-out stays closed");
+  }
   _host = std::make_unique<JexHost>(Life());
   jexCallbackManager = std::make_unique<JexCallbackManager>(*this);
   achievementManager = std::make_unique<JexAchievementManager>(*_host);

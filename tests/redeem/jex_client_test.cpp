@@ -224,7 +224,16 @@ TEST_F(JexClientTest, MissingOrUnsafeSettingsCloseTheClient) {
   for (const auto& [url, key] : cases) {
     platform::Settings::Current().Clear();
     UseServer(url, key);
+    log->Clear();
     CreateSdk();
+    // One warning at start says why the economy is off.
+    size_t warnings = 0;
+    for (const auto& line : log->Lines())
+      warnings += line.level == platform::LogLevel::Warn &&
+                  line.text.find("cash-out stays closed") != std::string::npos;
+    EXPECT_EQ(warnings, 1u) << url;
+    EXPECT_EQ(log->Contains("redeem: no server configured (redeem.base_url); cash-out stays closed"),
+              url.empty());
     std::optional<std::string> why;
     JexApi::Init(
         Info(), [&](const JexConfig&) { opened = true; }, [&](const std::string& m) { why = m; });

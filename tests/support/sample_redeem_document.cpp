@@ -1,18 +1,9 @@
 #include "support/sample_redeem_document.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace testsupport {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::string SampleRedeemDocument(const std::string& paypalItems) {
   const char* source = std::getenv("MC_SOURCE_DIR");

@@ -1,7 +1,9 @@
 #include "support/test_env.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "platform/core/app_data.h"
 #include "platform/core/random.h"
@@ -36,5 +38,12 @@ void QuietTest::TearDown() {
 }
 
 std::string TestData(const std::string& relative) { return std::string(MC_TEST_DATA_DIR) + "/" + relative; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 }  // namespace testsupport

@@ -36,4 +36,7 @@ class QuietTest : public ::testing::Test {
 // A file or folder below the repository's tests/data (the JSONTestSuite and other fixtures).
 std::string TestData(const std::string& relative);
 
+// Whole file contents; "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 }  // namespace testsupport

@@ -32,6 +32,7 @@ int Run(int argc, char** argv) {
   if (int code = app.Parse(argc, argv); code >= 0) return code;
 
   platform::Log::SetStderr(verbose);
+  platform::Log::SetStderrLevel(platform::LogLevel::Debug);  // the cells are debug lines
   std::string error;
   auto table = langimport::ExcelTool::CreateItemArrayWithExcel(input, error);
   if (!table || !table->WriteFile(output, error)) {

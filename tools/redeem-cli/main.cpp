@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
 
   if (int code = app.Parse(argc, argv); code >= 0) return code;
   platform::Log::SetStderr(verbose);
+  platform::Log::SetStderrLevel(platform::LogLevel::Debug);  // the client's lines are debug lines
 
   if (*json) {
     std::string text, error;

@@ -45,6 +45,7 @@ struct Registry {
   std::vector<std::shared_ptr<LogSink>> sinks;
   std::shared_ptr<LogSink> stderrSink = std::make_shared<FileSink>(stderr, false);
   bool stderrOn = true;
+  LogLevel stderrLowest = LogLevel::Info;
 };
 
 Registry& Sinks() {
@@ -60,7 +61,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   {
     std::lock_guard lock(registry.mutex);
     sinks = registry.sinks;
-    if (registry.stderrOn) sinks.push_back(registry.stderrSink);
+    if (registry.stderrOn && level >= registry.stderrLowest) sinks.push_back(registry.stderrSink);
   }
   for (auto& sink : sinks) sink->Write(level, text);
 }
@@ -81,6 +82,12 @@ void Log::SetStderr(bool on) {
   Registry& registry = Sinks();
   std::lock_guard lock(registry.mutex);
   registry.stderrOn = on;
+}
+
+void Log::SetStderrLevel(LogLevel lowest) {
+  Registry& registry = Sinks();
+  std::lock_guard lock(registry.mutex);
+  registry.stderrLowest = lowest;
 }
 
 bool Log::AddFile(const std::string& path) {

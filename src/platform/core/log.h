@@ -28,6 +28,9 @@ class Log {
   static void RemoveSink(const LogSink* sink);
   // The stderr sink is on at start; tests and the headless bot turn it off to keep output clean.
   static void SetStderr(bool on);
+  // The lowest level the stderr sink shows: Info at start, so debug lines reach the other sinks (the
+  // log file, a capture) only; Debug for a verbose run.
+  static void SetStderrLevel(LogLevel lowest);
   // Writes every line to `path` as well, starting the file afresh (the desktop build's log of this run).
   // False when it cannot open.
   static bool AddFile(const std::string& path);

@@ -16,7 +16,8 @@ std::string DesktopNativePlugin::GetISO3Country() {
 void DesktopNativePlugin::NavigateToMarket() {
   const std::string url = Settings::Current().GetString("store.url");
   if (url.empty()) {
-    Log::Warn("native: no store page configured (store.url)");
+    // Optional: without it the review prompt opens nothing.
+    Log::Info("native: no store page configured (store.url)");
     return;
   }
   UrlOpener::Current().Open(url);
@@ -26,8 +27,9 @@ void DesktopNativePlugin::ShareApp() {
   Log::Info("native: share app (nothing to share with on the desktop)");
 }
 
-void DesktopNativePlugin::VibrateShort() { Log::Info("native: short vibration"); }
+// A line for every merge: debug, not the terminal's.
+void DesktopNativePlugin::VibrateShort() { Log::Debug("native: short vibration"); }
 
-void DesktopNativePlugin::VibrateLong() { Log::Info("native: long vibration"); }
+void DesktopNativePlugin::VibrateLong() { Log::Debug("native: long vibration"); }
 
 }  // namespace platform

@@ -56,8 +56,9 @@ bool DesktopRemoteConfigService::Throttled(std::chrono::system_clock::time_point
   return true;
 }
 
-void DesktopRemoteConfigService::Fail(FetchFailureReason reason, const std::string& why, const Done& done) {
-  Log::Warn("remote config: fetch failed: " + why);
+void DesktopRemoteConfigService::Fail(FetchFailureReason reason, const std::string& why, const Done& done,
+                                      LogLevel level) {
+  Log::Write(level, "remote config: fetch failed: " + why);
   _info.lastFetchStatus = LastFetchStatus::Failure;
   _info.lastFetchFailureReason = reason;
   if (done) done(TaskResult::Failed(why));
@@ -78,7 +79,8 @@ void DesktopRemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration
 
   const std::string path = Settings::Current().GetString("remote.config_file");
   if (path.empty()) {
-    Fail(FetchFailureReason::Error, "no file named by remote.config_file", done);
+    // The file is optional: without it the defaults stay, as on a device that is offline.
+    Fail(FetchFailureReason::Error, "no file named by remote.config_file", done, LogLevel::Info);
     return;
   }
   std::ifstream in(path);

@@ -5,6 +5,7 @@
 // Every request is answered inside the call.
 #include <deque>
 
+#include "platform/core/log.h"
 #include "platform/remote/remote_config_service.h"
 
 namespace platform {
@@ -20,7 +21,8 @@ class DesktopRemoteConfigService : public RemoteConfigService {
  private:
   using Values = std::map<std::string, RemoteConfigValue>;
   bool Throttled(std::chrono::system_clock::time_point now);
-  void Fail(FetchFailureReason reason, const std::string& why, const Done& done);
+  void Fail(FetchFailureReason reason, const std::string& why, const Done& done,
+            LogLevel level = LogLevel::Warn);
 
   Values _defaults;
   Values _fetched;
