@@ -5,6 +5,7 @@
 #include "cashout/cash_out_item_keys.h"
 #include "cashout/cash_out_pop.h"
 #include "cashout/cash_out_sounds.h"
+#include "cashout/payout_entries.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -63,13 +64,21 @@ void CurrencyCashView::StoreEntries() {
   prefs.SetString(CashOutItemKeys::Account2Key(_currencyType), Entry(_accountEMail2));
 }
 
-bool CurrencyCashView::EntriesPresent() {
-  const bool first = !Entry(_accountEMail1).empty();
-  const bool second = !Entry(_accountEMail2).empty();
-  if (!first) Tint(_accountEMail1Img, kMissing);
-  if (!second) Tint(_accountEMail2Img, kMissing);
-  if (!first || !second) ToolUtil::TipsView::Instance()->OpenTipsView(!first ? kNoEmail : kNoAccount);
-  return first && second;
+bool CurrencyCashView::EntriesValid() {
+  // The blanks a paste leaves at the ends are not part of an address.
+  for (const auto* input : {&_accountEMail1, &_accountEMail2})
+    if (platform::TextInput* field = input->Get())
+      field->SetTextWithoutNotify(PayoutEntries::Trimmed(field->text));
+  const std::string email = Entry(_accountEMail1), account = Entry(_accountEMail2);
+  const char* emailFault = email.empty() ? kNoEmail : !PayoutEntries::IsEmail(email) ? kBadEmail : nullptr;
+  const char* accountFault = account.empty()                                     ? kNoAccount
+                             : !PayoutEntries::IsAccount(_currencyType, account) ? kBadAccount
+                                                                                 : nullptr;
+  if (emailFault) Tint(_accountEMail1Img, kMissing);
+  if (accountFault) Tint(_accountEMail2Img, kMissing);
+  if (const char* fault = emailFault ? emailFault : accountFault)
+    ToolUtil::TipsView::Instance()->OpenTipsView(fault);
+  return !emailFault && !accountFault;
 }
 
 void CurrencyCashView::Hide() { node()->SetActive(false); }
@@ -95,8 +104,8 @@ void CurrencyCashView::OnClickRedeemBtn() {
   CashOutSounds::Click();
   Tint(_accountEMail1Img, platform::Color::White());
   Tint(_accountEMail2Img, platform::Color::White());
-  // An empty entry is no payout account: nothing is stored or sent until both are filled.
-  if (!EntriesPresent()) return;
+  // Nothing is stored or sent until both entries read as a payout form needs them.
+  if (!EntriesValid()) return;
   StoreEntries();
   Hide();
   if (!_isIPhone12) {

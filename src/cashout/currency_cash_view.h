@@ -1,7 +1,8 @@
 #pragma once
 // The account entry of a currency: two text inputs for the payout accounts, stored under the
-// currency and sent with every redemption as typed (the server decides). An empty entry is not
-// an account. In phone-prize mode it submits the phone item itself.
+// currency and sent with every redemption. Nothing is stored or sent until the e-mail reads as an
+// address and the account as the currency's account (payout_entries.h). In phone-prize mode it
+// submits the phone item itself.
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,9 +22,11 @@ namespace Velnora {
 class CurrencyCashView : public platform::Behaviour {
  public:
   static constexpr const char* TAG = "<Velnora> CurrencyLogin";
-  // The toasts of a missing entry and of an accepted redemption.
+  // The toasts of a missing or malformed entry and of an accepted redemption.
   static constexpr const char* kNoEmail = "Enter your email";
   static constexpr const char* kNoAccount = "Enter your account";
+  static constexpr const char* kBadEmail = "Enter a valid email address";
+  static constexpr const char* kBadAccount = "Enter an email address or a phone number";
   static constexpr const char* kAmazonSent =
       "The Amazon Gift Card will be cash out your account in 15 working days.";
   static constexpr const char* kPaypalSent =
@@ -63,8 +66,8 @@ class CurrencyCashView : public platform::Behaviour {
   std::string Entry(const platform::WeakRef<platform::TextInput>& input) const;
   void FillFromStore();
   void StoreEntries();
-  // False (and the empty entries marked) when an entry is empty.
-  bool EntriesPresent();
+  // False (the faulty entries marked, the first fault told) unless both entries pass.
+  bool EntriesValid();
   void Hide();
 };
 

@@ -113,21 +113,34 @@ TEST_F(ItemLifecycleTest, BalanceTooLowThenAccountsThenOneRequestAndTheTwelveHou
   EXPECT_EQ(Submissions(), 0);
   // Submitting with an empty entry stores and sends nothing.
   Tap(Entry()->_accountEMail1->node());
-  backend->TypeText("player@example.com");
+  backend->TypeText("notanemail");
   backend->Step();
   Tap(Entry()->_redeemBtn.Get());
   EXPECT_TRUE(Entry()->node()->ActiveSelf());
   EXPECT_FALSE(platform::Prefs().HasKey("PayPalCashOutEMail2"));
-  // Odd input is stored and sent exactly as typed.
+  EXPECT_EQ(ToastsShown(Velnora::CurrencyCashView::kBadEmail), 1);  // the first fault is told
+  // An address without its "@" and domain, or an account that is neither an address nor a number, is
+  // refused with the toast naming it; nothing is stored or sent.
   const std::string odd = "pp \"1\" \xF0\x9F\x98\x80 " + std::string(300, 'x');
   Tap(Entry()->_accountEMail2->node());
   backend->TypeText(odd.c_str());
   backend->Step();
   Tap(Entry()->_redeemBtn.Get());
+  EXPECT_EQ(ToastsShown(Velnora::CurrencyCashView::kBadEmail), 2);
+  Entry()->_accountEMail1->SetTextWithoutNotify("player@example.com");
+  Tap(Entry()->_redeemBtn.Get());
+  EXPECT_EQ(ToastsShown(Velnora::CurrencyCashView::kBadAccount), 1);
+  EXPECT_TRUE(Entry()->node()->ActiveSelf());
+  EXPECT_FALSE(platform::Prefs().HasKey("PayPalCashOutEMail1"));
+  EXPECT_EQ(Submissions(), 0);
+  // A PayPal account by its mobile number, pasted with a blank at its end, is stored as the number.
+  const std::string account = "+4915112345678";
+  Entry()->_accountEMail2->SetTextWithoutNotify(account + " ");
+  Tap(Entry()->_redeemBtn.Get());
   EXPECT_FALSE(Entry()->node()->ActiveSelf());
-  EXPECT_EQ(platform::Prefs().GetString("PayPalCashOutEMail2"), odd);
+  EXPECT_EQ(platform::Prefs().GetString("PayPalCashOutEMail2"), account);
   ASSERT_TRUE(RunUntil([&] { return Submissions() == 1 && State(0) == CashOutItemKeys::kRequested; }));
-  EXPECT_FALSE(log->Contains(odd));  // never in the log in the clear
+  EXPECT_FALSE(log->Contains(account));  // never in the log in the clear
   EXPECT_TRUE(CashOutItemKeys::IsDate(Task(0)));
   EXPECT_TRUE(Panel()->node()->ActiveSelf());
   EXPECT_TRUE(CountDown()->node()->ActiveSelf());

@@ -73,7 +73,7 @@ TEST_F(RedemptionFlowTest, FromTheItemCardThroughTheFirstTaskAndTheOrderQueueToP
   ASSERT_TRUE(AccountEntry()->node()->ActiveInHierarchy());
   EXPECT_EQ(Submissions(), 0);
   Type(AccountEntry()->_accountEMail1.Get(), "player@example.com");
-  Type(AccountEntry()->_accountEMail2.Get(), "player-paypal");
+  Type(AccountEntry()->_accountEMail2.Get(), "player.paypal@example.com");
   Press(AccountEntry()->_redeemBtn.Get());
   ASSERT_TRUE(RunUntil([this] { return Submissions() == 1 && CashOutItemKeys("PayPal", 0).HasTask(); }, 5));
   backend->Advance(0.5);

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr const char* kEmail = "player.private@example.com";
-constexpr const char* kAccount = "paypal-acct-4471";
+constexpr const char* kAccount = "+4915100004471";
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

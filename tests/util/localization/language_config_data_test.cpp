@@ -140,6 +140,8 @@ TEST_F(LanguageConfigDataTest, EveryToastHasARow) {
       {"countdown and order queue", CurrencyCountDown::kNotYet},
       {"account entry, no email", CurrencyCashView::kNoEmail},
       {"account entry, no account", CurrencyCashView::kNoAccount},
+      {"account entry, malformed email", CurrencyCashView::kBadEmail},
+      {"account entry, malformed account", CurrencyCashView::kBadAccount},
       {"account entry, gift card sent", CurrencyCashView::kAmazonSent},
       {"account entry, cash sent", CurrencyCashView::kPaypalSent},
       {"buy screen, no coins", "Not enough gold!"},
