@@ -13,6 +13,7 @@
 #include "csv_writer.h"
 #include "password_hash.h"
 #include "password_prompt.h"
+#include "private_output.h"
 #include "submission_store.h"
 
 namespace redeemserver {
@@ -71,8 +72,24 @@ std::optional<int64_t> AdminCommand::DayStart(const std::string& day) {
   return start;
 }
 
+std::string AdminCommand::Shown(const std::string& text) {
+  static const char* hex = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c != 0x7f && c != '\\') {
+      shown += static_cast<char>(c);
+      continue;
+    }
+    shown += "\\x";
+    shown += hex[c >> 4];
+    shown += hex[c & 0xf];
+  }
+  return shown;
+}
+
 int AdminCommand::Fail(const std::string& message) {
-  _err << "redeem-server admin: " << message << "\n";
+  _err << "redeem-server admin: " << Shown(message) << "\n";
   return 1;
 }
 
@@ -88,6 +105,7 @@ int AdminCommand::List(const std::string& status, int limit) {
     only = ParseSubmissionStatus(status);
     if (!only) return Fail("unknown status " + status + "; use pending, paid, refused or all");
   }
+  if (limit < 1) return Fail("the limit must be at least 1");
   if (!Audit("list", "", "status " + status)) return 1;
   auto rows = _store.List(only, limit);
   if (!rows) return Fail("cannot read the submissions");
@@ -96,10 +114,10 @@ int AdminCommand::List(const std::string& status, int limit) {
        << std::setw(24) << "email"
        << "device\n";
   for (const Submission& s : *rows)
-    _out << std::setw(20) << s.reviewId << std::setw(21) << UtcTime(s.createdSeconds) << std::setw(9)
-         << SubmissionStatusName(s.status) << std::setw(10) << s.itemCurrency << std::setw(10)
-         << Money(s.itemValue) << std::setw(24) << MaskAccount(s.account) << std::setw(24)
-         << MaskAccount(s.email) << s.deviceId << "\n";
+    _out << std::setw(20) << Shown(s.reviewId) << std::setw(21) << UtcTime(s.createdSeconds) << std::setw(9)
+         << SubmissionStatusName(s.status) << std::setw(10) << Shown(s.itemCurrency) << std::setw(10)
+         << Money(s.itemValue) << std::setw(24) << Shown(MaskAccount(s.account)) << std::setw(24)
+         << Shown(MaskAccount(s.email)) << Shown(s.deviceId) << "\n";
   _out << rows->size() << " submission(s)\n";
   return 0;
 }
@@ -115,7 +133,7 @@ int AdminCommand::Mark(const std::string& reviewId, const std::string& status, c
     case SubmissionStore::DecideResult::NotPending: return Fail(reviewId + " is decided already");
     case SubmissionStore::DecideResult::Failed: return Fail("cannot mark " + reviewId);
   }
-  _out << reviewId << " marked " << status << "\n";
+  _out << Shown(reviewId) << " marked " << status << "\n";
   return 0;
 }
 
@@ -153,14 +171,22 @@ int AdminCommand::PutConfig(const std::string& path) {
   return 0;
 }
 
+int AdminCommand::ExportToFile(const std::string& day, const std::string& path) {
+  std::ostringstream csv;
+  if (int failed = Export(day, csv)) return failed;
+  std::string error;
+  return PrivateOutput::Write(path, csv.str(), &error) ? 0 : Fail(error);
+}
+
 int AdminCommand::ShowAudit(int limit) {
+  if (limit < 1) return Fail("the limit must be at least 1");
   if (!Audit("audit", "", "")) return 1;
   auto lines = _store.AuditLog(limit);
   if (!lines) return Fail("cannot read the audit trail");
   for (const AuditEntry& e : *lines)
-    _out << UtcTime(e.atSeconds) << "  " << e.operatorName << "  " << e.action
-         << (e.reviewId.empty() ? "" : "  " + e.reviewId) << (e.detail.empty() ? "" : "  " + e.detail)
-         << "\n";
+    _out << UtcTime(e.atSeconds) << "  " << Shown(e.operatorName) << "  " << Shown(e.action)
+         << (e.reviewId.empty() ? "" : "  " + Shown(e.reviewId))
+         << (e.detail.empty() ? "" : "  " + Shown(e.detail)) << "\n";
   return 0;
 }
 

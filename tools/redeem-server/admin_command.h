@@ -25,6 +25,8 @@ class AdminCommand {
   int Mark(const std::string& reviewId, const std::string& status, const std::string& reason);
   // The submissions marked paid on `day` (YYYY-MM-DD, UTC), with their full accounts, to `csv`.
   int Export(const std::string& day, std::ostream& csv);
+  // The same export into the file at `path`, readable by its owner only.
+  int ExportToFile(const std::string& day, const std::string& path);
   int PutConfig(const std::string& path);
   int ShowAudit(int limit);
   // A console operator (`role`: reviewer or admin) whose password is read twice from `in` (the
@@ -40,6 +42,9 @@ class AdminCommand {
   static std::string UtcTime(int64_t seconds);
   // Two decimals.
   static std::string Money(double value);
+  // `text` safe for a terminal: control characters and the backslash as \xNN, so client text
+  // can neither move the cursor nor forge a line.
+  static std::string Shown(const std::string& text);
 
  private:
   int Fail(const std::string& message);

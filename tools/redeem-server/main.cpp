@@ -88,15 +88,7 @@ AdminCommands AddAdmin(platform::CommandLine& app, AdminOptions& o) {
 
 int Export(redeemserver::AdminCommand& command, const AdminOptions& o) {
   if (o.out.empty()) return command.Export(o.day, std::cout);
-  // The file holds full accounts: only its owner may read it.
-  mode_t previous = umask(077);
-  std::ofstream csv(o.out, std::ios::binary | std::ios::trunc);
-  umask(previous);
-  if (!csv) {
-    std::cerr << "redeem-server admin: cannot write " << o.out << "\n";
-    return 1;
-  }
-  return command.Export(o.day, csv);
+  return command.ExportToFile(o.day, o.out);
 }
 
 int RunAdmin(const AdminOptions& o, const AdminCommands& c) {

@@ -3,9 +3,12 @@
 #include "admin_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -110,6 +113,66 @@ TEST_F(Admin, ListsWithMaskedAccounts) {
   EXPECT_NE(out.str().find("3 submission(s)"), std::string::npos);
   EXPECT_EQ(Run([](AdminCommand& c) { return c.List("waiting", 10); }), 1);
   EXPECT_NE(err.str().find("unknown status"), std::string::npos);
+}
+
+TEST_F(Admin, ClientTextCannotDrawOnTheOperatorsTerminal) {
+  redeemserver::Submission s;
+  s.reviewId = "rv-forger";
+  s.deviceId = "dev\x1b[2J\nrv-fake  2026-01-01 00:00:00  paid\\";
+  s.account = "pp-forger\r";
+  s.itemCurrency = "USD\x07";
+  ASSERT_EQ(store->InsertWithinLimit(s, 5), SubmissionStore::InsertResult::Stored);
+  store->Audit({1, "op\x1b]0;title\x07", "list", "rv\n", "detail\x7f", "terminal"});
+  ASSERT_EQ(Run([](AdminCommand& c) { return c.ShowAudit(10); }), 0) << err.str();
+  const std::string audit = out.str();
+  ASSERT_EQ(Run([](AdminCommand& c) { return c.List("all", 10); }), 0) << err.str();
+  for (const std::string& shown : {out.str(), audit}) {
+    for (char c : shown) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7f)) << static_cast<int>(c);
+  }
+  EXPECT_NE(out.str().find("dev\\x1b[2J\\x0arv-fake  2026-01-01 00:00:00  paid\\x5c"), std::string::npos)
+      << out.str();
+  const std::string listed = out.str();
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 6);  // the header, 4 rows, the count
+  EXPECT_NE(audit.find("op\\x1b]0;title\\x07  list  rv\\x0a  detail\\x7f"), std::string::npos) << audit;
+}
+
+TEST_F(Admin, AnUnusableLimitIsRefusedBeforeItIsAudited) {
+  const size_t before = store->AuditLog(100)->size();
+  for (int limit : {0, -1}) {
+    EXPECT_EQ(Run([limit](AdminCommand& c) { return c.List("all", limit); }), 1);
+    EXPECT_NE(err.str().find("the limit must be at least 1"), std::string::npos);
+    EXPECT_EQ(Run([limit](AdminCommand& c) { return c.ShowAudit(limit); }), 1);
+  }
+  EXPECT_EQ(store->AuditLog(100)->size(), before);
+}
+
+TEST_F(Admin, AnExportFileIsTheOwnersOnlyAndNeverFollowsALink) {
+  namespace fs = std::filesystem;
+  const std::string wide = dataDir->File("wide.csv");
+  { std::ofstream(wide) << "old"; }
+  ::chmod(wide.c_str(), 0644);
+  const std::string elsewhere = dataDir->File("elsewhere.txt");
+  { std::ofstream(elsewhere) << "not to be touched"; }
+  const std::string link = dataDir->File("link.csv");
+  fs::create_symlink(elsewhere, link);
+  for (const std::string& path : {wide, link}) {
+    ASSERT_EQ(Run([&](AdminCommand& c) { return c.ExportToFile(Today(), path); }), 0) << err.str();
+    struct stat info {};
+    ASSERT_EQ(::lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << path;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+    std::ifstream in(path);
+    std::string header;
+    std::getline(in, header);
+    EXPECT_EQ(header.rfind("\"review_id\"", 0), 0u) << header;
+  }
+  std::ifstream kept(elsewhere);
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "not to be touched");
+  for (auto& entry : fs::directory_iterator(dataDir->Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".csv."), std::string::npos)
+        << "a temporary file was left";
 }
 
 TEST_F(Admin, MarksEachSubmissionOnceAndExportsTheDay) {

@@ -228,6 +228,10 @@ TEST(StoreTarget, PasswordsNeverShow) {
       {"postgresql://h/db?user=u&password=s3cret&sslmode=require",
        "postgresql://h/db?user=u&password=***&sslmode=require"},
       {"postgresql://redeem@db/redeem", "postgresql://redeem@db/redeem"},
+      {"postgresql://h/db?pass%77ord=s3cret", "postgresql://h/db?pass%77ord=***"},
+      {"postgresql://h/db?sslmode=require&%70ASSWORD=s3cret&user=u",
+       "postgresql://h/db?sslmode=require&%70ASSWORD=***&user=u"},
+      {"postgresql://h/db?passwords=kept&pass%2=kept", "postgresql://h/db?passwords=kept&pass%2=kept"},
       {"submissions.db", "submissions.db"},
   };
   for (const auto& c : cases) EXPECT_EQ(SubmissionStore::Redacted(c.target), c.shown);
