@@ -96,7 +96,7 @@ button{font:inherit;padding:.4rem .9rem;border:1px solid #2f5fb3;border-radius:4
 button.danger{background:#b3372f;border-color:#b3372f}button.plain{background:#fff;color:#2f5fb3}
 .scroll{overflow-x:auto;background:#fff;border:1px solid #d7dde6;border-radius:6px}
 table{border-collapse:collapse;width:100%}th,td{padding:.4rem .55rem;border-bottom:1px solid #e6eaf0;text-align:left;vertical-align:top}
-th{font-size:.8rem;color:#4a5568;background:#f8f9fb}td.num,th.num{text-align:right;white-space:nowrap}
+th{font-size:.8rem;color:#4a5568;background:#f8f9fb}.nowrap{white-space:nowrap}td.num,th.num{text-align:right;white-space:nowrap}
 tr.flagged{background:#fff8e6}
 .flag{display:inline-block;padding:0 .4rem;border-radius:3px;background:#f4c44e;color:#3d2c00;font-size:.75rem;white-space:nowrap}
 .status{font-size:.8rem;padding:0 .35rem;border-radius:3px;background:#e2e8f0}.status.paid{background:#c9f0d3}.status.refused{background:#f6c9c6}
@@ -156,17 +156,18 @@ std::string ConsoleView::Queue(const Viewer& viewer, const Fields& filter, const
   if (!message.empty()) body += "<p class=\"message error\">" + E(message) + "</p>";
   body += "<form method=\"post\" action=\"/decide\">";
   body +=
-      "<div class=\"scroll\"><table><thead><tr><th></th><th>Created (UTC)</th><th>Review id</th>"
-      "<th class=\"num\">Value</th><th>Item</th><th>Account</th><th class=\"hide-narrow\">Device</th>"
-      "<th>Signals</th></tr></thead><tbody>";
+      "<div class=\"scroll\"><table><thead><tr><th></th><th class=\"hide-narrow\">Created (UTC)</th>"
+      "<th>Review id</th><th class=\"num\">Value</th><th class=\"hide-narrow\">Item</th><th>Account</th>"
+      "<th class=\"hide-narrow\">Device</th><th>Signals</th></tr></thead><tbody>";
   for (const Row& row : rows) {
     const redeemserver::Submission& s = row.stored.submission;
     const std::string account = AdminCommand::MaskAccount(s.account.empty() ? s.email : s.account);
     body += std::string("<tr") + (row.signals.empty() ? "" : " class=\"flagged\"") +
             "><td><input type=\"checkbox\" name=\"id\" value=\"" + E(s.reviewId) + "\" aria-label=\"select " +
-            E(s.reviewId) + "\"></td><td>" + E(AdminCommand::UtcTime(s.createdSeconds)) + "</td><td>" +
-            SubmissionLink(s.reviewId) + "</td><td class=\"num\">" + E(AdminCommand::Money(s.itemValue)) +
-            " " + E(s.itemCurrency) + "</td><td>" + E(s.itemName) + "</td><td>" + E(account) +
+            E(s.reviewId) + "\"></td><td class=\"hide-narrow nowrap\">" +
+            E(AdminCommand::UtcTime(s.createdSeconds)) + "</td><td>" + SubmissionLink(s.reviewId) +
+            "</td><td class=\"num\">" + E(AdminCommand::Money(s.itemValue)) + " " + E(s.itemCurrency) +
+            "</td><td class=\"hide-narrow\">" + E(s.itemName) + "</td><td>" + E(account) +
             "</td><td class=\"hide-narrow\"><a href=\"/queue?device=" + E(Html::UrlEncode(s.deviceId)) +
             "\">" + E(s.deviceId) + "</a></td><td>" + Badges(row.signals) + "</td></tr>";
   }

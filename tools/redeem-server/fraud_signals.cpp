@@ -24,7 +24,7 @@ int64_t DayStart(int64_t seconds) { return seconds - ((seconds % kDay) + kDay) %
 const std::vector<FraudSignals::Threshold>& FraudSignals::Thresholds() {
   static const std::vector<Threshold> thresholds = {
       {"shared_account_devices", "one payout account on at least this many devices", 3, 2, 1000},
-      {"device_daily_total", "one device asks for more than this in one currency on a UTC day", 50, 0, 1e9},
+      {"device_daily_total", "one device asks for more than this in one currency on a UTC day", 500, 0, 1e9},
       {"burst_count", "this many submissions from one device within burst_seconds", 3, 2, 1000},
       {"burst_seconds", "the window of a burst, in seconds", 600, 1, 86400 * 30},
       {"identical_seconds", "the same account, item and value again within this many seconds", 86400, 1,

@@ -139,9 +139,9 @@ TEST_P(ConsoleStoreTest, EachSignalFlagsItsCaseAndNoOther) {
   Make("a1", "shared", 1, noon);
   Make("a2", "shared", 1.5, noon);
   const Submission shared = Make("a3", "shared", 2, noon);
-  Make("rich", "rich-acct", 20, noon - 7200);
-  Make("rich", "rich-acct2", 20, noon - 3600);
-  const Submission rich = Make("rich", "rich-acct3", 20, noon);
+  Make("rich", "rich-acct", 200, noon - 7200);
+  Make("rich", "rich-acct2", 200, noon - 3600);
+  const Submission rich = Make("rich", "rich-acct3", 200, noon);
   Make("fast", "fast1", 1, noon - 100);
   Make("fast", "fast2", 1, noon - 50);
   const Submission burst = Make("fast", "fast3", 1, noon);
