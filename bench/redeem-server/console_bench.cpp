@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -55,17 +56,23 @@ class Console {
     }
     redeemserver::SubmissionStore::Open(_target);  // the schema
     auto link = redeemserver::SqlLink::Open(_target, 1);
+    // In steps, each well inside the store's statement time-out.
     const std::string fill =
         postgres
-            ? std::string(kColumns) + kValues + " FROM generate_series(1, $1::int) AS i"
-            : std::string("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1) ") +
+            ? std::string(kColumns) + kValues + " FROM generate_series($1::int, $2::int) AS i"
+            : std::string("WITH RECURSIVE n(i) AS (SELECT $1 UNION ALL SELECT i + 1 FROM n WHERE i < $2) ") +
                   kColumns + kValues + " FROM n";
     std::cerr << "storing " << Rows() << " submissions in " << (postgres ? "PostgreSQL" : "SQLite")
               << "...\n";
-    if (!link->Transaction(
-            [&](redeemserver::SqlLink& within) { return within.Query(fill, {Rows()}).has_value(); }) ||
-        !link->Query("ANALYZE"))
-      throw std::runtime_error("cannot fill " + _target);
+    constexpr int64_t kStep = 50000;
+    for (int64_t from = 1; from <= Rows(); from += kStep) {
+      const int64_t to = std::min(Rows(), from + kStep - 1);
+      if (!link->Transaction([&](redeemserver::SqlLink& within) {
+            return within.Query(fill, {from, to}).has_value();
+          }))
+        throw std::runtime_error("cannot fill " + _target);
+    }
+    if (!link->Query("ANALYZE")) throw std::runtime_error("cannot analyze " + _target);
     redeemserver::ConsoleStore console(std::move(link));
     console.AddOperator({"bench", redeemserver::OperatorRole::Reviewer,
                          *redeemserver::PasswordHash::Make(kPassword, 10), kStart},

@@ -111,17 +111,23 @@ int64_t ConsoleStore::Count(const std::string& sql, const std::vector<SqlValue>&
 
 std::optional<QueuePage> ConsoleStore::Queue(const QueueFilter& filter,
                                              const std::optional<QueueCursor>& after, int limit) {
+  const bool newest = filter.order == QueueFilter::Order::Newest;
+  // A range or a currency off the page's order is read as a value ("+ 0", "|| ''"), so that no store
+  // walks its index and sorts the whole range for one page: the order's own index, read from its
+  // end, finds the page's rows after a few skipped ones.
+  const std::string value = newest ? "item_value + 0" : "item_value";
+  const std::string created = newest ? "created" : "created + 0";
+  const std::string currency = newest ? "item_currency" : "item_currency || ''";
   Conditions where;
   where.Add("status = ?", {std::string(SubmissionStatusName(filter.status))});
-  if (!filter.currency.empty()) where.Add("item_currency = ?", {filter.currency});
+  if (!filter.currency.empty()) where.Add(currency + " = ?", {filter.currency});
   if (!filter.item.empty()) where.Add("item_name = ?", {filter.item});
   if (!filter.device.empty()) where.Add("device_id = ?", {filter.device});
   if (!filter.account.empty()) where.Add("(account = ? OR email = ?)", {filter.account, filter.account});
-  if (filter.minValue) where.Add("item_value >= ?", {*filter.minValue});
-  if (filter.maxValue) where.Add("item_value <= ?", {*filter.maxValue});
-  if (filter.fromSeconds) where.Add("created >= ?", {*filter.fromSeconds});
-  if (filter.toSeconds) where.Add("created < ?", {*filter.toSeconds});
-  const bool newest = filter.order == QueueFilter::Order::Newest;
+  if (filter.minValue) where.Add(value + " >= ?", {*filter.minValue});
+  if (filter.maxValue) where.Add(value + " <= ?", {*filter.maxValue});
+  if (filter.fromSeconds) where.Add(created + " >= ?", {*filter.fromSeconds});
+  if (filter.toSeconds) where.Add(created + " < ?", {*filter.toSeconds});
   const std::string key = newest ? "created" : "item_value";
   if (after) {
     SqlValue mark = newest ? SqlValue(static_cast<int64_t>(after->key)) : SqlValue(after->key);
