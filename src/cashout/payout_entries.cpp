@@ -23,7 +23,8 @@ bool PayoutEntries::IsEmail(std::string_view text) {
   if (text.empty() || text.size() > kLongest) return false;
   if (std::any_of(text.begin(), text.end(), Breaks)) return false;
   const size_t at = text.find('@');
-  if (at == std::string_view::npos || at == 0 || text.find('@', at + 1) != std::string_view::npos) return false;
+  if (at == std::string_view::npos || at == 0 || text.find('@', at + 1) != std::string_view::npos)
+    return false;
   const std::string_view domain = text.substr(at + 1);
   const size_t dot = domain.find('.');
   if (dot == std::string_view::npos || domain.front() == '.' || domain.back() == '.') return false;

@@ -40,7 +40,7 @@ TEST(PayoutEntriesTest, APayPalOrAmazonAccountIsAnAddressOrAMobileNumber) {
     EXPECT_TRUE(PayoutEntries::IsAccount(currency, "+4915112345678"));
     EXPECT_TRUE(PayoutEntries::IsAccount(currency, "0812345678"));
     EXPECT_FALSE(PayoutEntries::IsAccount(currency, "player-paypal"));
-    EXPECT_FALSE(PayoutEntries::IsAccount(currency, "123456"));            // too short for a number
+    EXPECT_FALSE(PayoutEntries::IsAccount(currency, "123456"));             // too short for a number
     EXPECT_FALSE(PayoutEntries::IsAccount(currency, "+1234567890123456"));  // too long
     EXPECT_FALSE(PayoutEntries::IsAccount(currency, "0812 345 678"));
     EXPECT_FALSE(PayoutEntries::IsAccount(currency, ""));

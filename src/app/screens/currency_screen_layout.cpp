@@ -94,13 +94,14 @@ Velnora::CurrencyBtn* ItemTemplate(Node* content) {
   // A picture, not a button: the whole card takes the tap.
   Node* band = Picture("redeem", button, "button_orange", {0, -150}, {280, 72});
   Label(Keyed("Text", "Redeem"), band, "Redeem", {0, 2}, 32, Color::White(), {280, 72});
-  // Over the card's body (the picture has a margin and a shadow below).
-  Node* lock = Picture("Lock", button, "rounded", {0, 6}, {532, 346});
-  lock->GetComponent<platform::Image>()->color = Color{0.15f, 0.12f, 0.25f, 0.7f};
-  Padlock(lock, {0, 46}, Color{0.98f, 0.82f, 0.3f, 1}, kLockShade);
-  Node* stamp = Picture("stamp", lock, "rounded", {0, -156}, {300, 80});
-  stamp->GetComponent<platform::Image>()->color = kLockShade;
-  Label(Keyed("Text", "Redeemed"), stamp, "Redeemed", {0, 2}, 36, Color::White(), {290, 70});
+  // A paid item keeps its amount in view: the mark covers only the redeem band, a padlock and "Paid".
+  Node* lock = Picture("Lock", button, "rounded", {0, -150}, {532, 96});
+  lock->GetComponent<platform::Image>()->color = Color{0.22f, 0.19f, 0.32f, 1};
+  Node* padlock = Node::Create("padlock", lock);
+  padlock->localPosition = {-150, -8, 0};
+  padlock->localScale = {0.45f, 0.45f, 1};
+  Padlock(padlock, {0, 0}, Color{0.98f, 0.82f, 0.3f, 1}, Color{0.28f, 0.24f, 0.38f, 1});
+  Label(Keyed("Text", "Paid"), lock, "Paid", {30, 2}, 40, Color::White(), {300, 70});
   lock->SetActive(false);
   return button->AddComponent<Velnora::CurrencyBtn>();
 }

@@ -94,9 +94,9 @@ Prototypes MakePrototypes() {
                                                                  : nullptr;
   emitter->sortingLayer = "Effect";
   emitter->sortingOrder = 4;
-  // The hammer marker sits at a cube's lower right; a small picture keeps the number readable.
   Node* hammer = Node::Create("Hammer", holder);
-  WorldSprite("icon", hammer, "hammer", 0.7f, "Prop", 5);
+  // The hammer marker: in the cube's lower right corner and small, so that the number stays readable.
+  WorldSprite("icon", hammer, "hammer", 0.5f, "Prop", 5)->localPosition = {0.1f, -0.12f, 0};
   Node* tile = WorldSprite("RectBg", holder, "rect_bg", 0.0f, "Background", 2);
   return {burst, hammer, tile};
 }
@@ -212,14 +212,17 @@ void BuildCombo(GameScreen& screen, Node* gamePanel, Node* root) {
   screen.comboPanel = panel;
 }
 
+// The row labels start at one edge (the reading side), whatever their length.
 void RowLabel(Node* parent, const std::string& name, const char* key, float y) {
-  Label(Keyed(name + "Label", key), parent, key, {-120, y}, 36, kInk, {250, 60});
+  Label(Keyed(name + "Label", key), parent, key, {-120, y}, 36, kInk, {250, 60})->alignment =
+      platform::TextAlign::MiddleLeft;
 }
 
 void SwitchRow(Node* parent, const char* name, const char* labelKey, float y, Node*& button,
                std::function<void()> onClick) {
   RowLabel(parent, name, labelKey, y);
-  button = ButtonNode(name, parent, nullptr, {135, y}, {120, 64}, "", std::move(onClick));
+  // Its right edge lines up with the language box above.
+  button = ButtonNode(name, parent, nullptr, {193, y}, {120, 64}, "", std::move(onClick));
   Node* toggle = Node::Create("switch", button);
   Picture("on", toggle, "toggle_on", {0, 0}, {120, 64});
   Picture("off", toggle, "toggle_off", {0, 0}, {120, 64});

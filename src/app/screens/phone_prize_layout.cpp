@@ -33,7 +33,6 @@ constexpr platform::Vec2 kPanel{680, 1260};
 using content::screen_palette::kCashGreen;
 using content::screen_palette::kDim;
 using content::screen_palette::kInk;
-using content::screen_palette::kTickGreen;
 constexpr float kViewHeight = 800;
 constexpr float kContentHeight = 1560;
 
@@ -106,10 +105,8 @@ void PhoneSignIn(Velnora::Iphone12Panel* panel, Node* content, float y) {
                          {-258 + 86 * static_cast<float>(i), y - 90}, {80, 100});
     Picture("icon", step, "phone_piece", {0, 8}, {44, 44});
     Label("day", step, std::to_string(i + 1), {0, -32}, 20, kInk, {70, 26});
-    Node* mark = Picture("mark", step, "circle", {22, -30}, {34, 34});
-    mark->GetComponent<platform::Image>()->color = kTickGreen;
-    mark->SetActive(false);
-    panel->iphoneSignItems[static_cast<size_t>(i)] = mark;
+    // A tick that reads as done, beside the day's number rather than over it.
+    panel->iphoneSignItems[static_cast<size_t>(i)] = DoneMark(step, {24, -30}, 34);
   }
   Node* get = ButtonNode("SignBtn", content, "button_green", {0, y - 200}, {240, 84}, "", [] {});
   panel->_signBtn = get->GetComponent<platform::Button>();

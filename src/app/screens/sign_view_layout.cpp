@@ -20,20 +20,7 @@ namespace {
 
 constexpr platform::Vec2 kPanel{660, 1080};
 using content::screen_palette::kInk;
-using content::screen_palette::kTickGreen;
 constexpr platform::Vec2 kDay{138, 170};
-
-// The "claimed" mark: a green disc with a tick drawn from two bars.
-Node* Mark(Node* parent, platform::Vec2 at) {
-  Node* mark = Picture("mark", parent, "circle", at, {54, 54});
-  mark->GetComponent<platform::Image>()->color = kTickGreen;
-  Node* shortBar = Picture("tick1", mark, "white", {-8, -4}, {8, 20});
-  shortBar->localRotation = {0, 0, 40};
-  Node* longBar = Picture("tick2", mark, "white", {6, 2}, {8, 34});
-  longBar->localRotation = {0, 0, -35};
-  mark->SetActive(false);
-  return mark;
-}
 
 void DayButton(Velnora::SignView* view, Node* grid, int index, platform::Vec2 at, platform::Vec2 size) {
   Node* day = ButtonNode("Day" + std::to_string(index + 1), grid, "card", at, size, "", [] {});
@@ -46,7 +33,8 @@ void DayButton(Velnora::SignView* view, Node* grid, int index, platform::Vec2 at
   day->GetComponent<platform::Button>()->interactable = false;
   view->_signBtns[static_cast<size_t>(index)] = day->GetComponent<platform::Button>();
   // Over the button, not inside it: a claimed day's pictures are greyed, its mark stays green.
-  view->_locks[static_cast<size_t>(index)] = Mark(grid, {at.x + size.x / 2 - 26, at.y - size.y / 2 + 26});
+  view->_locks[static_cast<size_t>(index)] = DoneMark(grid, {at.x + size.x / 2 - 26, at.y - size.y / 2 + 26},
+                                                      54);
 }
 
 void OnlineRow(Velnora::SignView* view, Node* box) {
@@ -90,12 +78,10 @@ Velnora::SignView* BuildSignView(Node* parent, CashOutScreens& screens) {
     DayButton(view, grid, i, {-225 + step * static_cast<float>(i - 4), bottom}, kDay);
   DayButton(view, grid, 6, {150, bottom}, {288, kDay.y});
   view->_signImgs = {Art("button_orange"), Art("button_gray")};
-  view->_claimBtn = ButtonNode("ClaimBtn", box, "button_green", {-150, -62}, {250, 96}, "Claim", [] {
+  // One claim: the day's amount is the redeem rules' (its receipt asks for an advert when they want
+  // one), so a second button promising three times as much after an advert is left out.
+  view->_claimBtn = ButtonNode("ClaimBtn", box, "button_green", {0, -62}, {320, 96}, "Claim", [] {
                     })->GetComponent<platform::Button>();
-  Node* x3 = ButtonNode("ClaimADBtn", box, "button_orange", {150, -62}, {250, 96}, "Claim x3", [] {});
-  // A tag on the corner, clear of the label.
-  Picture("ad", x3, "icon_ad", {-122, 38}, {48, 48});
-  view->_claimADBtn = x3->GetComponent<platform::Button>();
   OnlineRow(view, box);
   if (screens.cashOutView) view->_signBtn = screens.cashOutView->_signBtn;
   return view;

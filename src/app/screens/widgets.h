@@ -37,6 +37,8 @@ platform::Text* Ribbon(platform::Node* parent, const std::string& titleKey, plat
                        int fontSize);
 // The title box on a ribbon `width` wide: the band's face (the art's ends and their rounding left out).
 platform::Vec2 RibbonFace(float width);
+// The mark of a step taken (a day claimed): a green disc `diameter` wide with a white tick, hidden.
+platform::Node* DoneMark(platform::Node* parent, platform::Vec2 at, float diameter);
 // A full-screen dimming layer that swallows presses.
 platform::Node* DimLayer(platform::Node* parent, float alpha = 0.6f);
 // A popup: a dimming layer that swallows presses, and the animated "viewbox" with a panel and a
