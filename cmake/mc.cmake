@@ -29,18 +29,55 @@ function(mc_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# mc_library(name [DEPS ...]): a static library of every .cpp below the current folder.
+# The layer table (src/layers.txt): MC_LAYER_<folder> is the rank of each top folder of src/.
+file(STRINGS "${PROJECT_SOURCE_DIR}/src/layers.txt" mc_layer_lines REGEX "^[0-9]+ [a-z_]+$")
+set(MC_LAYER_FOLDERS "")
+foreach(line ${mc_layer_lines})
+  string(REPLACE " " ";" fields "${line}")
+  list(GET fields 0 rank)
+  list(GET fields 1 folder)
+  set(MC_LAYER_${folder} ${rank})
+  list(APPEND MC_LAYER_FOLDERS ${folder})
+endforeach()
+
+# mc_layer_root(out): the include root of the current folder's layer, made once per top folder of
+# src/: a directory in the build tree with a link to each folder that layer may include (its own and
+# those of lower rank), so a header of a higher layer is not found at all.
+function(mc_layer_root out)
+  file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}/src" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "/.*" "" top "${relative}")
+  if(NOT DEFINED MC_LAYER_${top})
+    message(FATAL_ERROR "src/${top} has no row in src/layers.txt")
+  endif()
+  set(root "${PROJECT_BINARY_DIR}/layers/${top}/src")
+  get_property(made GLOBAL PROPERTY MC_LAYER_ROOT_${top})
+  if(NOT made)  # made again at every configure, so a changed table takes effect
+    set_property(GLOBAL PROPERTY MC_LAYER_ROOT_${top} TRUE)
+    file(REMOVE_RECURSE "${root}")
+    file(MAKE_DIRECTORY "${root}")
+    foreach(folder ${MC_LAYER_FOLDERS})
+      if(folder STREQUAL top OR MC_LAYER_${folder} LESS MC_LAYER_${top})
+        file(CREATE_LINK "${PROJECT_SOURCE_DIR}/src/${folder}" "${root}/${folder}" SYMBOLIC)
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# mc_library(name [DEPS ...]): a static library of every .cpp below the current folder, seeing the
+# headers of its layer and the layers below (mc_layer_root).
 function(mc_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   mc_sources(sources)
+  mc_layer_root(root)
   if(NOT sources)  # headers only (so far)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_include_directories(${name} INTERFACE "${root}")
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_include_directories(${name} PUBLIC "${root}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
