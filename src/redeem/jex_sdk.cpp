@@ -34,7 +34,7 @@ bool JexSdk::LoadSettings(std::string* problem) {
   const auto& settings = platform::Settings::Current();
   std::string base = settings.GetString(SETTING_BASE_URL);
   while (!base.empty() && base.back() == '/') base.pop_back();
-  std::string key = settings.GetString(SETTING_KEY);
+  std::string key = settings.GetText(SETTING_KEY).value_or("");
   auto fail = [problem](const std::string& why) {
     if (problem) *problem = why;
     return false;

@@ -39,7 +39,7 @@ std::optional<std::string> TransportKey::Resolve(const std::string& flagKey, con
   }
   if (!flagKey.empty()) return Checked(flagKey, "--key", error);
   if (!keyFile.empty()) return FromFile(keyFile, error);
-  return Checked(platform::Settings::Current().GetString("redeem.key"),
+  return Checked(platform::Settings::Current().GetText("redeem.key").value_or(""),
                  "the setting redeem.key (MC_REDEEM_KEY)", error);
 }
 

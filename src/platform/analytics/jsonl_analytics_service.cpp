@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
@@ -28,6 +29,17 @@ nlohmann::ordered_json ValueOf(const AnalyticsParameter::Value& value) {
   return std::visit([](const auto& v) { return nlohmann::ordered_json(v); }, value);
 }
 
+// True when the file holds bytes after its last line break (a run cut off mid-write, a truncation):
+// an event appended there would be glued to the broken line.
+bool EndsInsideALine(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in || in.tellg() <= 0) return false;
+  in.seekg(-1, std::ios::end);
+  char last = '\n';
+  in.get(last);
+  return last != '\n';
+}
+
 }  // namespace
 
 JsonlAnalyticsService::JsonlAnalyticsService(std::string path, Clock clock)
@@ -40,8 +52,13 @@ bool JsonlAnalyticsService::EnsureOpen() {
   std::error_code error;
   const auto folder = std::filesystem::path(_path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  const bool cutShort = EndsInsideALine(_path);
   _file.open(_path, std::ios::app);
   if (_file.is_open()) {
+    if (cutShort) {
+      Log::Warn("analytics: " + _path + " ends inside an event; the next one starts on a new line");
+      _file << '\n';
+    }
     _reportedFailure = false;
     return true;
   }

@@ -15,16 +15,27 @@
 namespace platform {
 namespace {
 
-void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std::string, std::string>& out) {
+void Flatten(const nlohmann::json& node, const std::string& prefix, std::map<std::string, std::string>& out,
+             std::set<std::string>& notText) {
   for (auto it = node.begin(); it != node.end(); ++it) {
     std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
-    if (it->is_object())
-      Flatten(*it, key, out);
-    else if (it->is_string())
+    if (it->is_object()) {
+      Flatten(*it, key, out, notText);
+    } else if (it->is_string()) {
       out[key] = it->get<std::string>();
-    else
+      notText.erase(key);
+    } else {
       out[key] = it->dump();
+      notText.insert(key);
+    }
   }
+}
+
+// What the JSON reader found wrong, without its own error numbering.
+std::string Problem(const char* what) {
+  std::string text = what;
+  const size_t close = text.find("] ");
+  return close == std::string::npos ? text : text.substr(close + 2);
 }
 
 }  // namespace
@@ -48,27 +59,49 @@ bool Settings::LoadFile(const std::string& path) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  return LoadText(text.str());
+  return LoadText(text.str(), path);
 }
 
-bool Settings::LoadText(const std::string& json) {
+bool Settings::LoadText(const std::string& json, const std::string& source) {
   // Flattening recurses once per level of objects.
   if (std::string why = JsonGuard::Check(json, kMaxFileBytes, kMaxDepth); !why.empty()) {
-    Log::Error("settings: the settings file is refused (" + why + "); keeping the previous settings");
+    Log::Error("settings: " + source + " is refused (" + why + "); keeping the previous settings");
     return false;
   }
-  nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
-    Log::Error("settings: the settings file is not a JSON object; keeping the previous settings");
+  std::string wrong;
+  nlohmann::json parsed;
+  try {
+    parsed = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::exception& e) {
+    wrong = Problem(e.what());
+  }
+  if (wrong.empty() && !parsed.is_object()) wrong = "it is not a JSON object";
+  if (!wrong.empty()) {
+    Log::Error("settings: " + source + " is not read (" + wrong + "); keeping the previous settings");
     return false;
   }
-  Flatten(parsed, "", _values);
+  Flatten(parsed, "", _values, _notText);
   return true;
 }
 
-void Settings::Set(const std::string& key, const std::string& value) { _values[key] = value; }
+std::optional<std::string> Settings::GetText(const std::string& key) const {
+  if (const char* env = std::getenv(EnvName(key).c_str())) return std::string(env);
+  if (_notText.contains(key)) {
+    Log::Warn("settings: " + key + " must be written as a text in quotes; it is ignored");
+    return std::nullopt;
+  }
+  return Find(key);
+}
 
-void Settings::Clear() { _values.clear(); }
+void Settings::Set(const std::string& key, const std::string& value) {
+  _values[key] = value;
+  _notText.erase(key);
+}
+
+void Settings::Clear() {
+  _values.clear();
+  _notText.clear();
+}
 
 std::string Settings::EnvName(const std::string& key) {
   std::string name = "MC_";

@@ -83,4 +83,32 @@ TEST_F(SettingsTest, DeepOrHugeFilesAreRefusedAndThePreviousSettingsKept) {
   EXPECT_TRUE(log->Contains("more than a settings file"));
 }
 
+TEST_F(SettingsTest, AFileThatIsNotReadNamesItselfAndWhatIsWrong) {
+  ASSERT_TRUE(settings.LoadText(R"({"redeem": {"base_url": "http://127.0.0.1:1"}})"));
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"a": 1e309})", "number overflow"},
+      {R"({"a": "x"} trailing)", "parse error"},
+      {R"(["a"])", "it is not a JSON object"},
+      {std::string("{\"a\": \"x\0y\"}", 12), "control character U+0000"},
+  };
+  for (const auto& [text, why] : cases) {
+    log->Clear();
+    const std::string path = dataDir->File("settings.json");
+    std::ofstream(path) << text;
+    EXPECT_FALSE(settings.LoadFile(path)) << text;
+    EXPECT_TRUE(log->Contains("settings: " + path)) << text;
+    EXPECT_TRUE(log->Contains(why)) << text;
+    EXPECT_EQ(settings.GetString("redeem.base_url"), "http://127.0.0.1:1");
+  }
+}
+
+TEST_F(SettingsTest, ATextSettingGivenAsANumberIsRefused) {
+  ASSERT_TRUE(settings.LoadText(R"({"redeem": {"key": 1234567890123456, "other": "abcdefghijklmnop"}})"));
+  EXPECT_EQ(settings.GetText("redeem.key"), std::nullopt);
+  EXPECT_TRUE(log->Contains("redeem.key must be written as a text in quotes"));
+  EXPECT_EQ(settings.GetText("redeem.other"), "abcdefghijklmnop");
+  ASSERT_TRUE(settings.LoadText(R"({"redeem": {"key": "1234567890123456"}})"));
+  EXPECT_EQ(settings.GetText("redeem.key"), "1234567890123456");
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/analytics/jsonl_analytics_service.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/app_data.h"
 #include "services/analytics/c_data.h"
@@ -51,6 +53,25 @@ TEST_F(JsonlAnalyticsTest, AppendsToTheFileOfAnEarlierRun) {
   const auto lines = ReadLines(path());
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1]["name"], "second");
+}
+
+TEST_F(JsonlAnalyticsTest, AFileCutInsideAnEventGetsTheNextOnANewLine) {
+  {
+    JsonlAnalyticsService service(path(), clock);
+    service.LogEvent("first", {});
+    service.LogEvent("second", {});
+  }
+  std::filesystem::resize_file(path(), std::filesystem::file_size(path()) - 10);
+  JsonlAnalyticsService(path(), clock).LogEvent("third", {});
+  std::ifstream in(path());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0])["name"], "first");
+  EXPECT_TRUE(nlohmann::json::parse(lines[1], nullptr, false).is_discarded())
+      << "the broken line stays as it was";
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "third");
+  EXPECT_TRUE(log->Contains("ends inside an event"));
 }
 
 TEST_F(JsonlAnalyticsTest, CollectionSwitchDropsEventsWhileOff) {
