@@ -97,7 +97,7 @@ class Console {
 
   // One page; its status.
   int Get(const std::string& path) {
-    auto res = _client->Get(path.c_str(), {{"Cookie", _cookie}});
+    auto res = _client->Get(path, {{"Cookie", _cookie}});
     return res ? res->status : 0;
   }
 

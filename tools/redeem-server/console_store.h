@@ -83,7 +83,7 @@ class ConsoleStore {
   int64_t AccountDevices(const Submission& s);
   double DeviceDayTotal(const Submission& s, int64_t dayStart);
   int64_t DeviceSubmissionsBetween(const std::string& deviceId, int64_t from, int64_t to);
-  int64_t IdenticalBetween(const StoredSubmission& s, int64_t from, int64_t to);
+  int64_t IdenticalBetween(const StoredSubmission& row, int64_t from, int64_t to);
   int64_t DevicesWithValueBetween(const std::string& currency, double low, double high, int64_t from,
                                   int64_t to);
 
@@ -117,7 +117,8 @@ class ConsoleStore {
   std::optional<std::vector<AuditLine>> AuditPage(int64_t beforeId, int limit);
 
  private:
-  std::optional<std::vector<StoredSubmission>> Submissions(const std::string& where,
+  // The submissions of kColumns followed by `rest` (a WHERE clause, an order, a limit).
+  std::optional<std::vector<StoredSubmission>> Submissions(const std::string& rest,
                                                            const std::vector<SqlValue>& params);
   int64_t Count(const std::string& sql, const std::vector<SqlValue>& params);
 

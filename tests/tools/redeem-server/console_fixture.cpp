@@ -49,7 +49,12 @@ ConsoleClient::Answer ConsoleClient::Take(const httplib::Result& result) {
 namespace {
 httplib::Headers CookieHeader(const std::map<std::string, std::string>& cookies) {
   std::string header;
-  for (const auto& [name, value] : cookies) header += (header.empty() ? "" : "; ") + name + "=" + value;
+  for (const auto& [name, value] : cookies) {
+    if (!header.empty()) header += "; ";
+    header += name;
+    header += "=";
+    header += value;
+  }
   return header.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", header}};
 }
 }  // namespace
@@ -62,13 +67,13 @@ constexpr int kReadSeconds = 30;
 ConsoleClient::Answer ConsoleClient::Get(const std::string& path) {
   httplib::Client client(_url);
   client.set_read_timeout(kReadSeconds, 0);
-  return Take(client.Get(path.c_str(), CookieHeader(_cookies)));
+  return Take(client.Get(path, CookieHeader(_cookies)));
 }
 
 ConsoleClient::Answer ConsoleClient::Post(const std::string& path, const httplib::Params& form) {
   httplib::Client client(_url);
   client.set_read_timeout(kReadSeconds, 0);
-  return Take(client.Post(path.c_str(), CookieHeader(_cookies), form));
+  return Take(client.Post(path, CookieHeader(_cookies), form));
 }
 
 ConsoleClient::Answer ConsoleClient::PostForm(const std::string& path, httplib::Params form) {

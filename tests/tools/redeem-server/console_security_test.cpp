@@ -295,6 +295,7 @@ std::string Shown(const std::map<int, int>& statuses) {
 TEST_P(ConsoleSecurity, SignInLimitHoldsUnderABurst) {
   auto burst = [&](int size, const std::function<std::string(int)>& name, const std::string& password) {
     std::vector<std::future<int>> tries;
+    tries.reserve(static_cast<size_t>(size));
     for (int i = 0; i < size; ++i)
       tries.push_back(
           std::async(std::launch::async, [&, i] { return Client().SignIn(name(i), password).status; }));

@@ -60,8 +60,10 @@ class ConsoleStoreTest : public StoreTest {
 };
 
 TEST_P(ConsoleStoreTest, QueuePagesGiveEveryMatchingRowOnceInOrder) {
+  constexpr int kRows = 97;
   std::vector<Submission> all;
-  for (int i = 0; i < 97; ++i)
+  all.reserve(kRows);
+  for (int64_t i = 0; i < kRows; ++i)
     all.push_back(Make("dev" + std::to_string(i % 9), i % 4 ? "acct" + std::to_string(i % 5) : "",
                        1 + (i * 7) % 13 * 0.5,  // many rows share a value
                        kDay + (i / 3) * 3600,   // and three share each time
@@ -87,9 +89,9 @@ TEST_P(ConsoleStoreTest, QueuePagesGiveEveryMatchingRowOnceInOrder) {
        [](const Submission& s) { return s.email == "dev0@example.com"; }},
       {"value range", [](QueueFilter& f) { f.minValue = 2.5, f.maxValue = 4; },
        [](const Submission& s) { return s.itemValue >= 2.5 && s.itemValue <= 4; }},
-      {"days", [](QueueFilter& f) { f.fromSeconds = kDay + 86400, f.toSeconds = kDay + 2 * 86400; },
+      {"days", [](QueueFilter& f) { f.fromSeconds = kDay + 86400, f.toSeconds = kDay + int64_t{2} * 86400; },
        [](const Submission& s) {
-         return s.createdSeconds >= kDay + 86400 && s.createdSeconds < kDay + 2 * 86400;
+         return s.createdSeconds >= kDay + 86400 && s.createdSeconds < kDay + int64_t{2} * 86400;
        }},
       {"several at once", [](QueueFilter& f) { f.currency = "PayPal", f.item = "AllAmount", f.minValue = 3; },
        [](const Submission& s) {
@@ -120,6 +122,7 @@ TEST_P(ConsoleStoreTest, QueuePagesGiveEveryMatchingRowOnceInOrder) {
         after = page->next;
       }
       std::vector<std::string> want;
+      want.reserve(expected.size());
       for (const auto& [s, index] : expected) want.push_back(s.reviewId);
       EXPECT_EQ(walked, want) << c.what << (order == QueueFilter::Order::Newest ? ", newest" : ", largest");
     }
@@ -132,7 +135,7 @@ TEST_P(ConsoleStoreTest, QueuePagesGiveEveryMatchingRowOnceInOrder) {
 }
 
 TEST_P(ConsoleStoreTest, EachSignalFlagsItsCaseAndNoOther) {
-  const int64_t noon = kDay + 12 * 3600;
+  const int64_t noon = kDay + int64_t{12} * 3600;
   // The catalogue offers 10 PayPal; "just under" is 9.5 to 10 from 3 devices that day.
   const std::vector<redeemserver::CatalogueItem> catalogue{{"PayPal", 10}};
   const Submission plain = Make("quiet", "own-account", 5, noon);
@@ -145,7 +148,8 @@ TEST_P(ConsoleStoreTest, EachSignalFlagsItsCaseAndNoOther) {
   Make("fast", "fast1", 1, noon - 100);
   Make("fast", "fast2", 1, noon - 50);
   const Submission burst = Make("fast", "fast3", 1, noon);
-  Make("twin1", "twin", 2, noon - 86400 * 3, "PayPal", "AllAmount", "older build");  // outside the window
+  Make("twin1", "twin", 2, noon - int64_t{86400} * 3, "PayPal", "AllAmount",
+       "older build");  // outside the window
   Make("twin1", "twin", 2, noon - 60);
   const Submission twin = Make("twin2", "twin", 2, noon);
   Make("u1", "", 9.6, noon);
