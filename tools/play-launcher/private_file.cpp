@@ -48,7 +48,8 @@ std::optional<std::string> WriteTemporary(const std::string& path, const std::st
 
 std::optional<std::string> PrivateFile::Read(const std::string& path, std::string* error) {
   error->clear();
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  // Non-blocking, so a pipe or a device put in the file's place is refused instead of waited on.
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) *error = Why("cannot read", path);
     return std::nullopt;

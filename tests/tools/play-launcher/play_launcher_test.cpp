@@ -2,13 +2,19 @@
 // starts, stand-in games (a shell, the redeem client tool) for crashes, kills and submissions.
 #include "play_launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "launcher_run.h"
 #include "local_redeem_server.h"
@@ -246,6 +252,25 @@ TEST_F(PlayLauncherTest, AConfiguredServerIsUsedAndNothingIsStarted) {
     }
   }
   server.Stop();
+}
+
+TEST_F(PlayLauncherTest, APipeInThePlaceOfTheKeyFileIsRefusedNotWaitedOn) {
+  const std::string path = File(LocalRedeemServer::kKeyFile);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::string error;
+  std::optional<std::string> key;
+  std::thread reader([&] {
+    key = LocalRedeemServer::LoadOrCreateKey(Folder(), &error);
+    done = true;
+  });
+  for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const bool answered = done;
+  if (!answered) close(open(path.c_str(), O_WRONLY));  // meets the blocked open, so it goes on
+  reader.join();
+  EXPECT_TRUE(answered) << "the launcher waited on the pipe";
+  EXPECT_FALSE(key);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST_F(PlayLauncherTest, TheKeyFileIsMadeOnceKeptPrivateAndMendedWhenDamaged) {
