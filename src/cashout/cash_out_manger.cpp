@@ -8,6 +8,7 @@
 #include "cashout/cash_out_payload.h"
 #include "cashout/preference_keys.h"
 #include "cashout/server_clock.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/node.h"
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
@@ -22,6 +23,18 @@ std::string CashOutManger::CurrencyType;
 std::string CashOutManger::CurrencyState;
 int CashOutManger::FormCount = 0;
 platform::WeakRef<CashOutManger> CashOutManger::instance;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register("CashOutManger", [] {
+  CashOutManger::CashOutBool = false;
+  CashOutManger::CashOutMangerBool = false;
+  CashOutManger::CurrencyType.clear();
+  CashOutManger::CurrencyState.clear();
+  CashOutManger::FormCount = 0;
+  CashOutManger::instance = {};
+});
+}  // namespace
 
 namespace {
 

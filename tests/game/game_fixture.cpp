@@ -8,15 +8,15 @@
 #include "game/view/game_view.h"
 #include "game/view/touch_event.h"
 #include "platform/assets/data_assets.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
-#include "support/puzzle/puzzle_state.h"
 #include "util/localization/language_tool.h"
 
 void GameFixture::SetUp() {
   QuietTest::SetUp();
   platform::Engine::Instance().Reset(false);
-  testsupport::ResetPuzzleState();
+  platform::StaticState::ResetAll();
   for (int id = 0; id <= static_cast<int>(ToolUtil::EventEnum::MergeAM); ++id) {
     auto evt = static_cast<ToolUtil::EventEnum>(id);
     ToolUtil::EventDispatcher::Global().AddEventListener(

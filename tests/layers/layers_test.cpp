@@ -4,23 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "layers/layer_table.h"
+#include "support/test_env.h"
 
 namespace layers {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 fs::path SourceDir() {
   const char* dir = std::getenv("MC_SOURCE_DIR");
@@ -28,7 +21,8 @@ fs::path SourceDir() {
 }
 
 LayerTable TreeTable() {
-  std::optional<LayerTable> table = LayerTable::Parse(ReadFile(SourceDir() / "src" / "layers.txt"));
+  std::optional<LayerTable> table = LayerTable::Parse(
+      testsupport::ReadFile((SourceDir() / "src" / "layers.txt").string()));
   EXPECT_TRUE(table.has_value()) << "src/layers.txt does not parse";
   return table.value_or(LayerTable{});
 }

@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/settings.h"
+#include "platform/core/static_state.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/store/preference_store.h"
 #include "player_model.h"
@@ -44,6 +45,8 @@ bool RunPlayerDay(const SimOptions& options, int player, int day, const std::str
   if (!options.logDir.empty())
     platform::Log::AddFile(options.logDir + "/player-" + std::to_string(player) + "-day-" +
                            std::to_string(day) + ".log");
+  // The day starts from the game's start values, whatever ran before it in this process.
+  platform::StaticState::ResetAll();
   platform::AppData::SetFolder(folder);
   auto& settings = platform::Settings::Current();
   settings.Set("analytics.sink", "off");

@@ -12,6 +12,7 @@
 #include "game/view/game_view.h"
 #include "game/view/touch_event.h"
 #include "platform/core/log.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/coroutine.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
@@ -26,6 +27,20 @@ int GameControl::DownColRow[GameConfig::MAX_COL][GameConfig::MAX_ROW]{};
 int GameControl::HammerType = 0;
 std::vector<CubeConfig> GameControl::AllEmptyDataList;
 std::vector<platform::NodeRef> GameControl::AllEmptyGo;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register("GameControl", [] {
+  GameControl::instance = nullptr;
+  GameControl::SendFinish = false;
+  GameControl::DownArray = {};
+  for (auto& column : GameControl::DownColRow)
+    for (int& row : column) row = 0;
+  GameControl::HammerType = 0;
+  GameControl::AllEmptyDataList.clear();
+  GameControl::AllEmptyGo.clear();
+});
+}  // namespace
 
 namespace {
 

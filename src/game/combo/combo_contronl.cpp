@@ -7,11 +7,18 @@
 #include "game/flow/game_manager.h"
 #include "game/ui/ui_view.h"
 #include "game/view/touch_event.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/coroutine.h"
 #include "platform/engine/node.h"
 #include "util/log_utility.h"
 
 ComboContronl* ComboContronl::instance = nullptr;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register(
+    "ComboContronl", [] { ComboContronl::instance = nullptr; });
+}  // namespace
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/combo/combo_contronl.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
@@ -11,6 +12,12 @@
 #include "platform/engine/tween.h"
 
 ComboView* ComboView::instance = nullptr;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register(
+    "ComboView", [] { ComboView::instance = nullptr; });
+}  // namespace
 
 void ComboView::Awake() { instance = this; }
 

@@ -6,6 +6,7 @@
 
 #include "game/data/local_data_model.h"
 #include "game/data/player_data_info.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/image.h"
 #include "platform/engine/text.h"
 #include "rewards/iphone12_panel.h"
@@ -13,6 +14,14 @@
 
 ExpContronl* ExpContronl::instance = nullptr;
 bool ExpContronl::isNeedCallAnyway = false;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register("ExpContronl", [] {
+  ExpContronl::instance = nullptr;
+  ExpContronl::isNeedCallAnyway = false;
+});
+}  // namespace
 
 namespace {
 void Log(const std::string& text) { Velnora::LogUtility::instance.Log(text); }

@@ -8,9 +8,16 @@
 
 #include "platform/core/json_guard.h"
 #include "platform/core/log.h"
+#include "platform/core/static_state.h"
 #include "platform/store/preference_store.h"
 
 std::vector<LocalDataKey> LocalDataModel::LackKey;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register(
+    "LocalDataModel", [] { LocalDataModel::LackKey.clear(); });
+}  // namespace
 
 namespace {
 

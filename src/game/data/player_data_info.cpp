@@ -1,6 +1,7 @@
 #include "game/data/player_data_info.h"
 
 #include "game/data/local_data_model.h"
+#include "platform/core/static_state.h"
 
 int PlayerDataInfo::Coin = 0;
 int PlayerDataInfo::Level = 1;
@@ -13,6 +14,12 @@ bool PlayerDataInfo::CanCallFreeAM = true;
 bool PlayerDataInfo::isHammer = false;
 bool PlayerDataInfo::isDec1 = false;
 bool PlayerDataInfo::isAdd2 = false;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register(
+    "PlayerDataInfo", &PlayerDataInfo::ResetToInitial);
+}  // namespace
 
 namespace {
 
@@ -46,7 +53,10 @@ void PlayerDataInfo::Load() {
 }
 
 void PlayerDataInfo::ResetToInitial() {
-  for (int key = 0; key <= static_cast<int>(LocalDataKey::CanCallFreeAM); ++key)
-    ApplyDefault(static_cast<LocalDataKey>(key));
+  Coin = 0;
+  Level = 1;
+  Exp = 0.0f;
+  HammerCount = Dec1Count = Add2Count = 2;
+  CanCallFreePP = CanCallFreeAM = true;
   isHammer = isDec1 = isAdd2 = false;
 }

@@ -1,8 +1,15 @@
 #include "game/data/texture_config.h"
 
+#include "platform/core/static_state.h"
 #include "platform/engine/resources.h"
 
 TextureConfig TextureConfig::instance;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register(
+    "TextureConfig", [] { TextureConfig::instance = TextureConfig{}; });
+}  // namespace
 
 const platform::Sprite* TextureConfig::Find(std::string_view name) const {
   for (const auto& entry : CoinSprite)

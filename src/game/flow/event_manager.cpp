@@ -21,12 +21,19 @@
 #include "game/view/game_view.h"
 #include "game/view/touch_event.h"
 #include "platform/core/log.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/vec2.h"
 #include "util/log_utility.h"
 
 using ToolUtil::EventEnum;
 
 bool EventManager::_callAnywayRequested = false;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register("EventManager",
+                                                                                 &EventManager::ResetFlow);
+}  // namespace
 
 namespace {
 

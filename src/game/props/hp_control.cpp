@@ -1,9 +1,16 @@
 #include "game/props/hp_control.h"
 
 #include "game/ui/ui_view.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/node.h"
 
 HPControl* HPControl::instance = nullptr;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register(
+    "HPControl", [] { HPControl::instance = nullptr; });
+}  // namespace
 
 void HPControl::Awake() { instance = this; }
 void HPControl::Start() { ShowHp(); }

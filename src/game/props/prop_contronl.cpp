@@ -11,6 +11,7 @@
 #include "game/ui/ui_view.h"
 #include "game/view/game_view.h"
 #include "game/view/touch_event.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/node.h"
 #include "platform/engine/sprite_renderer.h"
 #include "util/audio/music_util.h"
@@ -18,6 +19,15 @@
 PropContronl* PropContronl::instance = nullptr;
 std::vector<std::vector<platform::NodeRef>> PropContronl::HammerList;
 std::vector<std::vector<platform::NodeRef>> PropContronl::PorpList;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register("PropContronl", [] {
+  PropContronl::instance = nullptr;
+  PropContronl::HammerList.clear();
+  PropContronl::PorpList.clear();
+});
+}  // namespace
 
 namespace {
 

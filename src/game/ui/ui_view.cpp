@@ -7,6 +7,7 @@
 #include "game/props/prop_contronl.h"
 #include "game/view/touch_event.h"
 #include "platform/core/log.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
@@ -15,6 +16,14 @@
 
 UIView* UIView::instance = nullptr;
 int UIView::UIPopCount = 0;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register("UIView", [] {
+  UIView::instance = nullptr;
+  UIView::UIPopCount = 0;
+});
+}  // namespace
 
 namespace {
 void Click() { ToolUtil::MusicUtil::Instance().PlayEffectMusic("ui_btn_click"); }

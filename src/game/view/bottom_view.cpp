@@ -6,11 +6,18 @@
 #include "game/board/board_rules.h"
 #include "game/board/game_config.h"
 #include "game/data/texture_config.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/node.h"
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/tween.h"
 
 BottomView* BottomView::instance = nullptr;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register(
+    "BottomView", [] { BottomView::instance = nullptr; });
+}  // namespace
 
 namespace {
 constexpr int kAddOne = 1;

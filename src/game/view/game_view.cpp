@@ -13,6 +13,7 @@
 #include "game/flow/game_events.h"
 #include "game/support/game_ads.h"
 #include "game/view/cube_swap.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/particle_burst.h"
@@ -24,6 +25,14 @@
 
 GameView* GameView::instance = nullptr;
 std::vector<platform::NodeRef> GameView::MoneyGoList;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register("GameView", [] {
+  GameView::instance = nullptr;
+  GameView::MoneyGoList.clear();
+});
+}  // namespace
 
 namespace {
 

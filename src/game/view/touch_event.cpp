@@ -11,6 +11,7 @@
 #include "game/flow/game_manager.h"
 #include "game/props/prop_contronl.h"
 #include "game/ui/ui_view.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/engine/node.h"
@@ -19,6 +20,14 @@
 
 TouchEvent* TouchEvent::instance = nullptr;
 bool TouchEvent::CanClick = true;
+
+namespace {
+// Back to the values above (test fixtures, the simulator's next player-day).
+[[maybe_unused]] const bool kStaticsRegistered = platform::StaticState::Register("TouchEvent", [] {
+  TouchEvent::instance = nullptr;
+  TouchEvent::CanClick = true;
+});
+}  // namespace
 
 namespace {
 void Log(const std::string& text) { Velnora::LogUtility::instance.Log(text); }

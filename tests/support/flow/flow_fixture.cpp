@@ -17,6 +17,7 @@
 #include "platform/analytics/analytics_service.h"
 #include "platform/core/app_data.h"
 #include "platform/core/settings.h"
+#include "platform/core/static_state.h"
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
@@ -31,7 +32,6 @@
 #include "services/ads/c_ad.h"
 #include "services/analytics/c_data.h"
 #include "services/startup/velnora_sdk.h"
-#include "support/puzzle/puzzle_state.h"
 #include "support/redeem/loopback_redeem_server.h"
 #include "support/sample_redeem_document.h"
 #include "util/localization/language_mgr.h"
@@ -96,7 +96,7 @@ void FlowTest::ResetProcessState() {
   VelnoraSDK::IsVelnoraSDK = false;
   Velnora::Analytics::CData::isOK = false;
   JexNS::JexSdk::jexStatus = JexNS::JexStatus::NOT_INIT;
-  testsupport::ResetPuzzleState();
+  platform::StaticState::ResetAll();
   platform::AdBridge::Install(nullptr);
   platform::AnalyticsService::Install(nullptr);
   platform::HttpClient::Install(nullptr);  // no connection kept from the last run
