@@ -26,6 +26,15 @@ function(mc_sources out)
     get_filename_component(nested_dir "${list_file}" DIRECTORY)
     list(FILTER sources EXCLUDE REGEX "^${nested_dir}/")
   endforeach()
+  # A web/ folder holds an adapter's browser form; the desktop form's files are named by the
+  # folder's CMakeLists.txt (DESKTOP_ONLY) and left out of the browser build.
+  if(EMSCRIPTEN)
+    foreach(file ${ARGN})
+      list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    endforeach()
+  else()
+    list(FILTER sources EXCLUDE REGEX "/web/[^/]*$")
+  endif()
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
@@ -64,11 +73,11 @@ function(mc_layer_root out)
   set(${out} "${root}" PARENT_SCOPE)
 endfunction()
 
-# mc_library(name [DEPS ...]): a static library of every .cpp below the current folder, seeing the
-# headers of its layer and the layers below (mc_layer_root).
+# mc_library(name [DEPS ...] [DESKTOP_ONLY file.cpp ...]): a static library of every .cpp below the
+# current folder, seeing the headers of its layer and the layers below (mc_layer_root).
 function(mc_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  mc_sources(sources)
+  cmake_parse_arguments(ARG "" "" "DEPS;DESKTOP_ONLY" ${ARGN})
+  mc_sources(sources ${ARG_DESKTOP_ONLY})
   mc_layer_root(root)
   if(NOT sources)  # headers only (so far)
     add_library(${name} INTERFACE)

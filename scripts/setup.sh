@@ -15,6 +15,7 @@ packages=(
   libclang-rt-14-dev
   clang-format clang-tidy
   chromium
+  emscripten node-acorn tcl
 )
 # The browser tests' driver runs on node; a node already on PATH (not Debian's) is kept.
 command -v node >/dev/null || packages+=(nodejs)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test three times: a normal build, an
 # AddressSanitizer + UndefinedBehaviorSanitizer build, and an unoptimised clang build that keeps the
-# tree compiling with both compilers. Warnings are errors in all three; after the normal build,
+# tree compiling with both compilers, then the browser build played in headless Chromium. Warnings are
+# errors in all of them; after the normal build,
 # clang-tidy checks the files the change touches.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,5 +23,9 @@ for preset in default asan clang; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --preset "$preset" -j "$jobs"
 done
+echo "== web: the browser game (libraries cached outside the clone), then its tests in Chromium"
+bash scripts/web-build.sh
+MC_WEB_PAGE="$PWD/build/web/page" MC_REDEEM_SERVER="$PWD/build/default/tools/redeem-server/redeem-server" \
+  node --test tests/browser/game.test.js
 echo "== fuzz (clang, libFuzzer, ASan + UBSan): every target for 7 s"
 bash scripts/fuzz.sh 7

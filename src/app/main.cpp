@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
                  "write the frame after --after seconds to this PNG (no display needed)");
   cli.add_option("--after", after, "seconds to run for --screenshot and --headless")
       ->check(platform::CommandLine::Range(0.0, 3600.0));
-  cli.add_option("--press", presses, "a press X,Y@T at design pixel X,Y after T seconds (repeatable)");
+  cli.add_option("--press", presses,
+                 "a press X,Y@T at design pixel X,Y after T seconds (repeatable; in the window T counts "
+                 "from the first frame)");
   cli.add_option("--size", size, "screenshot size in pixels, WxH");
   cli.add_option("--data-dir", dataDir, "folder of the preference store and caches");
   cli.add_option("--settings", settingsFiles,
@@ -160,8 +162,13 @@ int main(int argc, char** argv) {
   }
   // With no display the video layer may fall back to an invisible off-screen window, so the
   // missing display is named before it is tried (SDL_VIDEODRIVER still chooses a driver by hand).
+#ifdef __EMSCRIPTEN__
+  const bool noDisplay = false;  // the page's canvas
+#else
   const bool noDisplay = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
                          !std::getenv("SDL_VIDEODRIVER");
+#endif
+  options.presses = script;
   platform::SdlBackend backend(options);
   if (noDisplay || !backend.OpenWindow()) {
     std::fprintf(stderr,
@@ -171,8 +178,11 @@ int main(int argc, char** argv) {
                  noDisplay ? ": there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" : "");
     return 1;
   }
-  // In the window the module's clock ticks on its own thread, independent of frames.
+#ifndef __EMSCRIPTEN__
+  // In the window the module's clock ticks on its own thread, independent of frames (the browser
+  // build has no threads: there it ticks on the main loop's real-time clock).
   Velnora::ServerClock::SetTicker(Velnora::ServerClock::Ticker::OwnThread);
+#endif
   content::ProceduralAssets::Register(assets.get());
   BuildScene(demo, started);
   return backend.Run();

@@ -1,6 +1,5 @@
 #include "cashout/cash_out_instance.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_manger.h"
 #include "cashout/cash_out_view.h"
+#include "platform/core/decimal_text.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/tween.h"
@@ -181,8 +181,7 @@ std::string CashOutInstance::NumFormat(const std::string& num, int decimals) {
   if (decimals < 0) decimals = 0;
   if (whole.size() <= 5) {
     float value = 0.0f;
-    auto [end, error] = std::from_chars(magnitude.data(), magnitude.data() + magnitude.size(), value);
-    if (error != std::errc() || end != magnitude.data() + magnitude.size() || !std::isfinite(value)) {
+    if (!platform::DecimalText::ToFloat(magnitude, value) || !std::isfinite(value)) {
       Log("NumFormat: not a number: " + num);
       return "0";
     }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "content/merge_palette.h"
+#include "platform/core/background_work.h"
 #include "platform/render/canvas.h"
 #include "platform/render/stroke_font.h"
 
@@ -554,7 +555,7 @@ std::vector<ArtPiece> ArtBook::BuildAll() {
   auto work = [&] {
     for (size_t i = next++; i < art.size(); i = next++) pieces[i] = Draw(art[i]);
   };
-  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  unsigned threads = platform::BackgroundWork::Workers(8);
   std::vector<std::thread> helpers;
   for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
   work();

@@ -5,6 +5,7 @@
 
 #include "content/art_book.h"
 #include "content/sound_synth.h"
+#include "platform/core/background_work.h"
 #include "platform/core/log.h"
 #include "platform/engine/resources.h"
 
@@ -26,7 +27,7 @@ double MillisecondsSince(Clock::time_point started) {
 std::vector<PcmClip> MakeClips() {
   std::vector<std::future<PcmClip>> jobs;
   for (std::string_view name : SoundSynth::ClipNames())
-    jobs.push_back(std::async(std::launch::async, [name] { return SoundSynth::Make(name); }));
+    jobs.push_back(platform::BackgroundWork::Start([name] { return SoundSynth::Make(name); }));
   std::vector<PcmClip> out;
   out.reserve(jobs.size());
   for (std::future<PcmClip>& job : jobs) out.push_back(job.get());
@@ -53,10 +54,10 @@ void LogMade(size_t pictures, size_t clips, double milliseconds) {
 }  // namespace
 
 std::future<ProceduralAssets::Made> ProceduralAssets::MakeAsync() {
-  return std::async(std::launch::async, [] {
+  return platform::BackgroundWork::Start([] {
     auto started = Clock::now();
     // The clips run beside the art, which uses every core.
-    auto clips = std::async(std::launch::async, MakeClips);
+    auto clips = platform::BackgroundWork::Start(MakeClips);
     Made made;
     made.art = ArtBook::BuildAll();
     made.clips = clips.get();
@@ -84,7 +85,7 @@ void ProceduralAssets::RegisterUndrawnPictures() {
 }
 
 std::future<std::vector<PcmClip>> ProceduralAssets::MakeClipsAsync() {
-  return std::async(std::launch::async, [] {
+  return platform::BackgroundWork::Start([] {
     auto started = Clock::now();
     std::vector<PcmClip> clips = MakeClips();
     Log::Info("assets: " + std::to_string(clips.size()) + " clips made in " +

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/decimal_text.h"
 #include "platform/core/log.h"
 #include "platform/net/aes128_ecb.h"
 #include "platform/net/base64.h"
@@ -59,7 +60,7 @@ std::optional<float> JexBase::ParseFloat(std::string_view text) {
   text = NumberPart(text);
   if (text.empty()) return std::nullopt;
   float value = 0.0f;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = platform::DecimalText::Read(text.data(), text.data() + text.size(), value);
   if (end != text.data() + text.size()) return std::nullopt;
   if (ec == std::errc::result_out_of_range) {
     bool negative = text.front() == '-';

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/decimal_text.h"
 #include "redeem/number_text.h"
 #include "redeem/utf8_text.h"
 
@@ -255,7 +256,7 @@ class Reader {
       }
     }
     double value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
+    auto [end, ec] = platform::DecimalText::Read(first, last, value);
     if (ec == std::errc::result_out_of_range && negativeExponent) {
       value = (*first == '-') ? -0.0 : 0.0;
     } else if (ec != std::errc() || end != last) {

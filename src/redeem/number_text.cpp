@@ -1,8 +1,9 @@
 #include "redeem/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <string_view>
+
+#include "platform/core/decimal_text.h"
 
 namespace JexNS {
 namespace {
@@ -54,10 +55,7 @@ void AppendNumber(std::string& out, T value) {
   } else if (value == 0) {
     out += std::signbit(value) ? "-0.0" : "0";
   } else {
-    char buf[64];  // enough for any double in scientific form
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    (void)ec;
-    AppendPlain(out, std::string_view(buf, static_cast<size_t>(end - buf)));
+    AppendPlain(out, platform::DecimalText::ShortestScientific(value));
   }
 }
 

@@ -1,11 +1,11 @@
 #include "game/data/local_data_model.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "platform/core/decimal_text.h"
 #include "platform/core/json_guard.h"
 #include "platform/core/log.h"
 #include "platform/core/static_state.h"
@@ -25,9 +25,7 @@ std::string ToJson(int value) { return std::to_string(value); }
 
 // The shortest text that reads back as the same float; a whole float keeps its ".0".
 std::string ToJson(float value) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-  std::string text(buffer, error == std::errc() ? end : buffer);
+  std::string text = platform::DecimalText::Shortest(value);
   if (text.empty() || text == "nan" || text == "inf" || text == "-inf") return "0.0";
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;

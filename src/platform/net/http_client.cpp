@@ -1,6 +1,10 @@
 #include "platform/net/http_client.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/net/web/fetch_http_client.h"
+#else
 #include "platform/net/curl_http_client.h"
+#endif
 
 namespace platform {
 namespace {
@@ -13,7 +17,11 @@ std::unique_ptr<HttpClient>& Slot() {
 }  // namespace
 
 HttpClient& HttpClient::Current() {
+#ifdef __EMSCRIPTEN__
+  if (!Slot()) Slot() = std::make_unique<FetchHttpClient>();
+#else
   if (!Slot()) Slot() = std::make_unique<CurlHttpClient>();
+#endif
   return *Slot();
 }
 

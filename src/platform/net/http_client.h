@@ -39,7 +39,7 @@ class HttpClient {
   // them; a scripted client answers when it is told to and says false.
   virtual bool AnswersInRealTime() const { return true; }
 
-  // The process-wide client (libcurl until something else is installed).
+  // The process-wide client (libcurl, or the browser's fetch, until something else is installed).
   static HttpClient& Current();
   // The process-wide client if one has been made or installed, else null (makes none).
   static HttpClient* IfMade();

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+
+#include "platform/core/decimal_text.h"
 
 namespace platform {
 namespace {
@@ -10,8 +13,12 @@ template <class T>
 std::optional<T> ParseWhole(const std::string& text) {
   T value{};
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!DecimalText::ToDouble(text, value)) return std::nullopt;
+  } else {
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  }
   return value;
 }
 

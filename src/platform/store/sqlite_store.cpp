@@ -11,11 +11,18 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/store/web/browser_files.h"
+#endif
 
 namespace platform {
 namespace {
 
 const char* kSchema =
+#ifdef __EMSCRIPTEN__
+    // The browser has no shared memory between programs: the journal's index stays in this one.
+    "PRAGMA locking_mode=EXCLUSIVE;"
+#endif
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=NORMAL;"
     // A replaced or deleted value leaves no old bytes in the file (the account entries sealed on open).
@@ -108,6 +115,16 @@ Opened OpenWritable(const std::string& path, int waitMs) {
     if (error) why = error;
     sqlite3_free(error);
   }
+#ifdef __EMSCRIPTEN__
+  // Every commit is copied to the browser's storage at the end of its frame.
+  sqlite3_commit_hook(
+      db,
+      [](void*) {
+        BrowserFiles::MarkChanged();
+        return 0;
+      },
+      nullptr);
+#endif
   // SQLite falls back to reading a file it may not write; that is no writable store.
   if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
     rc = SQLITE_READONLY;

@@ -1,23 +1,18 @@
 #include "util/audio/local_music_info.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/decimal_text.h"
 #include "platform/core/json_guard.h"
 
 namespace util {
 namespace {
 
 // The float's shortest text read back as a double, so 0.7f is written as 0.7, not 0.699999988.
-double AsWritten(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  *result.ptr = '\0';
-  return std::strtod(text, nullptr);
-}
+double AsWritten(float value) { return std::strtod(platform::DecimalText::Shortest(value).c_str(), nullptr); }
 
 float ReadVolume(const nlohmann::json& object, const char* name, float fallback) {
   const auto it = object.find(name);

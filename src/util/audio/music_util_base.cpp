@@ -1,10 +1,10 @@
 #include "util/audio/music_util_base.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "platform/audio/audio_output.h"
+#include "platform/core/decimal_text.h"
 #include "platform/core/log.h"
 #include "platform/engine/node.h"
 #include "platform/engine/resources.h"
@@ -15,11 +15,7 @@ namespace util {
 namespace {
 
 // The shortest text that reads back as the value: 1 -> "1", 0.7f -> "0.7".
-std::string FloatText(float value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
+std::string FloatText(float value) { return platform::DecimalText::Shortest(value); }
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 

@@ -20,6 +20,12 @@
 #include "platform/render/png_writer.h"
 #include "platform/render/scene_draw_list.h"
 #include "platform/store/preference_store.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/sdl/web/web_page.h"
+#include "platform/store/web/browser_files.h"
+#endif
 
 namespace platform {
 namespace {
@@ -55,7 +61,7 @@ bool NoGpuDevice() {
 
 class SdlBackend::Impl {
  public:
-  explicit Impl(SdlOptions options) : _options(std::move(options)) {}
+  explicit Impl(SdlOptions options) : _options(std::move(options)) { SetScript(_options.presses); }
 
   ~Impl() {
     _renderer.reset();
@@ -191,13 +197,38 @@ class SdlBackend::Impl {
                                                             _options.started)
                       .count();
       Log::Info("sdl: first frame " + std::to_string(static_cast<int>(ms)) + " ms after start");
+#ifdef __EMSCRIPTEN__
+      WebPage::FirstFrame();
+#endif
       if (_audio) _audio->OpenDevice();
     }
     return true;
   }
 
+  void SetScript(std::vector<ScriptedPress> presses) {
+    _script = std::move(presses);
+    std::stable_sort(_script.begin(), _script.end(),
+                     [](const auto& a, const auto& b) { return a.at < b.at; });
+    _nextPress = 0;
+  }
+
+  // Releases last frame's presses and presses what is due at `now` seconds into the script.
+  void PlayScript(double now) {
+    for (const ScriptedPress& press : _held) _input.PressDesign(press.x, press.y, false);
+    _held.clear();
+    while (_nextPress < _script.size() && _script[_nextPress].at <= now + 1e-9) {
+      _input.PressDesign(_script[_nextPress].x, _script[_nextPress].y, true);
+      _held.push_back(_script[_nextPress]);
+      ++_nextPress;
+    }
+  }
+
   static void Flush(const char* why) {
     Prefs().Save();
+#ifdef __EMSCRIPTEN__
+    BrowserFiles::MarkChanged();
+    BrowserFiles::PersistIfChanged();
+#endif
     Log::Debug(std::string("sdl: preferences flushed (") + why + ")");
   }
 
@@ -240,40 +271,78 @@ class SdlBackend::Impl {
         SDL_StartTextInput();
       else
         SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+      // A phone's keyboard opens only for a focused HTML field.
+      WebPage::ShowKeyboard(wanted);
+#endif
+    }
+  }
+
+  // A picture unchanged for this many frames, with nobody touching the window, is taken as still:
+  // the loop then ticks at kStillFrame until something changes on screen or an event comes, which
+  // wakes it at once. The clocks follow real time either way, so timers and tweens keep their
+  // times; a change that starts on its own shows at most one frame late.
+  static constexpr double kFrame = 1.0 / 60.0;
+  static constexpr int kStillAfter = 30;
+  static constexpr double kStillFrame = 1.0 / 30.0;
+  using Clock = std::chrono::steady_clock;
+
+  // One frame: events, clocks, drawing. False when the app is to quit; `still` when nothing has
+  // changed on screen for a while.
+  bool Frame(bool& still) {
+    auto frameStart = Clock::now();
+    int events = 0;
+    if (!HandleEvents(events)) return false;
+    if (_minimized) {
+      // Nothing to show: wait for the window to come back (events wake us at once).
+      SDL_WaitEventTimeout(nullptr, 100);
+    }
+    UpdateScreen();
+    FollowTextFocus();
+    if (_firstFrameLogged) {
+      if (_scriptStart == Clock::time_point{}) _scriptStart = frameStart;
+      PlayScript(std::chrono::duration<double>(frameStart - _scriptStart).count());
+    }
+    double dt = std::chrono::duration<double>(frameStart - _lastFrame).count();
+    _lastFrame = frameStart;
+    Engine::Instance().Tick(std::clamp(dt, 0.0, 0.25));
+    bool drew = !_minimized && DrawFrame(false);
+    _unchanged = drew || events > 0 ? 0 : _unchanged + 1;
+    still = _unchanged >= kStillAfter;
+    return true;
+  }
+
+#ifdef __EMSCRIPTEN__
+  // The browser calls a frame at each screen refresh while anything moves, and every kStillFrame
+  // while the picture stands still; the page never blocks.
+  void BrowserFrame() {
+    bool still = false;
+    Frame(still);
+    BrowserFiles::PersistIfChanged();
+    if (still != _browserStill) {
+      _browserStill = still;
+      if (still)
+        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(kStillFrame * 1000.0));
+      else
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
     }
   }
 
   int Run() {
-    using Clock = std::chrono::steady_clock;
-    constexpr double kFrame = 1.0 / 60.0;
-    // A picture unchanged for this many frames, with nobody touching the window, is taken as still:
-    // the loop then ticks at kStillFrame until something changes on screen or an event comes, which
-    // wakes it at once. The clocks follow real time either way, so timers and tweens keep their
-    // times; a change that starts on its own shows at most one frame late.
-    constexpr int kStillAfter = 30;
-    constexpr double kStillFrame = 1.0 / 30.0;
-    auto last = Clock::now();
-    bool running = true;
-    int unchanged = 0;
-    while (running) {
+    _lastFrame = Clock::now();
+    // Does not return: the browser owns the loop from here, and main's objects stay alive.
+    emscripten_set_main_loop_arg([](void* self) { static_cast<Impl*>(self)->BrowserFrame(); }, this, 0, 1);
+    return 0;
+  }
+#else
+  int Run() {
+    _lastFrame = Clock::now();
+    bool still = false;
+    while (true) {
       auto frameStart = Clock::now();
-      int events = 0;
-      running = HandleEvents(events);
-      if (!running) break;
-      if (_minimized) {
-        // Nothing to show: wait for the window to come back (events wake us at once).
-        SDL_WaitEventTimeout(nullptr, 100);
-      }
-      UpdateScreen();
-      FollowTextFocus();
-      double dt = std::chrono::duration<double>(frameStart - last).count();
-      last = frameStart;
-      Engine::Instance().Tick(std::clamp(dt, 0.0, 0.25));
-      bool drew = !_minimized && DrawFrame(false);
-      unchanged = drew || events > 0 ? 0 : unchanged + 1;
+      if (!Frame(still)) break;
       // Pace to 60 frames a second by sleeping; vsync (when the driver has it) only shortens the sleep.
       // Still, the wait ends at the first event.
-      bool still = unchanged >= kStillAfter;
       double spent = std::chrono::duration<double>(Clock::now() - frameStart).count();
       if (still && spent < kStillFrame)
         SDL_WaitEventTimeout(nullptr, static_cast<int>((kStillFrame - spent) * 1000.0));
@@ -283,25 +352,15 @@ class SdlBackend::Impl {
     Flush("quit");
     return 0;
   }
+#endif
 
   bool Screenshot(const std::string& path, double seconds, const std::vector<ScriptedPress>& presses) {
     constexpr double kStep = 1.0 / 60.0;
     const int frames = std::max(1, static_cast<int>(std::lround(seconds / kStep)));
-    std::vector<ScriptedPress> pending = presses;
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const auto& a, const auto& b) { return a.at < b.at; });
-    size_t next = 0;
-    std::vector<ScriptedPress> held;  // pressed last frame, released this frame
+    SetScript(presses);
     NetworkPace network;
     for (int frame = 0; frame < frames; ++frame) {
-      double now = frame * kStep;
-      for (const ScriptedPress& press : held) _input.PressDesign(press.x, press.y, false);
-      held.clear();
-      while (next < pending.size() && pending[next].at <= now + 1e-9) {
-        _input.PressDesign(pending[next].x, pending[next].y, true);
-        held.push_back(pending[next]);
-        ++next;
-      }
+      PlayScript(frame * kStep);
       // Frames run faster than real time here: answers come at the moment a window would see them.
       network.BeforeFrame(kStep);
       Engine::Instance().Tick(kStep);
@@ -332,6 +391,15 @@ class SdlBackend::Impl {
   bool _surfacePath = false;  // software renderer on the window surface: present the changed areas
   bool _minimized = false;
   bool _firstFrameLogged = false;
+  Clock::time_point _lastFrame;
+  Clock::time_point _scriptStart;  // the first frame's, when the script's clock starts
+  int _unchanged = 0;
+  std::vector<ScriptedPress> _script;
+  size_t _nextPress = 0;
+  std::vector<ScriptedPress> _held;  // pressed last frame, released this frame
+#ifdef __EMSCRIPTEN__
+  bool _browserStill = false;
+#endif
 };
 
 SdlBackend::SdlBackend(SdlOptions options) : _impl(std::make_unique<Impl>(std::move(options))) {}

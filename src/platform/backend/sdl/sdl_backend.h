@@ -14,6 +14,12 @@
 
 namespace platform {
 
+// A press of the screenshot script, in design pixels (720 x 1334, origin top-left) at a time.
+struct ScriptedPress {
+  float x = 0, y = 0;
+  double at = 0;
+};
+
 struct SdlOptions {
   // Window size in screen points (a screenshot's size in pixels).
   int width = 450;
@@ -22,12 +28,8 @@ struct SdlOptions {
   std::string title = "Merge Cubes";
   // Time the process started, for the cold-start line in the log.
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
-};
-
-// A press of the screenshot script, in design pixels (720 x 1334, origin top-left) at a time.
-struct ScriptedPress {
-  float x = 0, y = 0;
-  double at = 0;
+  // Presses the window plays by itself, timed from its first frame (the page's address gives them).
+  std::vector<ScriptedPress> presses = {};
 };
 
 class SdlBackend {

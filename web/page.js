@@ -1,0 +1,106 @@
+// The page around the game: options from the address, the saved data folder, the phone's keyboard,
+// sound after the first touch, and the moments the tests read (window.mcPage).
+'use strict';
+(function () {
+  const params = new URLSearchParams(location.search);
+  const args = ['--data-dir', '/data'];
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  for (const press of params.getAll('press')) args.push('--press', press);
+
+  const page = (window.mcPage = { opened: performance.now(), firstFrame: null, durable: 0, log: [] });
+  const status = document.getElementById('status');
+  const keyboard = document.getElementById('keyboard');
+
+  // Copies the data folder to IndexedDB; one copy at a time, a request during a copy runs after it.
+  let copying = false;
+  let again = false;
+  function persist() {
+    if (copying) {
+      again = true;
+      return;
+    }
+    copying = true;
+    FS.syncfs(false, (error) => {
+      copying = false;
+      if (error) console.error('data: copy to IndexedDB failed', error);
+      else page.durable++;
+      if (again) {
+        again = false;
+        persist();
+      }
+    });
+  }
+
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    arguments: args,
+    preRun: [
+      () => {
+        ENV.MC_DATA_DIR = '/game/data';
+        // The redeem server is the page's own origin; its settings (the transport key) sit beside
+        // the page when the server was started for it.
+        ENV.MC_REDEEM_BASE_URL = location.origin;
+        addRunDependency('settings');
+        fetch('settings.json', { cache: 'no-store' })
+          .then((answer) => (answer.ok ? answer.text() : null))
+          .catch(() => null)
+          .then((text) => {
+            if (text) {
+              FS.writeFile('/game/settings.json', text);
+              args.push('--settings', '/game/settings.json');
+            }
+            removeRunDependency('settings');
+          });
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        addRunDependency('saved-data');
+        FS.syncfs(true, (error) => {
+          if (error) console.error('data: reading IndexedDB failed', error);
+          removeRunDependency('saved-data');
+        });
+      },
+    ],
+    print: (text) => {
+      page.log.push(text);
+      console.log(text);
+    },
+    printErr: (text) => {
+      page.log.push(text);
+      console.warn(text);
+    },
+    mcPersist: persist,
+    mcFirstFrame: () => {
+      page.firstFrame = performance.now();
+      status.remove();
+    },
+    mcKeyboard: (shown) => {
+      if (shown) keyboard.focus();
+      else keyboard.blur();
+    },
+    onAbort: (what) => {
+      status.textContent = 'The game stopped: ' + what;
+    },
+  };
+
+  // What the phone's keyboard types goes to the game as text and backspaces.
+  keyboard.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'deleteContentBackward') {
+      Module.ccall('mc_keyboard_typed', null, ['string', 'number'], ['', 1]);
+    } else if (event.data) {
+      Module.ccall('mc_keyboard_typed', null, ['string', 'number'], [event.data, 0]);
+    }
+    event.preventDefault();
+  });
+
+  // Browsers start sound only after a touch or a click on the page.
+  function startSound() {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+  }
+  for (const kind of ['touchend', 'mouseup', 'keydown']) document.addEventListener(kind, startSound, true);
+
+  // Leaving the page: copy what is not yet copied.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && window.FS) persist();
+  });
+})();
