@@ -13,6 +13,7 @@
 #include "child_process.h"
 #include "local_redeem_server.h"
 #include "platform/core/app_data.h"
+#include "platform/core/data_folder_lock.h"
 #include "platform/core/settings.h"
 #include "private_file.h"
 
@@ -81,6 +82,10 @@ int PlayLauncher::ExecGame() {
   return 127;
 }
 
+std::string PlayLauncher::SettingsLayerName() {
+  return kSettingsLayerPrefix + std::to_string(getpid()) + ".json";
+}
+
 int PlayLauncher::Run() {
   ScanGameArgs();
   if (_help || !LoadPlayerSettings()) return ExecGame();
@@ -106,6 +111,15 @@ int PlayLauncher::RunWithLocalServer() {
                  _dataDir.c_str());
     return 1;
   };
+  // A game already on this folder would refuse the new one: then start no server and hand out nothing.
+  // The check holds the folder until the game is started, which takes it then.
+  std::unique_ptr<platform::DataFolderLock> folderLock;
+  if (platform::DataFolderLock::Acquire(folder, folderLock) ==
+      platform::DataFolderLock::Result::HeldElsewhere) {
+    std::fprintf(stderr, "play: another game is running on the data folder %s; nothing was started\n",
+                 folder.c_str());
+    return 1;
+  }
   std::string error;
   auto key = LocalRedeemServer::LoadOrCreateKey(folder, &error);
   if (!key) return fail(error);
@@ -115,7 +129,7 @@ int PlayLauncher::RunWithLocalServer() {
   std::fprintf(stderr, "play: local redeem server (pid %d) listening on %s, its data in %s\n",
                static_cast<int>(server->Process().Pid()), server->BaseUrl().c_str(), folder.c_str());
 
-  const std::string layer = platform::AppData::PathOf(kSettingsLayer);
+  const std::string layer = platform::AppData::PathOf(SettingsLayerName());
   nlohmann::json settings = {{"redeem", {{"base_url", server->BaseUrl()}, {"key", *key}}}};
   if (!PrivateFile::Write(layer, settings.dump(2) + "\n", &error)) {
     server->Stop();
@@ -128,6 +142,7 @@ int PlayLauncher::RunWithLocalServer() {
   unsetenv(platform::Settings::EnvName(kBaseUrl).c_str());
   unsetenv(platform::Settings::EnvName(kKey).c_str());
 
+  folderLock.reset();
   auto game = ChildProcess::Start(_options.game, args, {}, &error);
   if (!game) {
     server->Stop();

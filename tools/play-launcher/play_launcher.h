@@ -18,8 +18,10 @@ struct LaunchOptions {
 
 class PlayLauncher {
  public:
-  // The generated settings layer in the data folder; removed again when the game ends.
-  static constexpr const char* kSettingsLayer = "redeem-local.json";
+  // The generated settings layer in the data folder, "redeem-local-<launcher pid>.json": each
+  // launcher its own, so a game never reads another launcher's server. Removed when the game ends.
+  static constexpr const char* kSettingsLayerPrefix = "redeem-local-";
+  static std::string SettingsLayerName();
 
   explicit PlayLauncher(LaunchOptions options) : _options(std::move(options)) {}
   // The game's exit code (128 + signal when a signal ended it); 1 when the server cannot start.

@@ -18,6 +18,7 @@
 
 #include "launcher_run.h"
 #include "local_redeem_server.h"
+#include "platform/core/data_folder_lock.h"
 #include "redeem_server.h"
 #include "submission_store.h"
 #include "support/test_env.h"
@@ -54,10 +55,32 @@ class PlayLauncherTest : public testsupport::QuietTest {
   std::map<std::string, std::string> XdgEnv() const { return {{"XDG_DATA_HOME", xdg.Path()}}; }
   std::string XdgFile(const std::string& name) const { return xdg.Path() + "/mergecubes/" + name; }
   std::string Out(const std::string& name) const { return output.File(name); }
+  // The launchers' settings layers left in the data folder.
+  int SettingsLayers() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder()))
+      if (entry.path().filename().string().rfind(playlauncher::PlayLauncher::kSettingsLayerPrefix, 0) == 0)
+        ++count;
+    return count;
+  }
 
   testsupport::TempDir xdg;
   testsupport::TempDir output;
 };
+
+TEST_F(PlayLauncherTest, ALauncherOnAFolderAGameHoldsStartsNoServerAndHandsOutNothing) {
+  // A game running on the folder holds its lock (here the test holds it the way the game does).
+  std::unique_ptr<platform::DataFolderLock> running;
+  ASSERT_EQ(platform::DataFolderLock::Acquire(Folder(), running), platform::DataFolderLock::Result::Held);
+  LauncherRun second(LauncherArgs(MC_GAME_PROGRAM), {"--headless", "--after", "2", "--data-dir", Folder()},
+                     {{"MC_REDEEM_BASE_URL", ""}}, Out("second.txt"));
+  EXPECT_EQ(second.Wait(30), 1) << second.Output();
+  EXPECT_NE(second.Output().find("another game is running on the data folder"), std::string::npos)
+      << second.Output();
+  EXPECT_EQ(second.ServerPid(), 0) << "no server was started for a game that cannot run";
+  EXPECT_EQ(SettingsLayers(), 0) << "no server address was handed out";
+  EXPECT_FALSE(std::filesystem::exists(File("mergecubes.log"))) << "the running game's log is left alone";
+}
 
 TEST_F(PlayLauncherTest, StartsTheLocalServerForTheGameAndReusesItsKeyNextTime) {
   std::string firstKey;
@@ -83,7 +106,7 @@ TEST_F(PlayLauncherTest, StartsTheLocalServerForTheGameAndReusesItsKeyNextTime) 
     if (round == 0) firstKey = key;
     EXPECT_EQ(key, firstKey);
     EXPECT_TRUE(std::filesystem::exists(File(LocalRedeemServer::kDatabase)));
-    EXPECT_FALSE(std::filesystem::exists(File(playlauncher::PlayLauncher::kSettingsLayer)));
+    EXPECT_EQ(SettingsLayers(), 0) << "the settings layer is removed with the game";
     EXPECT_TRUE(Gone(run.ServerPid())) << "no server is left behind";
   }
 }
