@@ -5,6 +5,7 @@
 
 #include "redeem/jex_api.h"
 #include "redeem/jex_base.h"
+#include "redeem/jex_ledger.h"
 #include "redeem/jex_store.h"
 
 namespace JexNS {
@@ -18,6 +19,7 @@ std::string CashKey(const char* name, const std::string& currency) {
 
 JexAchievementManager::JexAchievementManager(JexHost& host) {
   JexStore::AddInt(OPEN_TIMES, 1);
+  JexLedger::CheckBalances();
   JexApi::GetTimestampFromNetwork(
       host,
       [](int seconds) {

@@ -79,17 +79,20 @@ CanShowResult JexApi::ShowCollectWithEvent(const std::string& currency, const st
   return JexSdk::instance->jexPopManager->CanShow(currency, eventName);
 }
 
-void JexApi::CollectCash(const CanShowResult& result) {
-  AddCashWithType(result.coinRuleType, result.currency, result.value);
+bool JexApi::CollectCash(const CanShowResult& result, const LedgerCause& cause,
+                         const JexLedger::Record& record) {
+  return AddCashWithType(result.coinRuleType, result.currency, result.value, cause, record);
 }
 
-void JexApi::AddCashWithType(CoinRuleType coinRuleType, const std::string& currency, float value) {
+bool JexApi::AddCashWithType(CoinRuleType coinRuleType, const std::string& currency, float value,
+                             const LedgerCause& cause, const JexLedger::Record& record) {
   if (!JexSdk::instance || !JexSdk::instance->achievementManager) {
     JexBase::Log("cannot add cash: the client object does not exist");
-    return;
+    return false;
   }
-  JexSdk::instance->achievementManager->AddCashWithType(coinRuleType, currency, value);
+  const bool committed = JexLedger::Credit(currency, value, coinRuleType, cause, record);
   JexStore::Save();
+  return committed;
 }
 
 float JexApi::GetCash(const std::string& currency) {

@@ -12,6 +12,7 @@
 #include "redeem/can_show_result.h"
 #include "redeem/jex_callback_manager.h"
 #include "redeem/jex_item.h"
+#include "redeem/jex_ledger.h"
 #include "redeem/jex_sdk.h"
 #include "redeem/jex_status.h"
 
@@ -39,8 +40,13 @@ class JexApi {
   static std::optional<int> ReadClockAnswer(std::string_view answer);
 
   static CanShowResult ShowCollectWithEvent(const std::string& currency, const std::string& eventName);
-  static void CollectCash(const CanShowResult& result);
-  static void AddCashWithType(CoinRuleType coinRuleType, const std::string& currency, float value);
+  // Credits a decision with its ledger entry and the caller's `record` of what it was for, in one
+  // store transaction (JexLedger::Credit); the cause's event is the decision's when left empty.
+  // False when nothing was credited (no client object) or the store could not commit it now.
+  static bool CollectCash(const CanShowResult& result, const LedgerCause& cause = {},
+                          const JexLedger::Record& record = nullptr);
+  static bool AddCashWithType(CoinRuleType coinRuleType, const std::string& currency, float value,
+                              const LedgerCause& cause = {}, const JexLedger::Record& record = nullptr);
   static float GetCash(const std::string& currency);
   static int GetDayActive();
   static void SetLevel(int level);

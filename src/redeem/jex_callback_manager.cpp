@@ -7,6 +7,7 @@
 #include "redeem/jex_achievement_manager.h"
 #include "redeem/jex_base.h"
 #include "redeem/jex_host.h"
+#include "redeem/jex_ledger.h"
 #include "redeem/jex_sdk.h"
 #include "redeem/jex_store.h"
 #include "redeem/json.h"
@@ -109,8 +110,8 @@ void JexCallbackManager::OnAnswer(const std::optional<std::string>& answer, cons
       return;
     case ReviewAnswer::Kind::Accepted: break;
   }
-  jexSdk.achievementManager->SubCash(item.currency, item.value);
-  jexSdk.achievementManager->SaveReviewID(read.reviewId);
+  JexLedger::Debit(item.currency, item.value, {"cash_out", item.name, "", read.reviewId},
+                   [&read] { JexAchievementManager::SaveReviewID(read.reviewId); });
   JexStore::Save();
   if (success) success(read.reviewId, read.timestamp);
 }

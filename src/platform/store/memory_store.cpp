@@ -38,6 +38,12 @@ std::unique_ptr<PreferenceStore>& Installed() {
 }
 }  // namespace
 
+bool PreferenceStore::Transaction(const std::function<void()>& changes) {
+  BeginTransaction();
+  if (changes) changes();
+  return EndTransaction();
+}
+
 PreferenceStore& PreferenceStore::Current() { return *Installed(); }
 void PreferenceStore::Install(std::unique_ptr<PreferenceStore> store) { Installed() = std::move(store); }
 

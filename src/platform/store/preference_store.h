@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value preference store: integers, floats and strings by key.
 // A key holds one value of one kind; reading it as another kind answers the default.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,11 @@ class PreferenceStore {
   // background).
   virtual void Save() = 0;
 
+  // Runs `changes`; everything they write reaches the disk in one commit, all of it or none of it
+  // (a transaction inside another joins the outer one). Reads inside see the changes. False when
+  // the commit failed: the changes are then kept and retried like any other refused change.
+  bool Transaction(const std::function<void()>& changes);
+
   // What the player is told once about the store: nothing, saved progress could not be read (a
   // fresh store was started), the store was damaged and what could be read of it was kept, or
   // progress cannot be saved (the data folder is read-only).
@@ -34,6 +40,12 @@ class PreferenceStore {
   // The process-wide store the system's classes use. An in-memory store until the app installs one.
   static PreferenceStore& Current();
   static void Install(std::unique_ptr<PreferenceStore> store);
+
+ protected:
+  // A store that commits every change at once holds them back between the two.
+  virtual void BeginTransaction() {}
+  // True when the outermost transaction's changes are committed (or the store keeps no file).
+  virtual bool EndTransaction() { return true; }
 };
 
 // Shorthand used throughout the system's classes.

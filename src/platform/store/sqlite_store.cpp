@@ -522,8 +522,16 @@ void SqliteStore::NoteFailure(const std::string& why) {
 
 bool SqliteStore::Change(const std::string& key, std::optional<Value> value) {
   _pending[key] = std::move(value);
-  Flush();
+  if (_transactions == 0) Flush();
   return true;
+}
+
+void SqliteStore::BeginTransaction() { ++_transactions; }
+
+bool SqliteStore::EndTransaction() {
+  if (_transactions > 0 && --_transactions > 0) return true;
+  Flush();
+  return PendingChanges() == 0;
 }
 
 bool SqliteStore::SetInt(const std::string& key, int value) { return Change(key, value); }
@@ -536,10 +544,12 @@ void SqliteStore::DeleteKey(const std::string& key) { Change(key, std::nullopt);
 void SqliteStore::DeleteAll() {
   _pending.clear();
   _pendingClear = true;
-  Flush();
+  if (_transactions == 0) Flush();
 }
 
 void SqliteStore::Save() {
+  // Half a transaction is never written.
+  if (_transactions > 0) return;
   Flush(true);
   if (!_readOnly) sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }

@@ -50,6 +50,8 @@ class SqliteStore : public PreferenceStore {
  private:
   using Value = std::variant<int, float, std::string>;
   SqliteStore(const std::string& path, sqlite3* db, bool onDisk, bool readOnly);
+  void BeginTransaction() override;
+  bool EndTransaction() override;
   bool Prepare();
   void Finalize();
   // Account entries an older build stored in the clear are sealed in place.
@@ -82,6 +84,8 @@ class SqliteStore : public PreferenceStore {
   // Key -> value to write, or none for a delete; `_pendingClear` empties the table first.
   std::map<std::string, std::optional<Value>> _pending;
   bool _pendingClear = false;
+  // Open transactions: changes wait in `_pending` until the outermost one ends.
+  int _transactions = 0;
 };
 
 }  // namespace platform
