@@ -114,7 +114,7 @@ void CashOutInstance::CloseCashOutView() {
 }
 
 void CashOutInstance::OpenRecvieView(const std::string& currency, const std::string& eventName,
-                                     Action succeCall, Action noAdCall) {
+                                     Action succeCall, Action noAdCall, Action record) {
   if (_isRecvieView) {
     Log("OpenRecvieView ignored, a receipt is pending: " + currency + " " + eventName);
     return;
@@ -125,6 +125,7 @@ void CashOutInstance::OpenRecvieView(const std::string& currency, const std::str
   }
   _succeCall = std::move(succeCall);
   _noAdCall = std::move(noAdCall);
+  _record = std::move(record);
   _isRecvieView = true;
   _isShown = false;
   ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::OpenRecvieView,
@@ -135,6 +136,7 @@ void CashOutInstance::RecvieViewFinish(bool isSucce) {
   // Everything of this receipt is taken first, so an action that opens the next receipt keeps its own.
   Action succeCall = std::exchange(_succeCall, nullptr);
   Action noAdCall = std::exchange(_noAdCall, nullptr);
+  _record = nullptr;
   _isRecvieView = false;
   _isShown = false;
   Action& chosen = isSucce ? succeCall : noAdCall;

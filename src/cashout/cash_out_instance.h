@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
@@ -40,8 +41,13 @@ class CashOutInstance : public platform::Behaviour {
   platform::Node* CurrencyFly();
 
   // Ignored while a receipt is pending or while the module is off; no action of an ignored request runs.
+  // `record` writes the caller's record of what the reward is for (the claimed day, ...): the receipt
+  // runs it in the store transaction of the credit, so that an app ended during the coin flight has
+  // both or neither. `succeCall` then only shows what was recorded.
   void OpenRecvieView(const std::string& currency, const std::string& eventName, Action succeCall = nullptr,
-                      Action noAdCall = nullptr);
+                      Action noAdCall = nullptr, Action record = nullptr);
+  // The pending receipt's record, once (empty afterwards and when there is none).
+  Action TakeCreditRecord() { return std::exchange(_record, nullptr); }
   // The pending receipt ended: runs its success action, or its no-reward action.
   void RecvieViewFinish(bool isSucce);
   bool IsRecvieViewPending() const { return _isRecvieView; }
@@ -85,6 +91,7 @@ class CashOutInstance : public platform::Behaviour {
   platform::NodeRef _currencyFlyCash;
   Action _succeCall;
   Action _noAdCall;
+  Action _record;
   bool _isRecvieView = false;
   bool _isShown = false;
   std::string _cash;

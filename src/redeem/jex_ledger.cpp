@@ -46,7 +46,8 @@ bool JexLedger::Credit(const std::string& currency, float value, CoinRuleType ty
   });
 }
 
-bool JexLedger::Debit(const std::string& currency, float value, const LedgerCause& cause, const Record& record) {
+bool JexLedger::Debit(const std::string& currency, float value, const LedgerCause& cause,
+                      const Record& record) {
   return platform::Prefs().Transaction([&] {
     JexAchievementManager::SubCash(currency, value);
     Append(currency, -value, cause);

@@ -199,21 +199,16 @@ void Iphone12Panel::RunCompletion() {
 }
 
 void Iphone12Panel::TakeReward() {
-  RunCompletion();
-  FlyAndCredit();
-}
-
-void Iphone12Panel::FlyAndCredit() {
-  // The decision as it stands now: a later popup cannot change what these coins pay.
   JexNS::CanShowResult reward = _canShowResult;
   reward.value *= static_cast<float>(_multiple);
+  // The pieces and the step or task they are for are stored together before the coins fly.
+  JexNS::JexApi::CollectCash(reward, {_state, "", "", ""}, [this] { RunCompletion(); });
   auto self = platform::WeakRef<Iphone12Panel>(this);
-  auto credit = [reward, self] {
-    JexNS::JexApi::CollectCash(reward);
+  auto landed = [self] {
     if (Iphone12Panel* panel = self.Get()) panel->RefreshPieces();
   };
   platform::Node* parent = node()->Parent();
-  ToolUtil::CATool::CreatorGoldEffect(parent ? parent : node(), Img, credit, MovePos.Get());
+  ToolUtil::CATool::CreatorGoldEffect(parent ? parent : node(), Img, landed, MovePos.Get());
 }
 
 void Iphone12Panel::OnClickNoAD() {

@@ -128,7 +128,6 @@ class Iphone12Panel : public platform::Behaviour {
   void ReadTargetAD();
   void OrderTimer();
   void TakeReward();
-  void FlyAndCredit();
   void RunCompletion();
 
   bool _spinning = false;

@@ -1,6 +1,7 @@
 #include "rewards/online_often.h"
 
-#include "cashout/cash_out_dates.h"
+#include <algorithm>
+
 #include "platform/engine/app_events.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
@@ -26,12 +27,17 @@ void OnlineOften::Awake() {
       Life());
 }
 
+double OnlineOften::RealNow() { return platform::Engine::Instance().Time().unscaledTime; }
+
 void OnlineOften::OnEnable() {
-  _lastTime = CashOutDates::Now();
+  _lastTime = RealNow();
   auto& prefs = platform::Prefs();
-  _onlineOftenTime = prefs.HasKey(kMinutesKey) ? std::chrono::minutes(prefs.GetInt(kMinutesKey, 0)) +
-                                                     std::chrono::seconds(prefs.GetInt(kSecondsKey, 0))
-                                               : Span(0);
+  int64_t stored = 0;
+  if (prefs.HasKey(kTotalKey))
+    stored = prefs.GetInt(kTotalKey, 0);
+  else if (prefs.HasKey(kMinutesKey))
+    stored = int64_t{prefs.GetInt(kMinutesKey, 0)} * 60 + prefs.GetInt(kSecondsKey, 0);
+  _onlineOftenTime = std::chrono::seconds(std::clamp<int64_t>(stored, 0, kMaxSeconds));
   _counting = true;
   _storedAt = _lastTime;
   Tick();
@@ -50,30 +56,31 @@ void OnlineOften::OnDestroy() {
 
 void OnlineOften::Tick() {
   if (!_counting) return;
-  _dateTime = CashOutDates::Now();
-  _orderTime = std::chrono::duration_cast<Span>(_dateTime - _lastTime) + _onlineOftenTime;
-  const int minutes = static_cast<int>(Seconds(_orderTime) / 60 % 60);
+  const double now = RealNow();
+  _orderTime = std::chrono::duration_cast<Span>(std::chrono::duration<double>(now - _lastTime)) +
+               _onlineOftenTime;
+  const int64_t minutes = Seconds(_orderTime) / 60;
   if (platform::Node* tips = _signTips.Get())
     tips->SetActive(platform::Prefs().GetInt(kSignDayIndexKey, 0) < minutes / 5);
   _isOnlineOften = true;
-  if (_dateTime - _storedAt >= std::chrono::minutes(1)) Store();
+  if (now - _storedAt >= 60.0) Store();
 }
 
 void OnlineOften::Store() {
-  _storedAt = _dateTime;
-  const int64_t seconds = Seconds(_orderTime);
+  _storedAt = RealNow();
+  platform::Prefs().SetInt(kTotalKey, static_cast<int>(std::min(Seconds(_orderTime), kMaxSeconds)));
+}
+
+void OnlineOften::ForgetStored() {
   auto& prefs = platform::Prefs();
-  prefs.SetInt(kMinutesKey, static_cast<int>(seconds / 60 % 60));
-  prefs.SetInt(kSecondsKey, static_cast<int>(seconds % 60));
+  for (const char* key : {kTotalKey, kMinutesKey, kSecondsKey}) prefs.DeleteKey(key);
 }
 
 void OnlineOften::DesInfo() {
-  auto& prefs = platform::Prefs();
-  prefs.DeleteKey(kMinutesKey);
-  prefs.DeleteKey(kSecondsKey);
+  ForgetStored();
   _onlineOftenTime = Span(0);
   _orderTime = Span(0);
-  _lastTime = CashOutDates::Now();
+  _lastTime = RealNow();
   _isOnlineOften = false;
 }
 

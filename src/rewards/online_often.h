@@ -1,22 +1,26 @@
 #pragma once
 // The online-time counter: how long the player has had the cash-out feature running, kept across
 // runs, for the online-time reward row of the sign-in screen. It counts while shown (the cash-out
-// feature on), ticking once a second; the time is stored every minute, when it is hidden, when the
-// app goes to the background and at the end, as minutes (0 to 59; whole hours are not kept) and
-// seconds.
+// feature on) on the engine's real clock, which no change of the device's or the server's clock
+// moves, ticking once a second; the total seconds (up to the row's last target) are stored every
+// minute, when it is hidden, when the app goes to the background and at the end. A store written
+// before the total was kept is read from its minutes and seconds.
 #include <chrono>
+#include <cstdint>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/lifetime.h"
 #include "platform/engine/timer_handle.h"
-#include "util/date_time_util.h"
 
 namespace Velnora {
 
 class OnlineOften : public platform::Behaviour {
  public:
+  static constexpr const char* kTotalKey = "OnlineOftenTotalSeconds";
   static constexpr const char* kMinutesKey = "OnlineOftenMinutes";
   static constexpr const char* kSecondsKey = "OnlineOftenSeconds";
+  // The sign-in row's countdown stops at its last target: no more time is needed.
+  static constexpr int64_t kMaxSeconds = 25 * 60;
   // The sign-in screen's index of the next online reward.
   static constexpr const char* kSignDayIndexKey = "SignViewDayIndex";
 
@@ -26,14 +30,15 @@ class OnlineOften : public platform::Behaviour {
 
   Span _orderTime{0};
   Span _onlineOftenTime{0};
-  Util::DateTime _dateTime{};
-  Util::DateTime _lastTime{};
+  double _lastTime = 0.0;  // the real clock when this run's counting started
   bool _isOnlineOften = false;
 
   // The accumulated online time; zero until the first tick after a reset.
   Span GetOnlineOftenTime() const { return _isOnlineOften ? _orderTime : Span(0); }
   // Back to zero (the sign-in screen after the last online reward).
   void DesInfo();
+  // Deletes the stored time (with the credit of the last online reward).
+  static void ForgetStored();
 
   void Awake() override;
   void OnEnable() override;
@@ -41,11 +46,12 @@ class OnlineOften : public platform::Behaviour {
   void OnDestroy() override;
 
   void Tick();
-  // Stores the minutes and seconds of the time counted.
+  // Stores the total seconds counted.
   void Store();
 
  private:
-  Util::DateTime _storedAt{};
+  static double RealNow();
+  double _storedAt = 0.0;
   bool _counting = false;
 };
 

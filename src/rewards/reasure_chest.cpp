@@ -86,15 +86,13 @@ void ReasureChest::Missed(const platform::WeakRef<ReasureChest>& self, const cha
 void ReasureChest::Reveal() {
   const int slot = _currencyType == "PayPal" ? 0 : _currencyType == "Amazon" ? 1 : -1;
   if (slot >= 0) {
-    const JexNS::CanShowResult shown = _canShowResult;
+    // The advert was watched: the chest pays now; the coins only show it.
+    JexNS::JexApi::CollectCash(_canShowResult, {_currencyState, "chest", "", ""});
     platform::Node* parent = node()->Parent() && node()->Parent()->Parent() ? node()->Parent()->Parent()
                                                                             : node();
     ToolUtil::CATool::CreatorGoldEffect(
         parent, Coin[static_cast<size_t>(slot)],
-        [shown] {
-          JexNS::JexApi::CollectCash(shown);
-          ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::RefreshCash);
-        },
+        [] { ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::RefreshCash); },
         MovePos[static_cast<size_t>(slot)].Get());
     SetFaceDown(false);
   }

@@ -15,6 +15,7 @@
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
+#include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "rewards/reward_ads.h"
 #include "rewards/reward_tips.h"
@@ -272,16 +273,20 @@ void RecvieView::Fly(int index, std::function<void()> landed) {
       MovePos[index].Get());
 }
 
-void RecvieView::Credit(const JexNS::CanShowResult& decision, int multiple, bool& credited) {
+void RecvieView::Credit(const JexNS::CanShowResult& decision, const std::string& eventName, int multiple,
+                        bool& credited, const CashOutInstance::Action& record) {
   if (credited) return;
   credited = true;
   JexNS::CanShowResult copy = decision;
   copy.value *= static_cast<float>(multiple);
-  JexNS::JexApi::CollectCash(copy);
+  JexNS::JexApi::CollectCash(copy, {eventName, "", "", ""}, record);
   Log("credited " + copy.currency + " " + Fixed2(copy.value));
 }
 
-void RecvieView::RecvieViewFinish() { Credit(_canShowResult, _multiple, _mainCredited); }
+void RecvieView::RecvieViewFinish() {
+  Credit(_canShowResult, CashOutManger::CurrencyState, _multiple, _mainCredited,
+         CashOutInstance::Instance().TakeCreditRecord());
+}
 
 void RecvieView::OnClickColseBtn() {
   if (_finished || Busy()) return;
@@ -376,13 +381,16 @@ void RecvieView::AllPPRedeem() {
 void RecvieView::ContinueAllPPRedeem() {
   const int other = _index == 0 ? 1 : 0;
   _claimed = true;
-  Credit(_allPPcanShowResult, _allMultiple, _allCredited);
+  // Both rewards, with the caller's record, in one store transaction.
+  platform::Prefs().Transaction([this] {
+    Credit(_allPPcanShowResult, CashOutCurrency::Currency_PP_DoublePP, _allMultiple, _allCredited);
+    RecvieViewFinish();
+  });
   Fly(other, [] { MessageCenter::DispatchMessage(CashOutInfo::RefreshCash); });
   _isEnable = false;
   _adBool = false;
   HidePanels();
   SetActive(_allUI, false);
-  RecvieViewFinish();
   Fly(_index, [this] {
     MessageCenter::DispatchMessage(CashOutInfo::RefreshCash);
     Finish(true);

@@ -6,15 +6,17 @@
 // "RecvieViewFinish". From the offer the player can watch one more advert for a reward in the other
 // currency ("DoubleAM").
 //
-// A decision is credited once, as soon as its claim has succeeded (its coins still fly first to the
-// balance, and "RefreshCash" and the finish come when they land), from a copy multiplied by its own
-// multiplier. While a claim waits for its advert further presses are ignored; once a claim has
-// succeeded the close buttons no longer work.
+// A decision is credited once, as soon as its claim has succeeded, from a copy multiplied by its own
+// multiplier, in one store transaction with the opener's record of what it was for; the coins that
+// then fly to the balance, "RefreshCash" and the finish when they land only show that credit. While a claim
+// waits for its advert further presses are ignored; once a claim has succeeded the close buttons no longer
+// work.
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "cashout/cash_out_instance.h"
 #include "platform/engine/behaviour.h"
 #include "platform/engine/lifetime.h"
 #include "redeem/can_show_result.h"
@@ -95,7 +97,9 @@ class RecvieView : public platform::Behaviour {
   void HidePanels();
   // The coins of currency `index` fly to its balance; `landed` runs when the last one arrives.
   void Fly(int index, std::function<void()> landed);
-  void Credit(const JexNS::CanShowResult& decision, int multiple, bool& credited);
+  // One credit of a showing, with the ledger's cause and the caller's record in its transaction.
+  void Credit(const JexNS::CanShowResult& decision, const std::string& eventName, int multiple,
+              bool& credited, const CashOutInstance::Action& record = nullptr);
   void ShowCloseButtonsLater();
   void SetClaimButtonsInteractable(bool interactable);
   void ReturnToMainOffer();

@@ -12,6 +12,7 @@
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
 #include "platform/store/preference_store.h"
+#include "rewards/online_often.h"
 #include "rewards/reward_ads.h"
 #include "rewards/reward_tips.h"
 #include "util/log_utility.h"
@@ -155,7 +156,14 @@ void SignView::OnClickClaimAD() {
 void SignView::Claim(int day) {
   Log("claim day " + std::to_string(day));
   CashOutInstance::Instance().OpenRecvieView("PayPal", "SignPP",
-                                             Bound(this, [day](SignView* v) { v->OnDayClaimed(day); }));
+                                             Bound(this, [day](SignView* v) { v->OnDayClaimed(day); }),
+                                             nullptr, [day] { RecordDayClaimed(day); });
+}
+
+void SignView::RecordDayClaimed(int day) {
+  platform::Prefs().SetInt(kDayIndexKey, day);
+  // The claim time is the clock's own, without the test offset.
+  CashOutDates::Write(kDayKey, CashOutDates::Now());
 }
 
 void SignView::OnDayClaimed(int day) {
@@ -169,11 +177,8 @@ void SignView::OnDayClaimed(int day) {
     }
   }
   CashOutSounds::Click();
-  auto& prefs = platform::Prefs();
-  const int k = prefs.GetInt(kDayIndexKey, 0);
-  prefs.SetInt(kDayIndexKey, k + 1);
-  // The claim time is the clock's own, without the test offset.
-  CashOutDates::Write(kDayKey, CashOutDates::Now());
+  // Stored with the credit; the mark shows it.
+  const int k = day - 1;
   if (k >= 0 && k < kDays) {
     if (platform::Node* mark = _locks[static_cast<size_t>(k)].Get()) {
       mark->SetActive(true);
@@ -224,13 +229,25 @@ void SignView::Pulse(int icon) {
 
 void SignView::OnClickAMClaim() {
   if (_targetMins < _amIndex) return;
-  CashOutInstance::Instance().OpenRecvieView("Amazon", "OnlineAM",
-                                             Bound(this, [](SignView* v) { v->OnOnlineClaimed(); }));
+  CashOutInstance::Instance().OpenRecvieView(
+      "Amazon", "OnlineAM", Bound(this, [](SignView* v) { v->OnOnlineClaimed(); }), nullptr,
+      [ref = platform::WeakRef<SignView>(this)] { RecordOnlineClaimed(ref.Get()); });
+}
+
+void SignView::RecordOnlineClaimed(SignView* view) {
+  auto& prefs = platform::Prefs();
+  const int claimed = prefs.GetInt(kAMClaimIndexKey, 0) + 1;
+  if (claimed < kOnlineRewards) {
+    prefs.SetInt(kAMClaimIndexKey, claimed);
+    return;
+  }
+  // The fourth reward of the cycle: the online time starts again from zero.
+  prefs.SetInt(kAMClaimIndexKey, 0);
+  OnlineOften::ForgetStored();
+  if (view && view->_desInfo) view->_desInfo();
 }
 
 void SignView::OnOnlineClaimed() {
-  auto& prefs = platform::Prefs();
-  prefs.SetInt(kAMClaimIndexKey, prefs.GetInt(kAMClaimIndexKey, 0) + 1);
   const int icon = (_amIndex - 1) / 5 - 1;
   if (icon >= 0 && icon < kOnlineRewards) {
     if (platform::Node* node = _amImg[static_cast<size_t>(icon)].Get()) {
@@ -242,12 +259,10 @@ void SignView::OnOnlineClaimed() {
   _amIndex += 5;
   if (_targetMins < _amIndex) SetVisible(_amClaimBtn, false);
   if (_amIndex < 25) return;
-  // The fourth reward of the cycle: the online time starts again from zero.
-  prefs.SetInt(kAMClaimIndexKey, 0);
+  // The fourth reward of the cycle (stored and reset with its credit).
   _amIndex = 6;
   _targetMins = 5;
   _targetTime = minutes(5);
-  if (_desInfo) _desInfo();
   SetVisible(_onlineOften, true);
   ToolUtil::WaitToDoSomething::Instance()->WaitForTimeToDo(
       1.0f, [this] { _isOrderTime = true; }, Life());

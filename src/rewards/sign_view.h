@@ -65,11 +65,17 @@ class SignView : public UITemplate {
  private:
   Util::DateTime Today() const;
   void Claim(int day);
+  // The caller's record of a daily claim, written with its credit.
+  static void RecordDayClaimed(int day);
+  // What the credit changes on the screen.
   void OnDayClaimed(int day);
   bool TodayClaimable() const;
   void MarkClaimedDays(int count);
   void OpenDay(int index, bool withImage);
   void OnlineStep();
+  // The record of an online claim, written with its credit; `view` (when there is one) resets its
+  // counter after the fourth.
+  static void RecordOnlineClaimed(SignView* view);
   void OnOnlineClaimed();
   void Pulse(int icon);
 

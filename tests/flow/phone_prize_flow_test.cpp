@@ -65,40 +65,12 @@ class PhonePrizeFlowTest : public FlowTest {
   }
 
   static platform::Node* View() { return Find("Iphone12View"); }
-  static Iphone12Panel* Panel() {
-    return Find("Iphone12View", "Iphone12Panel")->GetComponent<Iphone12Panel>();
-  }
   static bool Shown(const platform::NodeRef& node) { return node.Get() && node->ActiveInHierarchy(); }
   static bool Interactable(const platform::WeakRef<platform::Button>& button) {
     return button.Get() && button->interactable;
   }
   bool ReceiptShown() const { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }
 
-  void OpenPanel() {
-    Press(Find("Iphone12View", "EntryArea/Entry/IphoneBtn"));
-    backend->Advance(0.6);  // the piece bar has grown
-    ASSERT_TRUE(Panel()->node()->ActiveInHierarchy());
-  }
-  // The player scrolls the panel until `node` shows and takes the press.
-  void PressInPanel(const platform::WeakRef<platform::Button>& button) {
-    ASSERT_NE(button.Get(), nullptr);
-    const platform::Node* node = button->node();
-    const platform::Vec2 middle = platform::HeadlessBackend::NodeScreenCentre(Panel()->scrollRect->node());
-    for (int drag = 0; drag < 12 && !Hits(node); ++drag) {
-      const float up = platform::HeadlessBackend::NodeScreenCentre(node).y > middle.y ? -1.0f : 1.0f;
-      backend->DragScreen({middle.x, middle.y - up * 150}, {middle.x, middle.y + up * 150}, 8);
-      backend->Advance(0.3);
-    }
-    ASSERT_TRUE(Hits(node)) << node->Name() << " cannot be reached";
-    Press(node);
-  }
-  static bool Hits(const platform::Node* node) {
-    for (platform::Node* hit =
-             platform::UiHitTest::Raycast(platform::HeadlessBackend::NodeScreenCentre(node));
-         hit; hit = hit->Parent())
-      if (hit == node) return true;
-    return false;
-  }
   // The piece popup is up with its collect button (the rules pay these pieces directly); the
   // player collects and the coins land on the piece counter.
   void CollectFromThePopup(float expectedPieces) {

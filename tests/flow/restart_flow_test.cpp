@@ -149,7 +149,7 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
       EXPECT_GE(it->second, value);
       continue;
     }
-    if (key == "OnlineOftenMinutes" || key == "OnlineOftenSeconds") continue;  // counted below
+    if (key == "OnlineOftenTotalSeconds") continue;  // counted below
     EXPECT_EQ(it->second, value) << key;
   }
   // The online time only grows: the second run was online too.
@@ -158,7 +158,7 @@ TEST_F(RestartFlowTest, EveryBalanceCounterAndKeyComesBackAfterARestart) {
       auto it = rows.find(key);
       return it == rows.end() ? 0 : std::stoi(it->second.substr(it->second.find(':') + 1));
     };
-    return number("OnlineOftenMinutes") * 60 + number("OnlineOftenSeconds");
+    return number("OnlineOftenTotalSeconds");
   };
   EXPECT_GE(onlineSeconds(storedAfter), onlineSeconds(storedBefore));
 }

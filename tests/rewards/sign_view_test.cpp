@@ -9,6 +9,7 @@
 #include "app/screens/cash_out_layout.h"
 #include "cashout/cash_out_dates.h"
 #include "cashout/cash_out_info.h"
+#include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_manger.h"
 #include "cashout/cash_out_scene_fixture.h"
 #include "platform/engine/button.h"
@@ -28,7 +29,10 @@ using Velnora::ToolUtil::MessageEntity;
 
 namespace {
 
+// The receipt's end as the real one makes it: a credit writes the opener's record with it.
 void Finish(bool credited) {
+  auto record = Velnora::CashOutInstance::Instance().TakeCreditRecord();
+  if (credited && record) record();
   MessageCenter::DispatchMessage(CashOutInfo::RecvieViewFinish, MessageEntity(std::nullopt, credited));
 }
 
@@ -49,14 +53,12 @@ class SignViewTest : public CashOutSceneTest {
     view->_getOnlineOftenTime = [this] {
       auto& prefs = platform::Prefs();
       return std::chrono::milliseconds(
-          std::chrono::minutes(prefs.GetInt("OnlineOftenMinutes")) +
-          std::chrono::seconds(prefs.GetInt("OnlineOftenSeconds")) +
+          std::chrono::seconds(prefs.GetInt("OnlineOftenTotalSeconds")) +
           std::chrono::milliseconds(
               static_cast<int64_t>((backend->FramesRun() - startedAt) * backend->StepSeconds() * 1000)));
     };
     view->_desInfo = [this] {
-      platform::Prefs().DeleteKey("OnlineOftenMinutes");
-      platform::Prefs().DeleteKey("OnlineOftenSeconds");
+      platform::Prefs().DeleteKey("OnlineOftenTotalSeconds");
       startedAt = backend->FramesRun();
     };
   }
@@ -158,8 +160,7 @@ TEST_F(SignViewTest, AMissedDayStartsTheStreakOverAndAnUncreditedReceiptStoresNo
 }
 
 TEST_F(SignViewTest, OnlineRowCatchesUpOnStoredTimeAndClaimsOneRewardPerTarget) {
-  platform::Prefs().SetInt("OnlineOftenMinutes", 12);
-  platform::Prefs().SetInt("OnlineOftenSeconds", 0);
+  platform::Prefs().SetInt("OnlineOftenTotalSeconds", 12 * 60);
   platform::Prefs().SetInt(SignView::kAMClaimIndexKey, 1);
   Build("2027-05-01 12:00:00");
   Show();

@@ -97,37 +97,56 @@ class OnlineOftenTest : public TimedRewardsTest {
 };
 
 TEST_F(OnlineOftenTest, CarriesStoredTimeAndStoresEveryMinuteOnHideAndInTheBackground) {
+  // A store written before the total was kept.
   platform::Prefs().SetInt(OnlineOften::kMinutesKey, 7);
   platform::Prefs().SetInt(OnlineOften::kSecondsKey, 30);
   holder->SetActive(true);
   Skip(10);
   EXPECT_EQ(Seconds(online->GetOnlineOftenTime()), 7 * 60 + 40);
-  EXPECT_EQ(StoredInt(OnlineOften::kMinutesKey), 7);
-  EXPECT_EQ(StoredInt(OnlineOften::kSecondsKey), 30) << "not yet a minute";
+  EXPECT_EQ(StoredInt(OnlineOften::kTotalKey), -1) << "not yet a minute";
   Skip(50);
-  EXPECT_EQ(StoredInt(OnlineOften::kMinutesKey), 8);
-  EXPECT_EQ(StoredInt(OnlineOften::kSecondsKey), 30);
+  EXPECT_EQ(StoredInt(OnlineOften::kTotalKey), 8 * 60 + 30);
   Skip(5);
   platform::AppEvents::EnterBackground();
-  EXPECT_EQ(StoredInt(OnlineOften::kSecondsKey), 35);
+  EXPECT_EQ(StoredInt(OnlineOften::kTotalKey), 8 * 60 + 35);
   Skip(3);
   holder->SetActive(false);
-  EXPECT_EQ(StoredInt(OnlineOften::kSecondsKey), 38);
+  EXPECT_EQ(StoredInt(OnlineOften::kTotalKey), 8 * 60 + 38);
   Skip(100);  // hidden time does not count
   holder->SetActive(true);
   Skip(2);
   EXPECT_EQ(Seconds(online->GetOnlineOftenTime()), 8 * 60 + 40);
 }
 
-TEST_F(OnlineOftenTest, WholeHoursAreNotKeptAtTheEndOfARun) {
+TEST_F(OnlineOftenTest, WholeHoursAreKeptUpToTheRowsLastTarget) {
   holder->SetActive(true);
   Skip(3600 + 7 * 60);
   platform::Node::DestroyImmediate(holder);
-  EXPECT_EQ(StoredInt(OnlineOften::kMinutesKey), 7);
-  EXPECT_EQ(StoredInt(OnlineOften::kSecondsKey), 0);
+  EXPECT_EQ(StoredInt(OnlineOften::kTotalKey), 25 * 60);
   platform::Node* next = platform::Node::Create("OnlineOften", root);
   auto* counter = next->AddComponent<OnlineOften>();
-  EXPECT_EQ(Seconds(counter->GetOnlineOftenTime()), 7 * 60);
+  counter->_signTips = tips;
+  Skip(1);
+  EXPECT_EQ(Seconds(counter->GetOnlineOftenTime()), 25 * 60 + 1);
+  EXPECT_TRUE(tips->ActiveSelf()) << "every online reward is due";
+}
+
+TEST_F(TimedRewardsTest, TheServersTimeArrivingIsNoOnlineTime) {
+  // The device's clock is half an hour behind the server's and runs with the frames.
+  const int64_t deviceStart = Utc("2026-02-01 07:30:00");
+  const int64_t firstFrame = backend->FramesRun();
+  DateTimeUtil::SetNowSource([this, deviceStart, firstFrame] {
+    const double ran = static_cast<double>(backend->FramesRun() - firstFrame) * backend->StepSeconds();
+    return DateTimeUtil::GetTime(deviceStart) + std::chrono::milliseconds(static_cast<int64_t>(ran * 1000));
+  });
+  BuildManager();
+  platform::Node* holder = platform::Node::Create("OnlineOften", root);
+  auto* online = holder->AddComponent<OnlineOften>();
+  Skip(3);
+  manager->OnServerTime(Utc("2026-02-01 08:00:03"));
+  Skip(1);
+  DateTimeUtil::SetNowSource(nullptr);
+  EXPECT_EQ(online->GetOnlineOftenTime().count() / 1000, 4);
 }
 
 TEST_F(OnlineOftenTest, DesInfoCountsFromZeroAfterTheNextTick) {
@@ -135,7 +154,7 @@ TEST_F(OnlineOftenTest, DesInfoCountsFromZeroAfterTheNextTick) {
   Skip(90);
   online->DesInfo();
   EXPECT_EQ(Seconds(online->GetOnlineOftenTime()), 0);
-  EXPECT_FALSE(platform::Prefs().HasKey(OnlineOften::kMinutesKey));
+  EXPECT_FALSE(platform::Prefs().HasKey(OnlineOften::kTotalKey));
   Skip(1);
   EXPECT_EQ(Seconds(online->GetOnlineOftenTime()), 1);
 }

@@ -21,12 +21,15 @@
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/engine/scroll_area.h"
 #include "platform/engine/text.h"
 #include "platform/engine/text_input.h"
+#include "platform/engine/ui_hit_test.h"
 #include "platform/net/http_client.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "redeem/jex_sdk.h"
+#include "rewards/iphone12_panel.h"
 #include "rewards/recvie_view.h"
 #include "rewards/sign_view.h"
 #include "services/ads/c_ad.h"
@@ -189,6 +192,37 @@ void FlowTest::PlayFirstMergingTurn() {
   GameView::instance->UpdateGameCubeInfo();
   TapCell(2, 0);
   ASSERT_TRUE(RunUntil([this] { return !GameReady(); }, 2));
+}
+
+Velnora::Iphone12Panel* FlowTest::Panel() {
+  platform::Node* node = Find("Iphone12View", "Iphone12Panel");
+  return node ? node->GetComponent<Velnora::Iphone12Panel>() : nullptr;
+}
+
+void FlowTest::OpenPanel() {
+  Press(Find("Iphone12View", "EntryArea/Entry/IphoneBtn"));
+  backend->Advance(0.6);  // the piece bar has grown
+  ASSERT_TRUE(Panel()->node()->ActiveInHierarchy());
+}
+
+void FlowTest::PressInPanel(const platform::WeakRef<platform::Button>& button) {
+  ASSERT_NE(button.Get(), nullptr);
+  const platform::Node* node = button->node();
+  const platform::Vec2 middle = platform::HeadlessBackend::NodeScreenCentre(Panel()->scrollRect->node());
+  for (int drag = 0; drag < 12 && !Hits(node); ++drag) {
+    const float up = platform::HeadlessBackend::NodeScreenCentre(node).y > middle.y ? -1.0f : 1.0f;
+    backend->DragScreen({middle.x, middle.y - up * 150}, {middle.x, middle.y + up * 150}, 8);
+    backend->Advance(0.3);
+  }
+  ASSERT_TRUE(Hits(node)) << node->Name() << " cannot be reached";
+  Press(node);
+}
+
+bool FlowTest::Hits(const platform::Node* node) {
+  for (platform::Node* hit = platform::UiHitTest::Raycast(platform::HeadlessBackend::NodeScreenCentre(node));
+       hit; hit = hit->Parent())
+    if (hit == node) return true;
+  return false;
 }
 
 Velnora::RecvieView* FlowTest::Receipt() {

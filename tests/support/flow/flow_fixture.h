@@ -10,10 +10,12 @@
 
 #include "platform/ads/scripted_ad_bridge.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/engine/lifetime.h"
 #include "support/test_env.h"
 #include "support/utc_zone.h"
 
 namespace platform {
+class Button;
 class Node;
 class Text;
 class TextInput;
@@ -23,6 +25,7 @@ class CashOutView;
 class CurrencyCashView;
 class CurrencyConditionView;
 class CurrencyView;
+class Iphone12Panel;
 class RecvieView;
 }  // namespace Velnora
 namespace redeemserver {
@@ -69,6 +72,14 @@ class FlowTest : public testsupport::QuietTest {
   static Velnora::RecvieView* Receipt();
   // The rewarded advert asked for last is watched to the end.
   void FinishAdvert();
+
+  // The phone-prize panel; its entry button pressed and the panel given time to show.
+  static Velnora::Iphone12Panel* Panel();
+  void OpenPanel();
+  // The player scrolls the panel until `button` shows and takes the press.
+  void PressInPanel(const platform::WeakRef<platform::Button>& button);
+  // A press at the middle of `node` reaches it.
+  static bool Hits(const platform::Node* node);
 
   // A toast with the text of `key` on screen now.
   static bool ToastShown(const std::string& key);

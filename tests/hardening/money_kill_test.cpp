@@ -1,0 +1,438 @@
+// Every money flow of the game, ended abruptly at every moment: the flow is played once on the
+// headless backend while the store's file is read after every frame (what a process killed at that
+// frame leaves on disk); then, for each moment, a new app starts on exactly that file, takes what is
+// still on offer, and the ledger is checked: each reward credited exactly once, or not at all while
+// it was not yet claimed; no balance below zero; every balance equal to its ledger's sum; the
+// caller's record of what a reward was for present exactly when the reward is.
+// By default each distinct stored state is restarted once (frames with the same file end the same
+// way); MC_KILL_POINTS=all restarts at every frame.
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cashout/cash_out_info.h"
+#include "game/data/local_data_model.h"
+#include "platform/core/app_data.h"
+#include "platform/core/random.h"
+#include "platform/engine/button.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/node.h"
+#include "platform/store/preference_store.h"
+#include "platform/store/sqlite_store.h"
+#include "redeem/jex_api.h"
+#include "redeem/jex_ledger.h"
+#include "rewards/iphone12_panel.h"
+#include "rewards/online_often.h"
+#include "rewards/reasure_chest.h"
+#include "rewards/reasure_chest_mrg.h"
+#include "rewards/recvie_view.h"
+#include "rewards/sign_view.h"
+#include "support/flow/flow_fixture.h"
+#include "support/sample_redeem_document.h"
+#include "util/message_center.h"
+
+using JexNS::JexLedger;
+using Velnora::Iphone12Panel;
+
+namespace {
+
+// The sample document with the pick conditions of some events changed.
+std::string WithPicks(const std::vector<std::pair<const char*, const char*>>& picks) {
+  auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
+  for (auto& currency : doc["data"]["mulit_currency"])
+    for (auto& rule : currency["pop_rules"])
+      for (const auto& [event, pick] : picks)
+        if (rule.value("event", "") == event) rule["pick_condition"] = pick;
+  return doc.dump();
+}
+
+// One row of the store's file, with the type SQLite keeps it in.
+struct Row {
+  std::string key;
+  int kind = 0;
+  std::variant<int64_t, double, std::string> value;
+  bool operator==(const Row&) const = default;
+};
+using Rows = std::vector<Row>;
+
+// Reads the store's file as another process sees it now.
+class FileReader {
+ public:
+  explicit FileReader(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) ADD_FAILURE() << path;
+    sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs ORDER BY key;", -1, &_select, nullptr);
+  }
+  ~FileReader() {
+    sqlite3_finalize(_select);
+    sqlite3_close(_db);
+  }
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  Rows Read() {
+    Rows rows;
+    while (_select && sqlite3_step(_select) == SQLITE_ROW) {
+      Row& row = rows.emplace_back();
+      row.key = reinterpret_cast<const char*>(sqlite3_column_text(_select, 0));
+      row.kind = sqlite3_column_int(_select, 1);
+      switch (sqlite3_column_type(_select, 2)) {
+        case SQLITE_INTEGER: row.value = static_cast<int64_t>(sqlite3_column_int64(_select, 2)); break;
+        case SQLITE_FLOAT: row.value = sqlite3_column_double(_select, 2); break;
+        default: {
+          const void* bytes = sqlite3_column_blob(_select, 2);
+          row.value = std::string(static_cast<const char*>(bytes),
+                                  bytes ? static_cast<size_t>(sqlite3_column_bytes(_select, 2)) : 0);
+        }
+      }
+    }
+    sqlite3_reset(_select);
+    return rows;
+  }
+
+ private:
+  sqlite3* _db = nullptr;
+  sqlite3_stmt* _select = nullptr;
+};
+
+// Puts `rows` in place of the store's file, as the killed process left it.
+void WriteFile(const std::string& path, const Rows& rows) {
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; BEGIN; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind "
+               "INTEGER NOT NULL, value);",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES (?1, ?2, ?3);", -1, &insert, nullptr);
+  for (const Row& row : rows) {
+    sqlite3_bind_text(insert, 1, row.key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(insert, 2, row.kind);
+    if (const auto* number = std::get_if<int64_t>(&row.value))
+      sqlite3_bind_int64(insert, 3, *number);
+    else if (const auto* real = std::get_if<double>(&row.value))
+      sqlite3_bind_double(insert, 3, *real);
+    else {
+      const auto& text = std::get<std::string>(row.value);
+      sqlite3_bind_blob(insert, 3, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE) << row.key;
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+// The file at one frame, and whether the player's claim was in by then.
+struct Moment {
+  int64_t frame = 0;
+  bool claimed = false;
+  Rows rows;
+};
+
+bool FullSweep() {
+  const char* setting = std::getenv("MC_KILL_POINTS");
+  return setting && std::string(setting) == "all";
+}
+
+}  // namespace
+
+class MoneyKillTest;
+struct MoneyFlow;
+void PrintTo(const MoneyFlow& flow, std::ostream* out);
+
+// A money flow: its server document, how the player gets to its start, the flow itself (played once
+// whole and again after each restart, where it takes only what is still on offer), the ledger
+// events of its rewards (by prefix) and, when there is one, the caller's stored record of the first.
+struct MoneyFlow {
+  const char* name;
+  std::string (*document)();
+  void (MoneyKillTest::*setUp)();
+  void (MoneyKillTest::*take)();
+  std::vector<std::string> rewards;
+  int (*record)() = nullptr;
+};
+
+void PrintTo(const MoneyFlow& flow, std::ostream* out) { *out << flow.name; }
+
+class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyFlow> {
+ public:
+  // --- the flows ---
+  void SetUpModule() { ASSERT_TRUE(OpenModule()); }
+  void SetUpSignIn() { ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10)); }
+  void SetUpOnline() {
+    // Five minutes online in earlier runs (written past the app, whose counter stores its own).
+    Quit();
+    platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))->SetInt(Velnora::OnlineOften::kTotalKey, 5 * 60);
+    Launch();
+    SetUpSignIn();
+  }
+  void SetUpPhone() {
+    LocalDataModel::SetLocalDataByKey<int>(LocalDataKey::Level, 9);
+    Restart();
+    SetUpModule();
+  }
+
+  void TakeSignIn() {
+    if (!OpenSignIn()) return;
+    Velnora::SignView* signIn = SignIn();
+    if (!Offered(signIn->_claimBtn->node()->ActiveInHierarchy())) return;
+    Press(signIn->_claimBtn->node());
+    ClaimReceipt();
+  }
+  void TakeOnline() {
+    if (!OpenSignIn()) return;
+    Velnora::SignView* signIn = SignIn();
+    RunUntil([signIn] { return signIn->_amClaimBtn->node()->ActiveInHierarchy(); }, 2);
+    if (!Offered(signIn->_amClaimBtn->node()->ActiveInHierarchy())) return;
+    Press(signIn->_amClaimBtn->node());
+    ClaimReceipt();
+  }
+  void TakeFirstTurnReward() {
+    if (!ModuleOn() && !OpenModule()) return;
+    PlayFirstMergingTurn();
+    ClaimReceipt();
+  }
+  void TakeBothCurrencies() {
+    if (!ModuleOn() && !OpenModule()) return;
+    PlayFirstMergingTurn();
+    if (!Offered(RunUntil([] { return ReceiptShown(); }, 3))) return;
+    backend->Advance(1.0);
+    if (!recording) return ClaimReceipt();  // the main reward, if it is still on offer
+    platform::Node* bonus = nullptr;
+    for (const auto& button : Receipt()->_allBtn)
+      if (button.Get() && button->ActiveInHierarchy()) bonus = button.Get();
+    ASSERT_NE(bonus, nullptr);
+    Press(bonus);
+    FinishAdvert();
+    ASSERT_TRUE(RunUntil([] { return Receipt()->_allRedeemBtn[1]->ActiveInHierarchy(); }, 2));
+    backend->Advance(0.5);
+    Press(Receipt()->_allRedeemBtn[1].Get());
+    FinishAdvert();
+    Claimed();
+    ASSERT_TRUE(RunUntil([] { return !ReceiptShown(); }, 10));
+    backend->Advance(1.0);
+  }
+  void TakeChest() {
+    // The chest game is not kept across runs: after a restart nothing is on offer.
+    if (!recording) return;
+    Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::ReasureChestsAnim);
+    backend->Advance(6);
+    auto* game = Find("ReasureChestMrg")->GetComponent<Velnora::ReasureChestMrg>();
+    Velnora::ReasureChest* chest = nullptr;
+    for (const auto& ref : game->_reasureChests)
+      if (ref.Get() && ref->node()->ActiveInHierarchy() && !chest) chest = ref.Get();
+    ASSERT_NE(chest, nullptr);
+    Press(chest->node());
+    FinishAdvert();
+    Claimed();
+    backend->Advance(3);
+  }
+  void TakePhoneTask() {
+    OpenPanel();
+    if (!Offered(Panel()->iphoneTasksBtns[0]->interactable)) return;
+    PressInPanel(Panel()->iphoneTasksBtns[0]);
+    CollectPieces();
+  }
+  void TakePhoneSpin() {
+    OpenPanel();
+    if (!Offered(Panel()->spinTextObj->ActiveInHierarchy())) return;  // the day's free spin
+    PressInPanel(Panel()->spinBtn);
+    ASSERT_TRUE(RunUntil([] { return !Panel()->IsSpinning(); }, 10));
+    backend->Advance(0.2);
+    if (Panel()->iphone12AdObj->ActiveInHierarchy())
+      CollectPieces();
+    else
+      ClaimReceipt();
+  }
+
+  // --- the player's moves ---
+  static bool ReceiptShown() { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }
+  static Velnora::SignView* SignIn() { return Find("SignView")->GetComponent<Velnora::SignView>(); }
+  // While the flow is played whole, its offers must be there; after a restart they may be gone.
+  bool Offered(bool shown) {
+    if (recording) {
+      EXPECT_TRUE(shown) << "the flow's offer is not shown";
+    }
+    return shown;
+  }
+  bool OpenSignIn() {
+    if (!RunUntil([this] { return ModuleOn(); }, 10)) return false;
+    if (!RunUntil([] { return SignInShown(); }, 0.5))
+      Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::OpenSignView);
+    backend->Advance(0.6);
+    return Offered(SignInShown());
+  }
+  // Whatever the receipt offers is claimed: directly, or after its advert.
+  void ClaimReceipt() {
+    if (!Offered(RunUntil([] { return ReceiptShown(); }, 3))) return;
+    backend->Advance(1.0);
+    // [0], [1]: directly (cash, gift card); [2], [3]: after an advert.
+    for (size_t i = 0; i < Receipt()->_redeemBtn.size(); ++i) {
+      if (!Receipt()->_redeemBtn[i]->ActiveInHierarchy()) continue;
+      Press(Receipt()->_redeemBtn[i].Get());
+      if (i >= 2) FinishAdvert();
+      break;
+    }
+    Claimed();
+    ASSERT_TRUE(RunUntil([] { return !ReceiptShown(); }, 10));
+    backend->Advance(1.0);
+  }
+  void CollectPieces() {
+    ASSERT_TRUE(RunUntil([] { return Panel()->iphone12AdObj->ActiveInHierarchy(); }, 1));
+    backend->Advance(0.4);
+    if (Panel()->noADBtn->node()->ActiveInHierarchy()) {
+      Press(Panel()->noADBtn->node());
+    } else {
+      Press(Panel()->watchAdBtn->node());
+      FinishAdvert();
+    }
+    Claimed();
+    backend->Advance(3);
+  }
+  // The frames that took the claim have ended: from now on the reward must be there.
+  void Claimed() {
+    backend->Step();
+    backend->Step();
+    claimed = true;
+  }
+
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    platform::Random::Seed(22);
+  }
+  void StartFlow() {
+    const MoneyFlow& flow = GetParam();
+    StartServerWith(flow.document());
+    Launch();
+    (this->*flow.setUp)();
+  }
+  // Each reward's entries in the ledger; the whole check of one moment, counted into `tally`.
+  struct Tally {
+    int points = 0, doubles = 0, lost = 0, negative = 0, mismatched = 0, unrecorded = 0;
+  };
+  static int Credits(const std::string& prefix) {
+    int count = 0;
+    for (const auto& entry : JexLedger::Entries())
+      if (entry.amount > 0 && entry.cause.event.rfind(prefix, 0) == 0) ++count;
+    return count;
+  }
+  void Check(const Moment& moment, Tally& tally) {
+    const MoneyFlow& flow = GetParam();
+    const std::string at = std::string(flow.name) + " killed at frame " + std::to_string(moment.frame);
+    ++tally.points;
+    for (const std::string& reward : flow.rewards) {
+      const int credits = Credits(reward);
+      if (credits > 1) ++tally.doubles;
+      if (moment.claimed && credits == 0) ++tally.lost;
+      EXPECT_LE(credits, 1) << reward << " paid twice, " << at;
+      if (moment.claimed) {
+        EXPECT_EQ(credits, 1) << reward << " lost, " << at;
+      }
+    }
+    for (const std::string& currency : JexLedger::Currencies()) {
+      const float balance = JexNS::JexApi::GetCash(currency);
+      if (balance < 0) ++tally.negative;
+      EXPECT_GE(balance, 0.0f) << currency << ", " << at;
+    }
+    const auto differing = JexLedger::CheckBalances();
+    tally.mismatched += static_cast<int>(differing.size());
+    EXPECT_TRUE(differing.empty()) << at;
+    if (flow.record && flow.record() != Credits(flow.rewards.front())) {
+      ++tally.unrecorded;
+      ADD_FAILURE() << "the record of " << flow.rewards.front() << " is " << flow.record() << ", " << at;
+    }
+  }
+
+  bool recording = false;
+  bool claimed = false;
+};
+
+TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
+  const MoneyFlow& flow = GetParam();
+  StartFlow();
+  ASSERT_FALSE(HasFatalFailure());
+
+  // The flow whole, the file read after every frame.
+  const std::string path = platform::AppData::PathOf("prefs.db");
+  std::vector<Moment> moments;
+  {
+    FileReader reader(path);
+    const int poller = platform::Engine::Instance().AddPoller([&] {
+      moments.push_back({backend->FramesRun(), claimed, reader.Read()});
+    });
+    recording = true;
+    (this->*flow.take)();
+    recording = false;
+    platform::Engine::Instance().RemovePoller(poller);
+  }
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(claimed) << "the flow never claimed";
+  Tally whole;
+  Check({backend->FramesRun(), true, {}}, whole);
+
+  // Each moment (or each distinct one): a new app on that file takes what is still on offer.
+  Tally tally;
+  const Moment* last = nullptr;
+  for (const Moment& moment : moments) {
+    if (!FullSweep() && last && last->rows == moment.rows && last->claimed == moment.claimed) continue;
+    last = &moment;
+    Quit();
+    WriteFile(path, moment.rows);
+    claimed = false;
+    Launch();
+    if (HasFatalFailure()) break;
+    (this->*flow.take)();
+    Check(moment, tally);
+    if (HasFatalFailure()) break;
+  }
+  std::cout << "money kill sweep: " << flow.name << ": " << moments.size() << " frames, " << tally.points
+            << " restarted; " << tally.doubles << " double, " << tally.lost << " lost, " << tally.negative
+            << " negative, " << tally.mismatched << " ledger mismatches, " << tally.unrecorded
+            << " records apart from their credit\n";
+}
+
+namespace {
+
+std::string Sample() { return testsupport::SampleRedeemDocument(); }
+std::string SignInDirect() { return WithPicks({{"SignPP", "direct"}}); }
+std::string FirstTurnAfterAdvert() { return WithPicks({{"FreePP", "ad"}}); }
+std::string FirstTurnDoubled() { return WithPicks({{"FreePP", "double"}}); }
+int DaysClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kDayIndexKey, 0); }
+int OnlineClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kAMClaimIndexKey, 0); }
+int TaskTaken() { return platform::Prefs().GetInt("IPhoneTaskeOnClick0", 0); }
+
+const MoneyFlow kFlows[] = {
+    {"sign-in direct", SignInDirect, &MoneyKillTest::SetUpSignIn, &MoneyKillTest::TakeSignIn, {"SignPP"}, DaysClaimed},
+    {"sign-in doubled", Sample, &MoneyKillTest::SetUpSignIn, &MoneyKillTest::TakeSignIn, {"SignPP"}, DaysClaimed},
+    {"online time", Sample, &MoneyKillTest::SetUpOnline, &MoneyKillTest::TakeOnline, {"OnlineAM"}, OnlineClaimed},
+    {"receipt direct", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeFirstTurnReward, {"FreePP"}},
+    {"receipt after an advert", FirstTurnAfterAdvert, &MoneyKillTest::SetUpModule,
+     &MoneyKillTest::TakeFirstTurnReward, {"FreePP"}},
+    {"receipt doubled", FirstTurnDoubled, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeFirstTurnReward,
+     {"FreePP"}},
+    {"receipt second currency", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeBothCurrencies,
+     {"FreePP", "DoubleAM"}},
+    {"chest", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeChest, {"Box"}},
+    {"phone task", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneTask, {"TaskiP1"}, TaskTaken},
+    {"phone spin", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneSpin, {"Puzzle"}},
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Flows, MoneyKillTest, testing::ValuesIn(kFlows),
+                         [](const testing::TestParamInfo<MoneyFlow>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
