@@ -44,13 +44,18 @@ using Velnora::Iphone12Panel;
 
 namespace {
 
-// The sample document with the pick conditions of some events changed.
-std::string WithPicks(const std::vector<std::pair<const char*, const char*>>& picks) {
+// The sample document with fields of some events' pop rules changed: (event, field, value).
+struct RuleChange {
+  const char* event;
+  const char* field;
+  const char* value;
+};
+std::string WithRules(const std::vector<RuleChange>& changes) {
   auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
   for (auto& currency : doc["data"]["mulit_currency"])
     for (auto& rule : currency["pop_rules"])
-      for (const auto& [event, pick] : picks)
-        if (rule.value("event", "") == event) rule["pick_condition"] = pick;
+      for (const RuleChange& change : changes)
+        if (rule.value("event", "") == change.event) rule[change.field] = change.value;
   return doc.dump();
 }
 
@@ -67,7 +72,8 @@ using Rows = std::vector<Row>;
 class FileReader {
  public:
   explicit FileReader(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) ADD_FAILURE() << path;
+    if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      ADD_FAILURE() << path;
     sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs ORDER BY key;", -1, &_select, nullptr);
   }
   ~FileReader() {
@@ -167,11 +173,14 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
  public:
   // --- the flows ---
   void SetUpModule() { ASSERT_TRUE(OpenModule()); }
-  void SetUpSignIn() { ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10)); }
+  void SetUpSignIn() {
+    ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  }
   void SetUpOnline() {
     // Five minutes online in earlier runs (written past the app, whose counter stores its own).
     Quit();
-    platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))->SetInt(Velnora::OnlineOften::kTotalKey, 5 * 60);
+    platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))
+        ->SetInt(Velnora::OnlineOften::kTotalKey, 5 * 60);
     Launch();
     SetUpSignIn();
   }
@@ -404,23 +413,49 @@ TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
 namespace {
 
 std::string Sample() { return testsupport::SampleRedeemDocument(); }
-std::string SignInDirect() { return WithPicks({{"SignPP", "direct"}}); }
-std::string FirstTurnAfterAdvert() { return WithPicks({{"FreePP", "ad"}}); }
-std::string FirstTurnDoubled() { return WithPicks({{"FreePP", "double"}}); }
+std::string SignInDirect() { return WithRules({{"SignPP", "pick_condition", "direct"}}); }
+std::string FirstTurnAfterAdvert() { return WithRules({{"FreePP", "pick_condition", "ad"}}); }
+std::string FirstTurnDoubled() { return WithRules({{"FreePP", "pick_condition", "double"}}); }
+// The second currency's reward always offered (half the time in the sample).
+std::string SecondCurrencyAlways() { return WithRules({{"DoubleAM", "param", "100"}}); }
 int DaysClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kDayIndexKey, 0); }
 int OnlineClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kAMClaimIndexKey, 0); }
 int TaskTaken() { return platform::Prefs().GetInt("IPhoneTaskeOnClick0", 0); }
 
 const MoneyFlow kFlows[] = {
-    {"sign-in direct", SignInDirect, &MoneyKillTest::SetUpSignIn, &MoneyKillTest::TakeSignIn, {"SignPP"}, DaysClaimed},
-    {"sign-in doubled", Sample, &MoneyKillTest::SetUpSignIn, &MoneyKillTest::TakeSignIn, {"SignPP"}, DaysClaimed},
-    {"online time", Sample, &MoneyKillTest::SetUpOnline, &MoneyKillTest::TakeOnline, {"OnlineAM"}, OnlineClaimed},
+    {"sign-in direct",
+     SignInDirect,
+     &MoneyKillTest::SetUpSignIn,
+     &MoneyKillTest::TakeSignIn,
+     {"SignPP"},
+     DaysClaimed},
+    {"sign-in doubled",
+     Sample,
+     &MoneyKillTest::SetUpSignIn,
+     &MoneyKillTest::TakeSignIn,
+     {"SignPP"},
+     DaysClaimed},
+    {"online time",
+     Sample,
+     &MoneyKillTest::SetUpOnline,
+     &MoneyKillTest::TakeOnline,
+     {"OnlineAM"},
+     OnlineClaimed},
     {"receipt direct", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeFirstTurnReward, {"FreePP"}},
-    {"receipt after an advert", FirstTurnAfterAdvert, &MoneyKillTest::SetUpModule,
-     &MoneyKillTest::TakeFirstTurnReward, {"FreePP"}},
-    {"receipt doubled", FirstTurnDoubled, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeFirstTurnReward,
+    {"receipt after an advert",
+     FirstTurnAfterAdvert,
+     &MoneyKillTest::SetUpModule,
+     &MoneyKillTest::TakeFirstTurnReward,
      {"FreePP"}},
-    {"receipt second currency", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeBothCurrencies,
+    {"receipt doubled",
+     FirstTurnDoubled,
+     &MoneyKillTest::SetUpModule,
+     &MoneyKillTest::TakeFirstTurnReward,
+     {"FreePP"}},
+    {"receipt second currency",
+     SecondCurrencyAlways,
+     &MoneyKillTest::SetUpModule,
+     &MoneyKillTest::TakeBothCurrencies,
      {"FreePP", "DoubleAM"}},
     {"chest", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeChest, {"Box"}},
     {"phone task", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneTask, {"TaskiP1"}, TaskTaken},

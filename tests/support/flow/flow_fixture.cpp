@@ -200,6 +200,13 @@ Velnora::Iphone12Panel* FlowTest::Panel() {
 }
 
 void FlowTest::OpenPanel() {
+  // The entry button comes with the module.
+  ASSERT_TRUE(RunUntil(
+      [] {
+        const platform::Node* entry = Find("Iphone12View", "EntryArea/Entry/IphoneBtn");
+        return entry && entry->ActiveInHierarchy();
+      },
+      3));
   Press(Find("Iphone12View", "EntryArea/Entry/IphoneBtn"));
   backend->Advance(0.6);  // the piece bar has grown
   ASSERT_TRUE(Panel()->node()->ActiveInHierarchy());
