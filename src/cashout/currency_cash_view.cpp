@@ -92,11 +92,6 @@ void CurrencyCashView::GetJexItem(const std::string& T, int index) {
 void CurrencyCashView::SetIPhone12JexItem() {
   _isIPhone12 = true;
   _currencyType = kPhone;
-  _canShowResult = JexNS::JexApi::ShowCollectWithEvent(kPhone, "iPhone12Rv");
-  if (_canShowResult.canShow)
-    JexNS::JexApi::CollectCash(_canShowResult);
-  else
-    Log("iPhone12Rv not offered: " + _canShowResult.reason);
   _jexItem = JexNS::JexApi::GetJexItemByIndex(kPhone, 0);
 }
 

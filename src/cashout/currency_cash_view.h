@@ -9,7 +9,6 @@
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/lifetime.h"
-#include "redeem/can_show_result.h"
 #include "redeem/jex_item.h"
 
 namespace platform {
@@ -40,7 +39,6 @@ class CurrencyCashView : public platform::Behaviour {
   std::string _currencyType;
   platform::WeakRef<platform::Image> _accountEMail1Img;
   platform::WeakRef<platform::Image> _accountEMail2Img;
-  JexNS::CanShowResult _canShowResult;
   platform::NodeRef _all;  // the content that scales
   int _moneyIndex = 0;
   bool _isIPhone12 = false;
@@ -48,7 +46,7 @@ class CurrencyCashView : public platform::Behaviour {
   // The phone panel's order delivery, started when a phone submission is accepted (set with the panel).
   std::function<void()> _orderDelivery;
 
-  // Phone-prize mode: the phone item, and the phone piece reward decided and credited.
+  // Phone-prize mode: the phone item (its bonus pieces are the phone panel's to offer).
   void SetIPhone12JexItem();
   void GetJexItem(const std::string& T, int index);
 

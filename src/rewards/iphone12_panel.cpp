@@ -108,7 +108,7 @@ void Iphone12Panel::Start() {
   };
   bind(spinBtn, [this] { OnClickSpin(); });
   bind(backBtn, [this] { node()->SetActive(false); });
-  bind(_acquireBtn, [] { ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::OpenShoppingView); });
+  bind(_acquireBtn, [this] { OnClickAcquire(); });
   bind(_signBtn, [this] { OnClickSign(); });
   bind(noADBtn, [this] { OnClickNoAD(); });
   bind(watchAdBtn, [this] { OnClickWatchAd(); });
@@ -152,7 +152,7 @@ void Iphone12Panel::RefreshPieces() {
     bar->height = 0;
     platform::Tweens::Size(bar, BarWidth(pieces, target), kBarHeight, 0.5f);
   }
-  SetInteractable(_acquireBtn, pieces >= target);
+  SetInteractable(_acquireBtn, pieces >= target && !OrderPlaced());
 }
 
 void Iphone12Panel::InitIphone12Ad(const std::string& currency, const std::string& event, Action completion) {
@@ -163,6 +163,7 @@ void Iphone12Panel::InitIphone12Ad(const std::string& currency, const std::strin
   Log(currency + " " + event + " " + _canShowResult.ToString());
   if (!_canShowResult.canShow) {
     _del = nullptr;
+    EndPopup();
     return;
   }
   SetText(puzzleCountText, TwoDecimals(JexNS::JexApi::GetCash(kPhone)));
@@ -194,6 +195,23 @@ void Iphone12Panel::InitIphone12Ad(const std::string& currency, const std::strin
       Life());
 }
 
+void Iphone12Panel::OnClickAcquire() {
+  auto openForm = [] { ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::OpenShoppingView); };
+  if (platform::Prefs().GetInt(kOrderBonusKey, 0) != 0) return openForm();
+  // The form opens once the bonus popup is done with, whichever way.
+  _afterPopup = openForm;
+  InitIphone12Ad(kPhone, "iPhone12Rv", [] { platform::Prefs().SetInt(kOrderBonusKey, 1); });
+}
+
+void Iphone12Panel::EndPopup() {
+  if (Action after = std::exchange(_afterPopup, nullptr)) after();
+}
+
+bool Iphone12Panel::OrderPlaced() {
+  auto& prefs = platform::Prefs();
+  return prefs.HasKey(kOrderAdKey) || prefs.GetInt(kRetiredKey, 0) != 0;
+}
+
 void Iphone12Panel::RunCompletion() {
   if (Action done = std::exchange(_del, nullptr)) done();
 }
@@ -209,6 +227,7 @@ void Iphone12Panel::TakeReward() {
   };
   platform::Node* parent = node()->Parent();
   ToolUtil::CATool::CreatorGoldEffect(parent ? parent : node(), Img, landed, MovePos.Get());
+  EndPopup();
 }
 
 void Iphone12Panel::OnClickNoAD() {
@@ -220,8 +239,11 @@ void Iphone12Panel::OnClickWatchAd() {
   SetVisible(iphone12AdObj, false);
   auto self = platform::WeakRef<Iphone12Panel>(this);
   auto missed = [self](const char* toast) {
-    if (Iphone12Panel* panel = self.Get()) panel->_del = nullptr;
     RewardTips::Toast(toast);
+    if (Iphone12Panel* panel = self.Get()) {
+      panel->_del = nullptr;
+      panel->EndPopup();
+    }
   };
   RewardAds::ShowRewardAd(
       _currency, _state,
@@ -233,6 +255,7 @@ void Iphone12Panel::OnClickWatchAd() {
 
 void Iphone12Panel::OnClickClose() {
   _del = nullptr;
+  EndPopup();
   auto self = platform::WeakRef<Iphone12Panel>(this);
   auto closed = [self] {
     Iphone12Panel* panel = self.Get();
@@ -428,9 +451,13 @@ void Iphone12Panel::OrderDelivery() {
   _isOrderTime = true;
   SetVisible(_orderDeliveryTime, true);
   _orderLastTime = CashOutDates::Now();
-  CashOutDates::Write(kOrderTimeKey, _orderLastTime);
+  platform::Prefs().Transaction([this] {
+    CashOutDates::Write(kOrderTimeKey, _orderLastTime);
+    platform::Prefs().SetInt(kOrderAdKey, 0);
+    // The next order has its own bonus.
+    platform::Prefs().DeleteKey(kOrderBonusKey);
+  });
   if (auto stored = CashOutDates::Read(kOrderTimeKey)) _orderLastTime = *stored;
-  platform::Prefs().SetInt(kOrderAdKey, 0);
   SetOrderDeliveryShowAD();
 }
 

@@ -94,6 +94,14 @@ class Iphone12Panel : public platform::Behaviour {
 
   // The piece popup for (currency, event); `completion` runs once when that reward is taken.
   void InitIphone12Ad(const std::string& currency, const std::string& event, Action completion = nullptr);
+  // The acquire button: the order's bonus pieces ("iPhone12Rv") are offered through the piece
+  // popup by their pick condition, at most once before each order (the taken mark is stored with
+  // the pieces); then the shopping form opens.
+  void OnClickAcquire();
+  // An order is on its way (sent, its adverts not all watched) or the phone was delivered: no
+  // second order.
+  static bool OrderPlaced();
+  static constexpr const char* kOrderBonusKey = "IPhone12RvTaken";
   // The phone order was sent and accepted: the order window starts.
   void OrderDelivery();
   void StartOrderDelivery() { OrderDelivery(); }
@@ -129,6 +137,9 @@ class Iphone12Panel : public platform::Behaviour {
   void OrderTimer();
   void TakeReward();
   void RunCompletion();
+  // The popup is done with (taken, closed, missed or refused): what waits for it runs.
+  void EndPopup();
+  Action _afterPopup;
 
   bool _spinning = false;
   int _popupShown = 0;  // counts popups, so an earlier popup's delayed close button stays its own

@@ -12,6 +12,7 @@
 #include "platform/engine/tween.h"
 #include "platform/store/preference_store.h"
 #include "rewards/iphone12_panel.h"
+#include "util/log_utility.h"
 #include "util/message_center.h"
 
 namespace Velnora {
@@ -74,6 +75,10 @@ platform::Routine Iphone12View::Wiggle() {
 void Iphone12View::OpenShoppingView(const ToolUtil::MessageEntity*) {
   CurrencyCashView* shopping = _shoppingView.Get();
   if (!shopping) return;
+  if (Iphone12Panel::OrderPlaced()) {
+    LogUtility::instance.Log("<Velnora>  Iphone12View a phone order is already placed; no second one");
+    return;
+  }
   shopping->node()->SetActive(true);
   shopping->SetIPhone12JexItem();
 }

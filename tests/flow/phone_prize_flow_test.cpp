@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "cashout/cash_out_info.h"
 #include "cashout/currency_cash_view.h"
 #include "game/data/local_data_model.h"
 #include "platform/core/random.h"
@@ -23,6 +24,7 @@
 #include "submission_store.h"
 #include "support/flow/flow_fixture.h"
 #include "support/sample_redeem_document.h"
+#include "util/message_center.h"
 
 using Velnora::Iphone12Panel;
 
@@ -81,7 +83,7 @@ class PhonePrizeFlowTest : public FlowTest {
     Press(Panel()->noADBtn->node());
     EXPECT_FALSE(Shown(Panel()->iphone12AdObj));
     ASSERT_TRUE(RunUntil([expectedPieces] { return Pieces() == expectedPieces; }, 5));
-    backend->Advance(0.6);
+    backend->Advance(2.0);  // the coins have landed
   }
   // The spin has stopped on a segment: pieces come through the piece popup, cash through the
   // receipt screen; either is collected.
@@ -102,6 +104,14 @@ class PhonePrizeFlowTest : public FlowTest {
     // Back on the panel, the cash-out strip behind it hidden again.
     EXPECT_TRUE(Panel()->node()->ActiveInHierarchy());
     EXPECT_FALSE(Shown(Panel()->_cashOutView));
+  }
+  // The order's bonus pieces are offered behind an advert first; "no thanks" opens the form.
+  void DeclineTheOrderBonus() {
+    ASSERT_TRUE(RunUntil([] { return Shown(Panel()->iphone12AdObj); }, 1));
+    EXPECT_TRUE(Panel()->watchAdBtn->node()->ActiveInHierarchy());
+    backend->Advance(3.1);
+    Press(Panel()->closeBtn->node());
+    backend->Advance(0.5);
   }
   void Type(platform::TextInput* field, const char* text) {
     ASSERT_NE(field, nullptr);
@@ -161,7 +171,7 @@ TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeature
   EXPECT_EQ(TextOf(panel->_fillText.Get()).substr(TextOf(panel->_fillText.Get()).find('/')), "/5");
   ASSERT_TRUE(Interactable(panel->_acquireBtn));
   PressInPanel(panel->_acquireBtn);
-  backend->Advance(0.5);
+  DeclineTheOrderBonus();
   auto* form = View()->GetComponentInChildren<Velnora::CurrencyCashView>(true);
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->node()->ActiveInHierarchy());
@@ -206,4 +216,57 @@ TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeature
   backend->Advance(1.0);
   EXPECT_FALSE(View()->ActiveInHierarchy());
   EXPECT_FLOAT_EQ(Pieces(), piecesLeft);
+}
+
+TEST_F(PhonePrizeFlowTest, TheOrdersBonusPiecesComeOnceThroughTheirAdvertAndOnlyOneOrderIsPlaced) {
+  // The target reached before ("iPhone12Rv" takes an advert in the sample document).
+  JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, Iphone12Panel::kPhone, 5.0f);
+  backend->Advance(0.6);
+  OpenPanel();
+  Iphone12Panel* panel = Panel();
+  auto* form = View()->GetComponentInChildren<Velnora::CurrencyCashView>(true);
+  ASSERT_NE(form, nullptr);
+  // Asking to order again and again pays nothing by itself: the bonus waits for its advert.
+  for (int opening = 0; opening < 3; ++opening) {
+    PressInPanel(panel->_acquireBtn);
+    DeclineTheOrderBonus();
+    ASSERT_TRUE(form->node()->ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(Pieces(), 5.0f) << opening;
+    Press(form->_closeBtn.Get());
+    backend->Advance(0.5);
+  }
+  // Watched once: the bonus is credited, then the form opens; it is offered no more.
+  PressInPanel(panel->_acquireBtn);
+  ASSERT_TRUE(RunUntil([] { return Shown(Panel()->iphone12AdObj); }, 1));
+  const float bonus = panel->_canShowResult.value;
+  ASSERT_GT(bonus, 0.0f);
+  Press(panel->watchAdBtn->node());
+  FinishAdvert();
+  EXPECT_FLOAT_EQ(Pieces(), 5.0f + bonus);
+  backend->Advance(2.5);  // the coins have landed
+  ASSERT_TRUE(form->node()->ActiveInHierarchy());
+  Press(form->_closeBtn.Get());
+  backend->Advance(0.5);
+  ASSERT_FALSE(form->node()->ActiveInHierarchy());
+  PressInPanel(panel->_acquireBtn);
+  backend->Advance(0.5);
+  EXPECT_FALSE(Shown(panel->iphone12AdObj));
+  ASSERT_TRUE(form->node()->ActiveInHierarchy());
+  EXPECT_FLOAT_EQ(Pieces(), 5.0f + bonus);
+
+  // The order: five pieces spent; what is left and more is no second order.
+  Type(form->_accountEMail1.Get(), "player@example.com");
+  Type(form->_accountEMail2.Get(), "12 Long Street, Springfield");
+  Press(form->_redeemBtn.Get());
+  ASSERT_TRUE(RunUntil([] { return platform::Prefs().HasKey("OrderDeliveryTime"); }, 5));
+  backend->Advance(0.5);
+  EXPECT_FLOAT_EQ(Pieces(), bonus);
+  JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, Iphone12Panel::kPhone, 5.0f);
+  panel->node()->SetActive(false);
+  OpenPanel();
+  EXPECT_FALSE(Interactable(panel->_acquireBtn));
+  Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::OpenShoppingView);
+  backend->Advance(0.5);
+  EXPECT_FALSE(form->node()->ActiveInHierarchy());
+  EXPECT_EQ(server->Database().Count(), 1);
 }
