@@ -18,6 +18,7 @@
 #include "platform/engine/text.h"
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
+#include "redeem/jex_base.h"
 #include "util/localization/language_mgr.h"
 #include "util/log_utility.h"
 #include "util/message_center.h"
@@ -201,10 +202,17 @@ void CurrencyConditionView::OnCurrencyMoney(const std::string& T, int i, const J
         else
           CurrencyCountDown::EnsureStamp(stamp);
       },
-      [this, stamp](int64_t code, const std::string& message) {
+      [this, T, stamp](int64_t code, const std::string& message) {
         _requesting.erase(stamp);
         Log("---SendReviewByItemFail---返现失败 " + stamp + " code:" + std::to_string(code) + " " + message);
-        Toast(kRequestFailed);
+        if (code == JexNS::JexBase::CODE_NOT_SAVED)
+          Toast(kCannotSave);
+        else if (JexNS::JexApi::IsReviewWaiting(T))
+          Toast(kWaiting);
+        else if (code == JexNS::JexBase::CODE_LOW_BALANCE)
+          Toast(CurrencyCountDown::kNotYet);
+        else
+          Toast(kRequestFailed);
         Hide();
       },
       Life());

@@ -27,6 +27,10 @@ class CurrencyConditionView : public platform::Behaviour {
   static constexpr float kBarSpacing = 180.0f;
   static constexpr float kRedeemRow = 200.0f;
   static constexpr const char* kRequestFailed = "Redemption failed, please try again later.";
+  // A redemption of the currency got no answer yet: the next try asks again with the same request.
+  static constexpr const char* kWaiting =
+      "Your redemption is waiting for the server's answer, please try again later.";
+  static constexpr const char* kCannotSave = "Progress cannot be saved";
   // The advert toasts, written with no-break spaces as the advert button's texts are.
   static constexpr const char* kSkipped = "Skip\u00a0ads,\u00a0lose\u00a0rewards.";
   static constexpr const char* kNoAdvert =

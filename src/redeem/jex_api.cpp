@@ -7,6 +7,7 @@
 #include "redeem/jex_host.h"
 #include "redeem/jex_pop_manager.h"
 #include "redeem/jex_store.h"
+#include "redeem/jex_waiting_review.h"
 #include "redeem/json.h"
 
 namespace JexNS {
@@ -145,6 +146,10 @@ void JexApi::SendReviewWithAllAmount(const std::string& email, const std::string
   item.name = "AllAmount";
   item.value = GetCash(currency);
   SendReviewByItem(email, account, item, success, fail, caller);
+}
+
+bool JexApi::IsReviewWaiting(const std::string& currency) {
+  return JexWaitingReview::Body(currency).has_value();
 }
 
 }  // namespace JexNS

@@ -68,6 +68,9 @@ class JexApi {
   static void SendReviewWithAllAmount(const std::string& email, const std::string& account,
                                       const std::string& currency, const ReviewSuccess& success,
                                       const ReviewFail& fail, platform::Lifetime caller = {});
+  // True while a review of `currency` waits for its answer (kept across restarts): the next
+  // submission of that currency sends it again unchanged, and one of another item is refused.
+  static bool IsReviewWaiting(const std::string& currency);
 
  private:
   static bool IsOpen();

@@ -27,6 +27,9 @@ class JexBase {
   static constexpr int64_t CODE_BAD_ANSWER = -3;   // an answer that cannot be used
   static constexpr int64_t CODE_NO_SETTINGS = -4;  // base address or transport key missing or unsafe
   static constexpr int64_t CODE_BAD_AMOUNT = -5;   // an amount that is not a finite number; nothing sent
+  static constexpr int64_t CODE_WAITING = -6;      // another review of the currency waits; nothing sent
+  static constexpr int64_t CODE_NOT_SAVED = -7;    // the store cannot save what the answer settles
+  static constexpr int64_t CODE_LOW_BALANCE = -8;  // the balance is below the item's value; nothing sent
 
   // "jex:" + text on the debug log, while the advert bridge's debug flag is on.
   static void Log(std::string_view text);

@@ -1,9 +1,11 @@
 #pragma once
-// Builds redemption submissions and applies their answers. Every submission keeps its own item and
-// callbacks, so answers that arrive out of order still settle the right redemption.
+// Builds redemption submissions and applies their answers. One submission per currency is out at a
+// time, and it is kept until an answer settles it: a time-out, a dropped answer or one that cannot be
+// read leave it waiting, and the next try sends it again unchanged (JexWaitingReview).
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/engine/lifetime.h"
@@ -22,8 +24,14 @@ class JexCallbackManager {
  public:
   explicit JexCallbackManager(JexSdk& jexSdk) : jexSdk(jexSdk) {}
 
+  // Refused without sending (`fail` on the next frame) while another review of the currency is out
+  // or waits, when the balance is below the item's value, or while the store cannot save. `success`
+  // runs inside the store transaction that charges the balance, so what it writes is committed with
+  // the charge.
   void SendReviewByItem(const std::string& email, const std::string& account, const JexItem& item,
                         const ReviewSuccess& success, const ReviewFail& fail, platform::Lifetime caller = {});
+  // A failure `code` after which the server may have stored the submission (it then waits).
+  static bool OutcomeUnknown(int64_t code);
 
   // What a submission answer says. Unusable: not a decrypted JSON object with a boolean isSuccess,
   // or accepted without a reviewId (string or null) and a timestamp that fits 32 bits.
@@ -44,9 +52,10 @@ class JexCallbackManager {
 
  private:
   void OnAnswer(const std::optional<std::string>& answer, const JexItem& item, const ReviewSuccess& success,
-                const ReviewFail& fail);
+                const ReviewFail& fail, platform::Lifetime caller);
 
   JexSdk& jexSdk;
+  std::set<std::string> _sending;  // currencies with a review out
 };
 
 }  // namespace JexNS

@@ -121,10 +121,19 @@ TEST_F(SecretsFlowTest, AccountEntriesDeviceIdsAndTheKeyNeverAppearInTheClear) {
   // Before any checkpoint: the journal holds the latest pages.
   ExpectNoSecretLeft("after the submission");
 
-  // A refused submission (the balance is spent) logs its answer; still nothing in the clear.
-  JexNS::JexApi::SendReviewByItem(kEmail, kAccount, *JexNS::JexApi::GetJexItemByIndex("PayPal", 0), nullptr,
-                                  nullptr);
+  // A submission without a usable answer is kept, with the entries, until it is settled; then the
+  // server refuses it and its answer is logged. Still nothing in the clear.
+  JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, "PayPal", 10.0f);
+  const JexNS::JexItem item = *JexNS::JexApi::GetJexItemByIndex("PayPal", 0);
+  server->SetFault(redeemserver::FaultMode::Garbage);
+  JexNS::JexApi::SendReviewByItem(kEmail, kAccount, item, nullptr, nullptr);
+  ASSERT_TRUE(RunUntil([this] { return log->Contains("review answer is unusable"); }, 5));
+  ASSERT_TRUE(JexNS::JexApi::IsReviewWaiting("PayPal"));
+  ExpectNoSecretLeft("while a submission waits");
+  server->SetFault(redeemserver::FaultMode::Refuse);
+  JexNS::JexApi::SendReviewByItem(kEmail, kAccount, item, nullptr, nullptr);
   ASSERT_TRUE(RunUntil([this] { return log->Contains("review is not pass right now"); }, 5));
+  server->SetFault(redeemserver::FaultMode::None);
 
   // After a restart the store gives the entries back: the form fills itself from them.
   Restart();

@@ -12,6 +12,7 @@
 #include "platform/engine/behaviour.h"
 #include "platform/engine/engine.h"
 #include "platform/net/fake_http_client.h"
+#include "platform/store/memory_store.h"
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_base.h"
@@ -385,10 +386,20 @@ TEST_F(JexClientTest, ItemsAndCounters) {
   EXPECT_FALSE(other.IsReach());
 }
 
+// A store that can be told it holds changes it could not write.
+class UnsavableStore : public platform::MemoryStore {
+ public:
+  bool HasUncommitted() const override { return failing; }
+  bool failing = false;
+};
+
 class JexSubmissionTest : public JexClientTest {
  protected:
   void SetUp() override {
     JexClientTest::SetUp();
+    auto installed = std::make_unique<UnsavableStore>();
+    store = installed.get();
+    platform::PreferenceStore::Install(std::move(installed));
     Open();
     JexStore::SetFloat("cash_amount_PayPal", 12.5f);
     JexStore::SetFloat("rand_cash_amount_PayPal", 4.0f);
@@ -399,6 +410,7 @@ class JexSubmissionTest : public JexClientTest {
     return Encrypt(R"({"isSuccess":true,"data":{"reviewId":")" + id + R"(","timestamp":1700000000}})");
   }
   JexItem item;
+  UnsavableStore* store = nullptr;
 };
 
 TEST_F(JexSubmissionTest, RequestCarriesTheItemAndTheStoreInServerOrder) {
@@ -483,49 +495,113 @@ TEST_F(JexSubmissionTest, AcceptedSubmissionsPayOutAndRecordTheirIds) {
   EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 0.0f);
 }
 
-TEST_F(JexSubmissionTest, OverlappingSubmissionsSettleTheirOwnItems) {
-  JexItem second = item;
-  second.value = 2.0f;
+// One review per currency is out at a time and none is sent for more than the balance: two items
+// whose prices add up to more than the balance are never both taken.
+TEST_F(JexSubmissionTest, OneReviewPerCurrencyIsOutAndNoneTakesTheBalanceBelowZero) {
+  JexItem second = *JexApi::GetJexItemByIndex("PayPal", 1);
+  second.value = 5.0f;
   std::vector<std::string> calls;
-  JexApi::SendReviewByItem(
-      "e", "a", item, [&](const std::string& id, int) { calls.push_back("first " + id); },
-      [&](int64_t, const std::string& m) { calls.push_back("first fail " + m); });
-  JexApi::SendReviewByItem(
-      "e", "a", second, [&](const std::string& id, int) { calls.push_back("second " + id); },
-      [&](int64_t, const std::string& m) { calls.push_back("second fail " + m); });
-  auto requests = http->Requests();
-  ASSERT_TRUE(http->Answer(requests[requests.size() - 2].id, 200, Accepted("x1")));
-  ASSERT_TRUE(
-      http->Answer(requests[requests.size() - 1].id, 200, Encrypt(R"({"isSuccess":false,"msg":"limit"})")));
+  auto send = [&](const JexItem& what, const std::string& name) {
+    JexApi::SendReviewByItem(
+        "e", "a", what, [&calls, name](const std::string& id, int) { calls.push_back(name + " " + id); },
+        [&calls, name](int64_t code, const std::string&) {
+          calls.push_back(name + " " + std::to_string(code));
+        });
+  };
+  send(item, "first");
+  send(second, "second");
   backend->Step();
-  EXPECT_EQ(calls, (std::vector<std::string>{"first x1", "second fail review is not pass right now.limit"}));
-  EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 2.5f);  // the first item's 10, not the second's 2
+  EXPECT_EQ(CountRequests("/submitV2_1"), 1u);
+  ASSERT_TRUE(Answer("/submitV2_1", 200, Accepted("x1")));
+  backend->Step();
+  send(second, "again");
+  backend->Step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"second " + std::to_string(JexBase::CODE_WAITING), "first x1",
+                                             "again " + std::to_string(JexBase::CODE_LOW_BALANCE)}));
+  EXPECT_EQ(CountRequests("/submitV2_1"), 1u);
+  EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 2.5f);
+}
+
+// A review without a usable answer may be stored on the server: it waits, through a restart of the
+// client too, and the next try sends the very same request although the balance and the accounts
+// changed meanwhile; another item of the currency waits for it; the accepted answer charges once.
+TEST_F(JexSubmissionTest, AReviewWithoutAnAnswerWaitsAndIsSentAgainUnchanged) {
+  JexApi::SendReviewByItem("player@example.com", "pp-1", item, nullptr, nullptr);
+  const std::string first = http->OpenEndingWith("/submitV2_1")->body;
+  ASSERT_TRUE(Answer("/submitV2_1", 0, "", FakeHttpClient::kTimedOut));
+  backend->Step();
+  EXPECT_TRUE(JexApi::IsReviewWaiting("PayPal"));
+  EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 12.5f);
+
+  DestroySdk();
+  Open();
+  JexApi::AddCashWithType(CoinRuleType::Fixed, "PayPal", 1.0f);
+  std::optional<int64_t> otherCode;
+  JexApi::SendReviewByItem("player@example.com", "pp-1", *JexApi::GetJexItemByIndex("PayPal", 1), nullptr,
+                           [&](int64_t code, const std::string&) { otherCode = code; });
+  backend->Step();
+  EXPECT_EQ(otherCode, JexBase::CODE_WAITING);
+  std::vector<std::string> ids;
+  JexApi::SendReviewByItem(
+      "new@example.com", "pp-2", item, [&](const std::string& id, int) { ids.push_back(id); }, nullptr);
+  auto again = http->OpenEndingWith("/submitV2_1");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->body, first);
+  ASSERT_TRUE(Answer("/submitV2_1", 200, Accepted("r1")));
+  backend->Step();
+  EXPECT_EQ(ids, std::vector<std::string>{"r1"});
+  EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 3.5f);
+  EXPECT_EQ(JexStore::GetString("review_ids", ""), ",r1");
+  EXPECT_FALSE(JexApi::IsReviewWaiting("PayPal"));
+  EXPECT_EQ(CountRequests("/submitV2_1"), 2u);
+}
+
+// Nothing goes out while the store holds changes it could not write: the answer's charge would be
+// lost with them.
+TEST_F(JexSubmissionTest, NothingIsSentWhileTheStoreCannotSave) {
+  store->failing = true;
+  std::optional<int64_t> code;
+  JexApi::SendReviewByItem("e", "a", item, nullptr, [&](int64_t k, const std::string&) { code = k; });
+  backend->Step();
+  EXPECT_EQ(code, JexBase::CODE_NOT_SAVED);
+  EXPECT_EQ(CountRequests("/submitV2_1"), 0u);
+  EXPECT_FALSE(JexApi::IsReviewWaiting("PayPal"));
+  store->failing = false;
+  JexApi::SendReviewByItem("e", "a", item, nullptr, nullptr);
+  EXPECT_EQ(CountRequests("/submitV2_1"), 1u);
 }
 
 TEST_F(JexSubmissionTest, RefusalsAndFailuresCreditNothing) {
+  // `waits`: the server may have stored it, so it is kept and the next try sends it again; a
+  // refusal or a 4xx clears it.
   struct Case {
     long status;
     std::string body;
     std::string error;
     int64_t code;
     std::string message;
+    bool waits;
   } cases[] = {
-      {200, Encrypt(R"({"isSuccess":false,"msg":"limit"})"), "", -1, "review is not pass right now.limit"},
-      {500, "", "HTTP 500", 500, "HTTP 500"},
-      {0, "", "Operation timed out", 0, "Operation timed out"},
-      {200, "!!garbage!!", "", JexBase::CODE_BAD_ANSWER, ""},
-      {200, Encrypt("not json"), "", JexBase::CODE_BAD_ANSWER, ""},
-      {200, Encrypt(R"({"isSuccess":"true"})"), "", JexBase::CODE_BAD_ANSWER, ""},
-      {200, Encrypt(R"({"isSuccess":true})"), "", JexBase::CODE_BAD_ANSWER, ""},
+      {200, Encrypt(R"({"isSuccess":false,"msg":"limit"})"), "", -1, "review is not pass right now.limit",
+       false},
+      {500, "", "HTTP 500", 500, "HTTP 500", true},
+      {0, "", "Operation timed out", 0, "Operation timed out", true},
+      {400, "", "HTTP 400", 400, "HTTP 400", false},
+      {0, "", "Recv failure: Connection reset by peer", 0, "", true},
+      {200, "!!garbage!!", "", JexBase::CODE_BAD_ANSWER, "", true},
+      {200, Encrypt("not json"), "", JexBase::CODE_BAD_ANSWER, "", true},
+      {200, Encrypt(R"({"isSuccess":"true"})"), "", JexBase::CODE_BAD_ANSWER, "", true},
+      {200, Encrypt(R"({"isSuccess":true})"), "", JexBase::CODE_BAD_ANSWER, "", true},
       {200, Encrypt(R"({"isSuccess":true,"data":{"reviewId":5,"timestamp":1}})"), "",
-       JexBase::CODE_BAD_ANSWER, ""},
+       JexBase::CODE_BAD_ANSWER, "", true},
       {200, Encrypt(R"({"isSuccess":true,"data":{"reviewId":"r","timestamp":9999999999}})"), "",
-       JexBase::CODE_BAD_ANSWER, ""},
-      {200, Encrypt(std::string(100000, '{')), "", JexBase::CODE_BAD_ANSWER, ""},
+       JexBase::CODE_BAD_ANSWER, "", true},
+      {200, Encrypt(std::string(100000, '{')), "", JexBase::CODE_BAD_ANSWER, "", true},
       // Decrypted bytes that are not UTF-8 do not decrypt.
       {200, Encrypt("{\"isSuccess\":true,\"data\":{\"reviewId\":\"r\xfe\xff\",\"timestamp\":5}}"), "",
-       JexBase::CODE_BAD_ANSWER, "unusable review answer: it does not decrypt"},
+       JexBase::CODE_BAD_ANSWER, "unusable review answer: it does not decrypt", true},
   };
+  std::optional<std::string> waiting;
   for (const auto& c : cases) {
     std::optional<int64_t> code;
     std::string message;
@@ -536,6 +612,11 @@ TEST_F(JexSubmissionTest, RefusalsAndFailuresCreditNothing) {
           code = k;
           message = m;
         });
+    auto request = http->OpenEndingWith("/submitV2_1");
+    ASSERT_TRUE(request);
+    if (waiting) {
+      EXPECT_EQ(request->body, *waiting) << c.body;
+    }
     ASSERT_TRUE(Answer("/submitV2_1", c.status, c.body, c.error));
     backend->Step();
     EXPECT_FALSE(succeeded) << c.body;
@@ -543,6 +624,8 @@ TEST_F(JexSubmissionTest, RefusalsAndFailuresCreditNothing) {
     if (!c.message.empty()) {
       EXPECT_EQ(message, c.message);
     }
+    EXPECT_EQ(JexApi::IsReviewWaiting("PayPal"), c.waits) << c.body;
+    waiting = c.waits ? std::optional(request->body) : std::nullopt;
     EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 12.5f);
     EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
   }
@@ -587,7 +670,8 @@ TEST_F(JexSubmissionTest, AcceptedWithoutReviewIdStillSettles) {
   EXPECT_EQ(JexStore::GetString("review_ids", ""), ",");
 }
 
-TEST_F(JexSubmissionTest, AnswerAfterTheCallerIsGoneIsDropped) {
+// The screen that asked is not told, but the accepted review is charged all the same.
+TEST_F(JexSubmissionTest, AnswerAfterTheCallerIsGoneIsSettledUntold) {
   platform::Node* screen = platform::Node::Create("Screen");
   auto* owner = screen->AddComponent<platform::Behaviour>();
   bool called = false;
@@ -598,6 +682,9 @@ TEST_F(JexSubmissionTest, AnswerAfterTheCallerIsGoneIsDropped) {
   ASSERT_TRUE(Answer("/submitV2_1", 200, Accepted("late")));
   backend->Step();
   EXPECT_FALSE(called);
+  EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 2.5f);
+  EXPECT_EQ(JexStore::GetString("review_ids", ""), ",late");
+  EXPECT_FALSE(JexApi::IsReviewWaiting("PayPal"));
 }
 
 TEST_F(JexClientTest, SubmissionWhileNotOpenIsAnswered) {

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <fstream>
+#include <thread>
 
 #include "platform/core/app_data.h"
 #include "platform/net/http_client.h"
@@ -103,8 +104,9 @@ TEST_F(LoopbackTest, RefusedSubmissionsKeepTheBalance) {
   ASSERT_TRUE(opened);
   JexStore::SetFloat("cash_amount_PayPal", 40.0f);
   JexItem item = *JexApi::GetJexItemByIndex("PayPal", 0);  // costs 100
-  EXPECT_EQ(Submit(item),
-            (std::pair<int64_t, std::string>{-1, "review is not pass right now.balance too low"}));
+  // Too low a balance is not even sent.
+  EXPECT_EQ(Submit(item).first, JexBase::CODE_LOW_BALANCE);
+  EXPECT_EQ(server->Database().Count(), 0);
   JexStore::SetFloat("cash_amount_PayPal", 300.0f);
   JexItem invented{"PayPal", "PayPal 1", 1.0f, {}};
   EXPECT_EQ(Submit(invented).second, "review is not pass right now.unknown item");
@@ -302,7 +304,8 @@ TEST_F(LoopbackTest, NetworkFaultsCreditNothingAndSendEachSubmissionAtMostOnce) 
 
 // The one slow test, on the real clock: a server slower than both limits. The clock request gives
 // up after 5 s, the submission sent with it after 15 s, each with the transport's time-out (not the
-// server's late answer); nothing is credited or subtracted and the submission was sent once.
+// server's late answer); nothing is credited or subtracted, and the submission the server stores
+// late is charged once, when the next try sends it again.
 TEST_F(LoopbackTest, TheFiveAndFifteenSecondLimitsHoldOnTheRealClock) {
   StartServer(FaultMode::None, 2, 17.0);
   StartClient();
@@ -332,9 +335,18 @@ TEST_F(LoopbackTest, TheFiveAndFifteenSecondLimitsHoldOnTheRealClock) {
   EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 150.0f);
   EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
   server->SetFault(FaultMode::None);
-  // The server may still take the submission it was slow to answer, but only that one.
-  server->Stop();
-  EXPECT_LE(server->Database().Count(), 1);
+  // The server takes the submission it was slow to answer; the client kept it as waiting, and its
+  // next try is answered from that row: one row, one charge.
+  EXPECT_TRUE(JexApi::IsReviewWaiting("PayPal"));
+  while (server->Database().Count() == 0 && since() < 30)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(server->Database().Count(), 1);
+  auto [again, id] = Submit(*JexApi::GetJexItemByIndex("PayPal", 0));
+  EXPECT_EQ(again, 1) << id;
+  EXPECT_EQ(server->Database().ReviewIdsForDevice(Info().deviceId), std::vector<std::string>{id});
+  EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 50.0f);
+  EXPECT_EQ(JexStore::GetString("review_ids", ""), "," + id);
+  EXPECT_FALSE(JexApi::IsReviewWaiting("PayPal"));
 }
 
 // A whole session with the reference server on the debug log: open, clock, a decision and its

@@ -30,6 +30,10 @@ class PreferenceStore {
   // the commit failed: the changes are then kept and retried like any other refused change.
   bool Transaction(const std::function<void()>& changes);
 
+  // True while changes the store took are not on disk: it could not write them yet (they are kept
+  // and retried), or it keeps nothing on disk this run. What must outlive the app waits for false.
+  virtual bool HasUncommitted() const { return false; }
+
   // What the player is told once about the store: nothing, saved progress could not be read (a
   // fresh store was started), the store was damaged and what could be read of it was kept, or
   // progress cannot be saved (the data folder is read-only).

@@ -4,8 +4,9 @@
 // aside, together with its -wal and -shm, and a fresh store started. A full disk, a busy file or a
 // read-only folder keep the file where it is: what is stored is still served, and the changes that
 // could not be committed are kept in memory and retried on the next change and on Save.
-// The player's payout accounts are kept sealed in the file (SealedText, key in "<store>.key"):
-// they read back in the clear, but the file never holds them so.
+// The player's payout accounts, and the redemption submissions that carry them, are kept sealed in
+// the file (SealedText, key in "<store>.key"): they read back in the clear, but the file never holds
+// them so.
 #include <chrono>
 #include <map>
 #include <optional>
@@ -39,6 +40,7 @@ class SqliteStore : public PreferenceStore {
   // Retries what is kept in memory, then checkpoints the journal.
   void Save() override;
   Notice TakeNotice() override;
+  bool HasUncommitted() const override { return !_onDisk || PendingChanges() > 0; }
 
   // False when the values live in memory only for this run.
   bool IsOnDisk() const { return _onDisk; }

@@ -11,9 +11,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/store/full_disk_vfs.h"
 #include "platform/store/scratch_mount.h"
 #include "platform/store/sqlite_store.h"
+#include "support/full_disk_vfs.h"
 #include "support/test_env.h"
 
 namespace {

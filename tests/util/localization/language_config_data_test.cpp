@@ -135,6 +135,7 @@ TEST_F(LanguageConfigDataTest, EveryToastHasARow) {
       {"phone prize, order placed", Iphone12Panel::kDone},
       {"time-left screen", TimeleftView::kNotYet},
       {"condition panel, request failed", CurrencyConditionView::kRequestFailed},
+      {"condition panel, no answer yet", CurrencyConditionView::kWaiting},
       {"condition panel, skipped advert", CurrencyConditionView::kSkipped},
       {"condition panel, no advert", CurrencyConditionView::kNoAdvert},
       {"countdown and order queue", CurrencyCountDown::kNotYet},

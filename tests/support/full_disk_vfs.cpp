@@ -1,4 +1,4 @@
-#include "platform/store/full_disk_vfs.h"
+#include "support/full_disk_vfs.h"
 
 #include <sqlite3.h>
 
