@@ -26,6 +26,8 @@ void JexWaitingReview::Keep(const std::string& currency, const std::string& body
   platform::Prefs().SetString(KEY_PREFIX + currency, body);
 }
 
-void JexWaitingReview::Clear(const std::string& currency) { platform::Prefs().DeleteKey(KEY_PREFIX + currency); }
+void JexWaitingReview::Clear(const std::string& currency) {
+  platform::Prefs().DeleteKey(KEY_PREFIX + currency);
+}
 
 }  // namespace JexNS

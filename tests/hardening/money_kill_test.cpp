@@ -8,6 +8,7 @@
 // way); MC_KILL_POINTS=all restarts at every frame.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,9 @@
 #include <vector>
 
 #include "cashout/cash_out_info.h"
+#include "cashout/cash_out_item_keys.h"
+#include "cashout/cash_out_view.h"
+#include "cashout/currency_view.h"
 #include "game/data/local_data_model.h"
 #include "platform/core/app_data.h"
 #include "platform/core/random.h"
@@ -29,17 +33,23 @@
 #include "platform/store/sqlite_store.h"
 #include "redeem/jex_api.h"
 #include "redeem/jex_ledger.h"
+#include "redeem/jex_store.h"
+#include "redeem_server.h"
 #include "rewards/iphone12_panel.h"
 #include "rewards/online_often.h"
 #include "rewards/reasure_chest.h"
 #include "rewards/reasure_chest_mrg.h"
 #include "rewards/recvie_view.h"
 #include "rewards/sign_view.h"
+#include "submission_store.h"
+#include "support/flow/answer_losing_http_client.h"
 #include "support/flow/flow_fixture.h"
 #include "support/sample_redeem_document.h"
 #include "util/message_center.h"
 
 using JexNS::JexLedger;
+using testsupport::AnswerLosingHttpClient;
+using Velnora::CashOutItemKeys;
 using Velnora::Iphone12Panel;
 
 namespace {
@@ -137,11 +147,15 @@ void WriteFile(const std::string& path, const Rows& rows) {
   sqlite3_close(db);
 }
 
-// The file at one frame, and whether the player's claim was in by then.
+// The redemption submissions the server holds.
+using Stored = std::vector<redeemserver::Submission>;
+
+// The file at one frame, whether the player's claim was in by then, and the server's submissions.
 struct Moment {
   int64_t frame = 0;
   bool claimed = false;
   Rows rows;
+  Stored stored;
 };
 
 bool FullSweep() {
@@ -165,6 +179,8 @@ struct MoneyFlow {
   void (MoneyKillTest::*take)();
   std::vector<std::string> rewards;
   int (*record)() = nullptr;
+  // What becomes of the first redemption's answer while the flow is played whole.
+  AnswerLosingHttpClient::Loss loss = AnswerLosingHttpClient::Loss::None;
 };
 
 void PrintTo(const MoneyFlow& flow, std::ostream* out) { *out << flow.name; }
@@ -263,6 +279,39 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
       ClaimReceipt();
   }
 
+  // $15 and the payout accounts entered before; the redemption answers through the losing client.
+  void SetUpCashOut() {
+    platform::Prefs().SetString("PayPalCashOutEMail1", "player@example.com");
+    platform::Prefs().SetString("PayPalCashOutEMail2", "player-paypal");
+    JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, "PayPal", 15.0f);
+    Quit();
+    http = &AnswerLosingHttpClient::Install();
+    http->Lose(GetParam().loss);
+    Launch();
+    SetUpModule();
+  }
+  // The $10 item is asked for until the server's answer is in; a lost answer is asked for again.
+  void TakeCashOut() {
+    if (!ModuleOn() && !OpenModule()) return;
+    OpenCashScreen();
+    const CashOutItemKeys keys("PayPal", 0);
+    for (int tap = 0; tap < 2 && keys.StateValue() != CashOutItemKeys::kRequested; ++tap) {
+      if (!Offered(Card(0) != nullptr)) return;
+      const size_t failures = log->Count("---SendReviewByItemFail---");
+      Press(Card(0));
+      ASSERT_TRUE(RunUntil(
+          [&] {
+            return log->Count("---SendReviewByItemFail---") > failures ||
+                   keys.StateValue() == CashOutItemKeys::kRequested;
+          },
+          10));
+      if (http) http->Lose(AnswerLosingHttpClient::Loss::None);
+      backend->Advance(3);  // the toast goes
+    }
+    if (!Offered(keys.StateValue() == CashOutItemKeys::kRequested)) return;
+    Claimed();
+  }
+
   // --- the player's moves ---
   static bool ReceiptShown() { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }
   static Velnora::SignView* SignIn() { return Find("SignView")->GetComponent<Velnora::SignView>(); }
@@ -327,13 +376,26 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   }
   // Each reward's entries in the ledger; the whole check of one moment, counted into `tally`.
   struct Tally {
-    int points = 0, doubles = 0, lost = 0, negative = 0, mismatched = 0, unrecorded = 0;
+    int points = 0, doubles = 0, lost = 0, negative = 0, mismatched = 0, unrecorded = 0, unsent = 0;
   };
+  // A reward's credits, or a redemption's charges.
   static int Credits(const std::string& prefix) {
     int count = 0;
     for (const auto& entry : JexLedger::Entries())
-      if (entry.amount > 0 && entry.cause.event.rfind(prefix, 0) == 0) ++count;
+      if (entry.amount != 0 && entry.cause.event.rfind(prefix, 0) == 0) ++count;
     return count;
+  }
+  Stored StoredRows() {
+    auto rows = server->Database().List(std::nullopt, 100);
+    return rows ? *rows : Stored{};
+  }
+  // A server holding what the server of the killed run held at that moment.
+  void RestoreServer(const Stored& stored) {
+    StopServer();
+    StartServerWith(GetParam().document());
+    for (const auto& row : stored)
+      ASSERT_EQ(server->Database().InsertWithinLimit(row, 50),
+                redeemserver::SubmissionStore::InsertResult::Stored);
   }
   void Check(const Moment& moment, Tally& tally) {
     const MoneyFlow& flow = GetParam();
@@ -353,6 +415,11 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
       if (balance < 0) ++tally.negative;
       EXPECT_GE(balance, 0.0f) << currency << ", " << at;
     }
+    // Every submission the server holds is one the client counts as sent and charged.
+    const std::string ids = JexNS::JexStore::GetString("review_ids", "");
+    const int sent = static_cast<int>(std::count(ids.begin(), ids.end(), ','));
+    if (server->Database().Count() != sent) ++tally.unsent;
+    EXPECT_EQ(server->Database().Count(), sent) << "rows on the server, " << at;
     const auto differing = JexLedger::CheckBalances();
     tally.mismatched += static_cast<int>(differing.size());
     EXPECT_TRUE(differing.empty()) << at;
@@ -364,6 +431,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
 
   bool recording = false;
   bool claimed = false;
+  AnswerLosingHttpClient* http = nullptr;  // the recording run's, when the flow loses an answer
 };
 
 TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
@@ -377,7 +445,7 @@ TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
   {
     FileReader reader(path);
     const int poller = platform::Engine::Instance().AddPoller([&] {
-      moments.push_back({backend->FramesRun(), claimed, reader.Read()});
+      moments.push_back({backend->FramesRun(), claimed, reader.Read(), StoredRows()});
     });
     recording = true;
     (this->*flow.take)();
@@ -387,16 +455,20 @@ TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(claimed) << "the flow never claimed";
   Tally whole;
-  Check({backend->FramesRun(), true, {}}, whole);
+  Check({backend->FramesRun(), true, {}, {}}, whole);
 
   // Each moment (or each distinct one): a new app on that file takes what is still on offer.
   Tally tally;
   const Moment* last = nullptr;
   for (const Moment& moment : moments) {
-    if (!FullSweep() && last && last->rows == moment.rows && last->claimed == moment.claimed) continue;
+    if (!FullSweep() && last && last->rows == moment.rows && last->claimed == moment.claimed &&
+        last->stored.size() == moment.stored.size())
+      continue;
     last = &moment;
     Quit();
+    http = nullptr;
     WriteFile(path, moment.rows);
+    if (StoredRows().size() != moment.stored.size() || !moment.stored.empty()) RestoreServer(moment.stored);
     claimed = false;
     Launch();
     if (HasFatalFailure()) break;
@@ -407,7 +479,8 @@ TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
   std::cout << "money kill sweep: " << flow.name << ": " << moments.size() << " frames, " << tally.points
             << " restarted; " << tally.doubles << " double, " << tally.lost << " lost, " << tally.negative
             << " negative, " << tally.mismatched << " ledger mismatches, " << tally.unrecorded
-            << " records apart from their credit\n";
+            << " records apart from their credit, " << tally.unsent
+            << " server rows apart from the client's\n";
 }
 
 namespace {
@@ -421,6 +494,12 @@ std::string SecondCurrencyAlways() { return WithRules({{"DoubleAM", "param", "10
 int DaysClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kDayIndexKey, 0); }
 int OnlineClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kAMClaimIndexKey, 0); }
 int TaskTaken() { return platform::Prefs().GetInt("IPhoneTaskeOnClick0", 0); }
+std::string CashOutItem() {
+  return testsupport::SampleRedeemDocument(R"([{"item_name": "PayPal 10", "value": "10", "item_conditions": [
+    {"name": "show_ad_number", "param": "2", "op": ">="}]}])");
+}
+// The item's state (requested or paid out) is there exactly when its charge is.
+int ItemRequested() { return CashOutItemKeys("PayPal", 0).StateValue() != CashOutItemKeys::kOpen ? 1 : 0; }
 
 const MoneyFlow kFlows[] = {
     {"sign-in direct",
@@ -460,6 +539,40 @@ const MoneyFlow kFlows[] = {
     {"chest", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeChest, {"Box"}},
     {"phone task", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneTask, {"TaskiP1"}, TaskTaken},
     {"phone spin", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneSpin, {"Puzzle"}},
+    {"cash-out request",
+     CashOutItem,
+     &MoneyKillTest::SetUpCashOut,
+     &MoneyKillTest::TakeCashOut,
+     {"cash_out"},
+     ItemRequested},
+    {"cash-out, answer slow past the limit",
+     CashOutItem,
+     &MoneyKillTest::SetUpCashOut,
+     &MoneyKillTest::TakeCashOut,
+     {"cash_out"},
+     ItemRequested,
+     AnswerLosingHttpClient::Loss::TimedOut},
+    {"cash-out, answer dropped",
+     CashOutItem,
+     &MoneyKillTest::SetUpCashOut,
+     &MoneyKillTest::TakeCashOut,
+     {"cash_out"},
+     ItemRequested,
+     AnswerLosingHttpClient::Loss::Dropped},
+    {"cash-out, HTTP 500",
+     CashOutItem,
+     &MoneyKillTest::SetUpCashOut,
+     &MoneyKillTest::TakeCashOut,
+     {"cash_out"},
+     ItemRequested,
+     AnswerLosingHttpClient::Loss::Http500},
+    {"cash-out, garbage",
+     CashOutItem,
+     &MoneyKillTest::SetUpCashOut,
+     &MoneyKillTest::TakeCashOut,
+     {"cash_out"},
+     ItemRequested,
+     AnswerLosingHttpClient::Loss::Garbage},
 };
 
 }  // namespace

@@ -44,9 +44,15 @@ platform::HttpClient::RequestId AnswerLosingHttpClient::Post(const std::string& 
                      [this, loss, callback = std::move(callback)](long status, std::string answer,
                                                                   const std::string& error) {
                        switch (loss) {
-                         case Loss::Held: _held.push_back({callback, status, std::move(answer), error}); return;
-                         case Loss::TimedOut: callback(0, "", "Operation timed out after 15000 milliseconds"); return;
-                         case Loss::Dropped: callback(0, "", "Recv failure: Connection reset by peer"); return;
+                         case Loss::Held:
+                           _held.push_back({callback, status, std::move(answer), error});
+                           return;
+                         case Loss::TimedOut:
+                           callback(0, "", "Operation timed out after 15000 milliseconds");
+                           return;
+                         case Loss::Dropped:
+                           callback(0, "", "Recv failure: Connection reset by peer");
+                           return;
                          case Loss::Http500: callback(500, "", "HTTP 500"); return;
                          case Loss::Garbage: callback(200, "%%% not base64 %%%", ""); return;
                          case Loss::None: callback(status, std::move(answer), error); return;
