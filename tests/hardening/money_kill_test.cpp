@@ -22,6 +22,7 @@
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_item_keys.h"
 #include "cashout/cash_out_view.h"
+#include "cashout/currency_condition_view.h"
 #include "cashout/currency_view.h"
 #include "game/data/local_data_model.h"
 #include "platform/core/app_data.h"
@@ -181,6 +182,8 @@ struct MoneyFlow {
   int (*record)() = nullptr;
   // What becomes of the first redemption's answer while the flow is played whole.
   AnswerLosingHttpClient::Loss loss = AnswerLosingHttpClient::Loss::None;
+  // Restarts at this many moments spread evenly over a long flow; 0: at every distinct one.
+  int sample = 0;
 };
 
 void PrintTo(const MoneyFlow& flow, std::ostream* out) { *out << flow.name; }
@@ -295,7 +298,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
     if (!ModuleOn() && !OpenModule()) return;
     OpenCashScreen();
     const CashOutItemKeys keys("PayPal", 0);
-    for (int tap = 0; tap < 2 && keys.StateValue() != CashOutItemKeys::kRequested; ++tap) {
+    for (int tap = 0; tap < 2 && keys.StateValue() == CashOutItemKeys::kOpen; ++tap) {
       if (!Offered(Card(0) != nullptr)) return;
       const size_t failures = log->Count("---SendReviewByItemFail---");
       Press(Card(0));
@@ -308,8 +311,24 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
       if (http) http->Lose(AnswerLosingHttpClient::Loss::None);
       backend->Advance(3);  // the toast goes
     }
-    if (!Offered(keys.StateValue() == CashOutItemKeys::kRequested)) return;
-    Claimed();
+    if (!Offered(keys.StateValue() != CashOutItemKeys::kOpen)) return;
+    if (recording && !claimed) Claimed();
+  }
+  // The request, then the adverts of its first task (2) and of its order queue (50), watched on the
+  // item's panel, until the item is paid out.
+  void TakeCashOutToPaidOut() {
+    TakeCashOut();
+    const CashOutItemKeys keys("PayPal", 0);
+    for (int advert = 0; advert < 60 && keys.StateValue() == CashOutItemKeys::kRequested; ++advert) {
+      if (!ConditionPanel()->node()->ActiveInHierarchy()) {
+        Press(Card(0));
+        backend->Advance(0.5);
+      }
+      Press(ConditionPanel()->_adBtn.Get());
+      FinishAdvert();
+      backend->Advance(0.2);
+    }
+    Offered(keys.StateValue() == CashOutItemKeys::kRedeemed);
   }
 
   // --- the player's moves ---
@@ -458,13 +477,24 @@ TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
   Check({backend->FramesRun(), true, {}, {}}, whole);
 
   // Each moment (or each distinct one): a new app on that file takes what is still on offer.
-  Tally tally;
-  const Moment* last = nullptr;
+  std::vector<const Moment*> points;
   for (const Moment& moment : moments) {
+    const Moment* last = points.empty() ? nullptr : points.back();
     if (!FullSweep() && last && last->rows == moment.rows && last->claimed == moment.claimed &&
         last->stored.size() == moment.stored.size())
       continue;
-    last = &moment;
+    points.push_back(&moment);
+  }
+  // A long flow restarts at an even sample of its moments (all of them with MC_KILL_POINTS=all).
+  if (flow.sample > 0 && !FullSweep() && points.size() > static_cast<size_t>(flow.sample)) {
+    std::vector<const Moment*> sampled;
+    for (int k = 0; k < flow.sample; ++k) sampled.push_back(points[k * points.size() / flow.sample]);
+    sampled.push_back(points.back());
+    points = std::move(sampled);
+  }
+  Tally tally;
+  for (const Moment* point : points) {
+    const Moment& moment = *point;
     Quit();
     http = nullptr;
     WriteFile(path, moment.rows);
@@ -573,6 +603,14 @@ const MoneyFlow kFlows[] = {
      {"cash_out"},
      ItemRequested,
      AnswerLosingHttpClient::Loss::Garbage},
+    {"cash-out through its first task and order queue",
+     CashOutItem,
+     &MoneyKillTest::SetUpCashOut,
+     &MoneyKillTest::TakeCashOutToPaidOut,
+     {"cash_out"},
+     ItemRequested,
+     AnswerLosingHttpClient::Loss::TimedOut,
+     12},
 };
 
 }  // namespace
