@@ -304,8 +304,8 @@ TEST_F(LoopbackTest, NetworkFaultsCreditNothingAndSendEachSubmissionAtMostOnce) 
 
 // The one slow test, on the real clock: a server slower than both limits. The clock request gives
 // up after 5 s, the submission sent with it after 15 s, each with the transport's time-out (not the
-// server's late answer); nothing is credited or subtracted, and the submission the server stores
-// late is charged once, when the next try sends it again.
+// server's late answer); nothing is credited or subtracted, and the waiting submission is charged
+// once, when the next try sends it again.
 TEST_F(LoopbackTest, TheFiveAndFifteenSecondLimitsHoldOnTheRealClock) {
   StartServer(FaultMode::None, 2, 17.0);
   StartClient();
@@ -335,12 +335,10 @@ TEST_F(LoopbackTest, TheFiveAndFifteenSecondLimitsHoldOnTheRealClock) {
   EXPECT_FLOAT_EQ(JexApi::GetCash("PayPal"), 150.0f);
   EXPECT_EQ(JexStore::GetString("review_ids", ""), "");
   server->SetFault(FaultMode::None);
-  // The server takes the submission it was slow to answer; the client kept it as waiting, and its
-  // next try is answered from that row: one row, one charge.
+  // The client kept the submission as waiting; once the slow server is done with it (stored late,
+  // or dropped past its own deadline) the next try sends it again: one row, one charge.
   EXPECT_TRUE(JexApi::IsReviewWaiting("PayPal"));
-  while (server->Database().Count() == 0 && since() < 30)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_EQ(server->Database().Count(), 1);
+  while (since() < 18) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   auto [again, id] = Submit(*JexApi::GetJexItemByIndex("PayPal", 0));
   EXPECT_EQ(again, 1) << id;
   EXPECT_EQ(server->Database().ReviewIdsForDevice(Info().deviceId), std::vector<std::string>{id});
