@@ -44,7 +44,7 @@ class MoneyFaultFlowTest : public FlowTest {
     StartGame();
     // The accounts were entered before; the card sends the request itself.
     platform::Prefs().SetString("PayPalCashOutEMail1", "player@example.com");
-    platform::Prefs().SetString("PayPalCashOutEMail2", "player-paypal");
+    platform::Prefs().SetString("PayPalCashOutEMail2", "paypal.player@example.com");
     JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, "PayPal", 15.0f);
     Velnora::ToolUtil::MessageCenter::DispatchMessage("RefreshCash");
     backend->Step();

@@ -285,7 +285,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   // $15 and the payout accounts entered before; the redemption answers through the losing client.
   void SetUpCashOut() {
     platform::Prefs().SetString("PayPalCashOutEMail1", "player@example.com");
-    platform::Prefs().SetString("PayPalCashOutEMail2", "player-paypal");
+    platform::Prefs().SetString("PayPalCashOutEMail2", "paypal.player@example.com");
     JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, "PayPal", 15.0f);
     Quit();
     http = &AnswerLosingHttpClient::Install();
