@@ -488,6 +488,7 @@ TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
   // A long flow restarts at an even sample of its moments (all of them with MC_KILL_POINTS=all).
   if (flow.sample > 0 && !FullSweep() && points.size() > static_cast<size_t>(flow.sample)) {
     std::vector<const Moment*> sampled;
+    sampled.reserve(static_cast<size_t>(flow.sample) + 1);
     for (int k = 0; k < flow.sample; ++k) sampled.push_back(points[k * points.size() / flow.sample]);
     sampled.push_back(points.back());
     points = std::move(sampled);
