@@ -103,7 +103,7 @@ class ReportTest : public ::testing::Test {
     if (direct)
       for (json& currency : doc["data"]["mulit_currency"])
         for (json& rule : currency["pop_rules"]) rule["pick_condition"] = "direct";
-    const std::string path = dir.File(name);
+    std::string path = dir.File(name);
     std::ofstream(path) << doc.dump();
     return path;
   }
