@@ -1,6 +1,5 @@
 // Every fuzz target over its seeds (fuzz/seeds/<target>) and over the inputs fuzzing found
 // (tests/fuzz/<target>): none may crash or break a property, in any build.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,10 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SourceDir() {
-  const char* source = std::getenv("MC_SOURCE_DIR");
-  return source ? source : ".";
-}
+std::string SourceDir() { return testsupport::SourceFile(""); }
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,18 +1,10 @@
 #include "redeem/redeem_test_data.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "support/sample_redeem_document.h"
 
 namespace redeemtest {
 
-std::string SampleConfigText() {
-  const char* source = std::getenv("MC_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/tools/redeem-server/sample_config.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string SampleConfigText() { return testsupport::SampleRedeemDocument(); }
 
 std::string OneCurrencyDoc(const std::string& currency, bool isFloat, const std::string& cashRuleName,
                            const std::string& tiers, const std::string& popRules) {

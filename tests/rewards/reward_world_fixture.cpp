@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_payload.h"
@@ -10,6 +9,7 @@
 #include "redeem/jex_api.h"
 #include "redeem/jex_sdk.h"
 #include "redeem_server.h"
+#include "support/sample_redeem_document.h"
 #include "util/message_center.h"
 
 namespace {
@@ -39,11 +39,7 @@ void RewardWorldTest::SetUp() {
 }
 
 void RewardWorldTest::Start() {
-  const char* source = std::getenv("MC_SOURCE_DIR");
-  std::ifstream in(std::string(source ? source : ".") + "/tools/redeem-server/sample_config.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto doc = nlohmann::json::parse(text.str());
+  auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
   for (auto& currency : doc["data"]["mulit_currency"]) {
     auto& pops = currency["pop_rules"] = nlohmann::json::array();
     for (const auto& [key, rule] : rules) {

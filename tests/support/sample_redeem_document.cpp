@@ -1,13 +1,11 @@
 #include "support/sample_redeem_document.h"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 namespace testsupport {
 
 std::string SampleRedeemDocument(const std::string& paypalItems) {
-  const char* source = std::getenv("MC_SOURCE_DIR");
-  std::string text = ReadFile(std::string(source ? source : ".") + "/tools/redeem-server/sample_config.json");
+  std::string text = ReadFile(SourceFile("tools/redeem-server/sample_config.json"));
   if (paypalItems.empty()) return text;
   auto doc = nlohmann::json::parse(text);
   for (auto& currency : doc["data"]["mulit_currency"])

@@ -39,6 +39,8 @@ void QuietTest::TearDown() {
 
 std::string TestData(const std::string& relative) { return std::string(MC_TEST_DATA_DIR) + "/" + relative; }
 
+std::string SourceFile(const std::string& relative) { return std::string(MC_SOURCE_ROOT) + "/" + relative; }
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;

@@ -35,6 +35,8 @@ class QuietTest : public ::testing::Test {
 
 // A file or folder below the repository's tests/data (the JSONTestSuite and other fixtures).
 std::string TestData(const std::string& relative);
+// A file or folder of the source tree the tests were built from, found without any environment.
+std::string SourceFile(const std::string& relative);
 
 // Whole file contents; "" when it cannot be read.
 std::string ReadFile(const std::string& path);

@@ -1,22 +1,12 @@
 #include "server_fixture.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include "support/sample_redeem_document.h"
 
 namespace servertest {
 
-std::string SampleConfigPath() {
-  const char* source = std::getenv("MC_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/tools/redeem-server/sample_config.json";
-}
+std::string SampleConfigPath() { return testsupport::SourceFile("tools/redeem-server/sample_config.json"); }
 
-std::string SampleConfigText() {
-  std::ifstream in(SampleConfigPath());
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string SampleConfigText() { return testsupport::SampleRedeemDocument(); }
 
 void ServerTest::TearDown() {
   if (server) server->Stop();
