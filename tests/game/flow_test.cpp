@@ -59,14 +59,15 @@ TEST_F(FlowTest, ComboBonusOfSixOrMoreRemovesTheThreeLowestCubes) {
   RaiseEvent(EventEnum::GameStart);
   backend->Advance(1.05);
   EXPECT_EQ(Count("UpdateGameView"), 1);
+  // Right after the effect: the two lowest emptied directly, the third struck like a hammer blow.
+  EXPECT_EQ(Number({3, 0}), 0);
+  EXPECT_EQ(Number({1, 2}), 0);
+  EXPECT_EQ(Number({4, 4}), 0);
   ASSERT_TRUE(SettleTurn());
-  // The removed cubes were refilled; nothing below 10 is left where they were taken.
-  int lows = 0;
-  for (auto& column : BoardData::GameData_CubeList)
-    for (auto& record : column) lows += record.CUBE_TYPE == 2 ? 1 : 0;
-  EXPECT_LE(lows, 2);  // refills may bring small numbers back, never three removed ones
-  EXPECT_EQ(HPControl::instance->CurrHp,
-            GameControl::instance->ClearCombo == 0 ? 4 : HPControl::instance->CurrHp);
+  // The seeded refill merges nothing, and the strike, not being the hammer's, costs a hit point.
+  EXPECT_EQ(GameControl::instance->ClearCombo, 0);
+  EXPECT_EQ(HPControl::instance->CurrHp, 4);
+  for (CellPos cell : {CellPos{3, 0}, CellPos{1, 2}, CellPos{4, 4}}) EXPECT_GE(Number(cell), 1);
 }
 
 TEST_F(FlowTest, LevelThresholdsAndTheLevelUpInterstitialOnce) {

@@ -143,9 +143,8 @@ TEST_F(TurnTest, AHammerBlowSparesTheHitPointAndRefillsTheCell) {
   EXPECT_EQ(Count("Use_Hammer"), 1);
   EXPECT_GE(Count("DownFinish"), 1);
   EXPECT_GE(Number({2, 4}), 1);
-  if (GameControl::instance->ClearCombo == 0) {
-    EXPECT_EQ(HPControl::instance->CurrHp, 5);
-  }
+  EXPECT_EQ(GameControl::instance->ClearCombo, 0);  // the seeded refill merges nothing
+  EXPECT_EQ(HPControl::instance->CurrHp, 5);
   EXPECT_EQ(GameControl::HammerType, 0);
 }
 
