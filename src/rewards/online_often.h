@@ -20,7 +20,7 @@ class OnlineOften : public platform::Behaviour {
   static constexpr const char* kMinutesKey = "OnlineOftenMinutes";
   static constexpr const char* kSecondsKey = "OnlineOftenSeconds";
   // The sign-in row's countdown stops at its last target: no more time is needed.
-  static constexpr int64_t kMaxSeconds = 25 * 60;
+  static constexpr int64_t kMaxSeconds = int64_t{25} * 60;
   // The sign-in screen's index of the next online reward.
   static constexpr const char* kSignDayIndexKey = "SignViewDayIndex";
 

@@ -256,7 +256,10 @@ void RedeemServer::RunInBackground() {
   if (_console) _consoleThread = std::thread([this]() { _console->Listen(); });
   if (_metricsServer) _metricsThread = std::thread([this]() { _metricsServer->listen_after_bind(); });
   _thread = std::thread([this]() { _server->listen_after_bind(); });
-  while (!_server->is_running() || (_console && !_console->Running()))
+  // Every port listening before Stop can come: a stop that ran before a thread's listen would leave
+  // that thread waiting for a connection forever.
+  while (!_server->is_running() || (_console && !_console->Running()) ||
+         (_metricsServer && !_metricsServer->is_running()))
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
