@@ -46,10 +46,12 @@ TEST_F(TerminalLogTest, TheTerminalShowsInfoAndAboveUnlessVerboseAndTheLogFileHa
     std::filesystem::create_directories(folder);
     if (c.settings) std::ofstream(folder + "/settings.json") << c.settings;
     // A tap on the board at 1.5 s: a turn, its vibration and its debug lines.
-    const std::string command = std::string("'") + MC_GAME_EXE +
-                                "' --headless --after 3 --seed 5 --press 602,616@1.5 " + c.flag +
-                                " --data-dir '" + folder + "' > '" + folder + "/out.txt' 2> '" + folder +
-                                "/err.txt'";
+    std::string command = std::string("'") + MC_GAME_EXE +
+                          "' --headless --after 3 --seed 5 --press 602,616@1.5 ";
+    command += c.flag;
+    command += " --data-dir '" + folder + "'";
+    command += " > '" + folder + "/out.txt'";
+    command += " 2> '" + folder + "/err.txt'";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(folder + "/err.txt");
 
     const std::string terminal = ReadFile(folder + "/err.txt");

@@ -16,7 +16,7 @@ namespace {
 
 // How often the hub looks for connections past their time when nothing arrives.
 constexpr int kSweepMilliseconds = 100;
-constexpr size_t kReadChunk = 16 * 1024;
+constexpr size_t kReadChunk = size_t{16} * 1024;
 constexpr int kReadRounds = 16;
 // How long a refused connection's remaining bytes are read and dropped before it is closed.
 constexpr std::chrono::milliseconds kLinger{2000};

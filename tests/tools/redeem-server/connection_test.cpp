@@ -147,8 +147,10 @@ TEST_F(Connections, AnAmbiguousLengthIsRefusedAndTheConnectionClosed) {
       {"Transfer-Encoding: chunked\r\n", 411},
   };
   for (const Case& c : cases) {
-    int fd = OpenStalled(server->Port(),
-                         "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\n" + c.headers + "\r\n" + body + smuggled);
+    std::string request = "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\n" + c.headers + "\r\n";
+    request += body;
+    request += smuggled;
+    int fd = OpenStalled(server->Port(), request);
     ASSERT_GE(fd, 0);
     bool closed = false;
     const std::string answer = ReadToClose(fd, &closed);

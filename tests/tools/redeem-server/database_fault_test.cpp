@@ -3,10 +3,10 @@
 // write path, and a lost connection or a database created again costs no failed submission.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <future>
 #include <thread>
 
@@ -157,7 +157,7 @@ TEST_P(DatabaseFaults, AHeldLockIsAnsweredBusyAndReadinessStillAnswers) {
 class FullDisk {
  public:
   FullDisk() {
-    signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &_saved);
     rlimit none = _saved;
     none.rlim_cur = 0;
@@ -165,7 +165,7 @@ class FullDisk {
   }
   ~FullDisk() {
     setrlimit(RLIMIT_FSIZE, &_saved);
-    signal(SIGXFSZ, SIG_DFL);
+    std::signal(SIGXFSZ, SIG_DFL);
   }
   FullDisk(const FullDisk&) = delete;
   FullDisk& operator=(const FullDisk&) = delete;

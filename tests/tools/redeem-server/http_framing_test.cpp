@@ -38,7 +38,9 @@ TEST(HttpFraming, ReadsOneLengthStrictly) {
     const std::string head = "POST /submitV2_1 HTTP/1.1\r\nHost: x\r\n" + c.headers + "\r\n";
     // A complete request is followed by the next one, which it must not swallow.
     const std::string next = c.kind == HttpFraming::Kind::Complete ? get : "";
-    const HttpFraming::Frame frame = HttpFraming::First(head + c.body + next, 100);
+    std::string bytes = head + c.body;
+    bytes += next;
+    const HttpFraming::Frame frame = HttpFraming::First(bytes, 100);
     EXPECT_EQ(frame.kind, c.kind) << c.headers;
     EXPECT_EQ(frame.status, c.status) << c.headers;
     if (c.kind == HttpFraming::Kind::Complete) {

@@ -19,7 +19,7 @@ class WebRootTest : public ServerTest {
     root = dataDir->File("page");
     std::filesystem::create_directories(root);
     std::ofstream(root + "/index.html") << "<canvas id=canvas></canvas>";
-    std::ofstream(root + "/mergecubes.wasm") << "\0asm";
+    std::ofstream(root + "/mergecubes.wasm") << std::string("\0asm", 4);
     std::ofstream(dataDir->File("secret.txt")) << "not for the page";
     redeemserver::ServerOptions options;
     options.webRoot = root;
