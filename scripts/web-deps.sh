@@ -115,19 +115,28 @@ unpack() {
   cd "$work/$name"
 }
 
+# Runs a build step, and once more when it fails: emscripten's compiler check has failed now and then
+# on a busy machine with nothing wrong in the build.
+twice() {
+  "$@" && return
+  echo "web-deps: a step of $name failed ($1); once more" >&2
+  [ "$1" = emcmake ] && rm -rf web-build  # configured again from nothing
+  "$@"
+}
+
 cmake_build() {
-  emcmake cmake -S . -B web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$SR" \
+  twice emcmake cmake -S . -B web-build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$SR" \
     -DCMAKE_FIND_ROOT_PATH="$SR" -DCMAKE_PREFIX_PATH="$SR" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
-  cmake --build web-build -j "$jobs" >/dev/null
-  cmake --install web-build >/dev/null
+  twice cmake --build web-build -j "$jobs" >/dev/null
+  twice cmake --install web-build >/dev/null
 }
 
 configure_build() {
   # config.sub of these releases knows no emscripten system; any wasm32 host makes configure cross-compile.
-  emconfigure ./configure --prefix="$SR" --host=wasm32-unknown-none --disable-shared --enable-static \
+  twice emconfigure ./configure --prefix="$SR" --host=wasm32-unknown-none --disable-shared --enable-static \
     "$@" >/dev/null
-  emmake make -j "$jobs" >/dev/null
-  emmake make install >/dev/null
+  twice emmake make -j "$jobs" >/dev/null
+  twice emmake make install >/dev/null
 }
 
 build() {
