@@ -115,8 +115,8 @@ unpack() {
   cd "$work/$name"
 }
 
-# Runs a build step, and once more when it fails: emscripten's compiler check has failed now and then
-# on a busy machine with nothing wrong in the build.
+# Runs a build step, and once more when it fails: a cold build here once failed in emscripten's
+# compiler check ("emcc -v") while the machine's disk had run full; a second try costs little.
 twice() {
   "$@" && return
   echo "web-deps: a step of $name failed ($1); once more" >&2
