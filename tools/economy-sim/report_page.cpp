@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "figures.h"
+#include "html.h"
 #include "svg_chart.h"
 
 namespace economysim {
@@ -29,7 +30,7 @@ tr.chance td.diff,tr.same td.diff{color:#888}tr.moved td.diff{font-weight:600}
 figure{margin:1em 0}svg.chart{width:100%;height:auto}figcaption{color:#444;font-size:.92em}
 )";
 
-std::string Esc(const std::string& text) { return EscapeMarkup(text); }
+std::string Esc(const std::string& text) { return redeemserver::Html::Escape(text); }
 
 const ordered_json* Figure(const ordered_json& figures, const std::string& name) {
   const auto& all = figures["figures"];

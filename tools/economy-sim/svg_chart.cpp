@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "html.h"
+
 namespace economysim {
 namespace {
 
@@ -50,7 +52,8 @@ class Svg {
   void Text(double x, double y, const std::string& text, const char* anchor, int size = 13,
             const char* extra = "") {
     _out << "<text x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" font-size=\"" << size << "\" text-anchor=\""
-         << anchor << "\" fill=\"" << kInk << "\"" << extra << ">" << EscapeMarkup(text) << "</text>\n";
+         << anchor << "\" fill=\"" << kInk << "\"" << extra << ">" << redeemserver::Html::Escape(text)
+         << "</text>\n";
   }
   void Rect(double x, double y, double w, double h, const std::string& color, double opacity) {
     _out << "<rect x=\"" << Num(x) << "\" y=\"" << Num(y) << "\" width=\"" << Num(std::max(w, 0.0))
@@ -86,22 +89,6 @@ class Svg {
 };
 
 }  // namespace
-
-std::string EscapeMarkup(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 double NiceStep(double range, int parts) {
   if (!(range > 0)) return 1;

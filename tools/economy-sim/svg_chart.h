@@ -41,9 +41,6 @@ struct RangeRow {
 std::string RangeChart(const std::vector<SeriesStyle>& styles, const std::vector<RangeRow>& rows,
                        const std::string& xTitle);
 
-// Text as it may stand in HTML or SVG: the five reserved characters escaped.
-std::string EscapeMarkup(const std::string& text);
-
 // A step of 1, 2 or 5 times a power of ten that splits `range` into about `parts`.
 double NiceStep(double range, int parts);
 
