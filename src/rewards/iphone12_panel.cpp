@@ -124,6 +124,7 @@ void Iphone12Panel::OnEnable() {
   SignSetUp();
   RefreshPieces();
   TaskSetUp();
+  OfferKeptSpinAward();
 }
 
 void Iphone12Panel::OnDisable() { SetVisible(_cashOutView, true); }
@@ -349,8 +350,11 @@ void Iphone12Panel::OnClickSpin() {
   if (_spinCount > 0) {
     --_spinCount;
     SpinFace();
-    CashOutDates::Write(kSpinKey, CashOutDates::Now());
-    RunSpin(platform::Random::Range(LuckySpin::kMinSteps, LuckySpin::kMaxSteps));
+    // The day's free spin is used up and its award stored in one commit.
+    platform::Prefs().Transaction([this] {
+      CashOutDates::Write(kSpinKey, CashOutDates::Now());
+      RunSpin(platform::Random::Range(LuckySpin::kMinSteps, LuckySpin::kMaxSteps));
+    });
     return;
   }
   auto self = platform::WeakRef<Iphone12Panel>(this);
@@ -370,6 +374,7 @@ void Iphone12Panel::OnClickSpin() {
 void Iphone12Panel::RunSpin(int steps) {
   if (_spinning) return;
   SetInteractable(spinBtn, false);
+  platform::Prefs().SetInt(kSpinAwardKey, LuckySpin::Award(steps));
   _timeOffset = LuckySpin::kFirstDelay;
   StartCoroutine(Spin(steps));
 }
@@ -402,23 +407,43 @@ platform::Routine Iphone12Panel::Spin(int steps) {
   SetInteractable(backBtn, true);
 }
 
+void Iphone12Panel::OfferKeptSpinAward() {
+  auto& prefs = platform::Prefs();
+  if (_spinning || !prefs.HasKey(kSpinAwardKey)) return;
+  // A popup on screen is its own offer (this award's among them).
+  if (platform::Node* popup = iphone12AdObj.Get(); popup && popup->ActiveSelf()) return;
+  const int segment = prefs.GetInt(kSpinAwardKey, -1);
+  if (segment < 0 || segment >= LuckySpin::kSegments) {
+    Log("the stored spin award " + std::to_string(segment) + " is no segment; dropped");
+    prefs.DeleteKey(kSpinAwardKey);
+    return;
+  }
+  Log("a spin's award not yet taken is offered again");
+  AwardSegment(segment);
+}
+
+void Iphone12Panel::SpinAwardEnded() { platform::Prefs().DeleteKey(kSpinAwardKey); }
+
 void Iphone12Panel::AwardSegment(int segment) {
   Log("spin ends on segment " + std::to_string(segment));
   if (segment >= 4) {
-    InitIphone12Ad(kPhone, "PuzzleiP" + std::to_string(segment - 3));
+    // Taken (its credit drops the stored award in the same commit) or turned down: it is over.
+    _afterPopup = SpinAwardEnded;
+    InitIphone12Ad(kPhone, "PuzzleiP" + std::to_string(segment - 3), SpinAwardEnded);
     return;
   }
   // The cash receipt's coins fly to the balance on the cash-out screen, so it shows meanwhile.
   SetVisible(_cashOutView, true);
   auto self = platform::WeakRef<Iphone12Panel>(this);
   auto hideAgain = [self] {
+    SpinAwardEnded();
     ToolUtil::WaitToDoSomething::Instance()->WaitForTimeToDo(0.5f, [self] {
       if (Iphone12Panel* panel = self.Get(); panel && panel->node()->ActiveInHierarchy())
         SetVisible(panel->_cashOutView, false);
     });
   };
   CashOutInstance::Instance().OpenRecvieView("PayPal", "Puzzle" + std::to_string(segment + 1), hideAgain,
-                                             hideAgain);
+                                             hideAgain, SpinAwardEnded);
 }
 
 void Iphone12Panel::TaskSetUp() {

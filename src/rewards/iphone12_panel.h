@@ -107,8 +107,10 @@ class Iphone12Panel : public platform::Behaviour {
   void StartOrderDelivery() { OrderDelivery(); }
   // Redraws the advert progress of the order and completes the order at its target.
   void SetOrderDeliveryShowAD();
-  // Runs the spin of `steps` steps (the spin button draws them).
+  // Runs the spin of `steps` steps (the spin button draws them). What it wins is stored before it
+  // turns and offered again when the panel shows, until it is taken or turned down.
   void RunSpin(int steps);
+  static constexpr const char* kSpinAwardKey = "LuckySpinAward";
   bool IsSpinning() const { return _spinning; }
 
   void OnClickSign();
@@ -132,6 +134,9 @@ class Iphone12Panel : public platform::Behaviour {
   void SpinFace();
   platform::Routine Spin(int steps);
   void AwardSegment(int segment);
+  // A spin's award stored by an earlier run (or a spin whose popup was hidden) is offered again.
+  void OfferKeptSpinAward();
+  static void SpinAwardEnded();
   void TaskSetUp();
   void ReadTargetAD();
   void OrderTimer();

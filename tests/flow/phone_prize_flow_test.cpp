@@ -2,7 +2,6 @@
 // tasks and the lucky spin, the order through the shopping form, the adverts of the order window, the
 // order complete and the feature gone for good. Every step is a press on the screen.
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "cashout/cash_out_info.h"
@@ -30,17 +29,6 @@ using Velnora::Iphone12Panel;
 
 namespace {
 
-// The sample document with a phone of 5 pieces that takes two adverts after ordering.
-std::string SmallPhone() {
-  auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
-  for (auto& currency : doc["data"]["mulit_currency"])
-    if (currency["currency"] == "iPhone12")
-      currency["item_configs"] = nlohmann::json::parse(R"([
-        {"item_name": "iPhone12", "value": "5", "item_conditions": [
-          {"name": "show_ad_number", "param": "2", "op": ">="}]}])");
-  return doc.dump();
-}
-
 // Seconds of an order countdown "71h59m58s"; -1 when it is not one.
 int CountdownSeconds(const std::string& text) {
   int h = 0, m = 0, sec = 0;
@@ -58,7 +46,7 @@ class PhonePrizeFlowTest : public FlowTest {
   void SetUp() override {
     FlowTest::SetUp();
     platform::Random::Seed(13);
-    StartServerWith(SmallPhone());
+    StartServerWith(testsupport::SmallPhoneDocument());
     // A player who reached level 9 in earlier sessions.
     Launch();
     LocalDataModel::SetLocalDataByKey<int>(LocalDataKey::Level, 9);

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "cashout/cash_out_info.h"
+#include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_item_keys.h"
 #include "cashout/cash_out_view.h"
+#include "cashout/currency_cash_view.h"
 #include "cashout/currency_condition_view.h"
 #include "cashout/currency_view.h"
 #include "game/data/local_data_model.h"
@@ -184,6 +186,8 @@ struct MoneyFlow {
   AnswerLosingHttpClient::Loss loss = AnswerLosingHttpClient::Loss::None;
   // Restarts at this many moments spread evenly over a long flow; 0: at every distinct one.
   int sample = 0;
+  // The random source's seed (it picks where a spin stops).
+  unsigned seed = 22;
 };
 
 void PrintTo(const MoneyFlow& flow, std::ostream* out) { *out << flow.name; }
@@ -272,14 +276,58 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   }
   void TakePhoneSpin() {
     OpenPanel();
-    if (!Offered(Panel()->spinTextObj->ActiveInHierarchy())) return;  // the day's free spin
-    PressInPanel(Panel()->spinBtn);
-    ASSERT_TRUE(RunUntil([] { return !Panel()->IsSpinning(); }, 10));
-    backend->Advance(0.2);
+    // The award of a spin the app was ended in is offered again when the panel opens.
+    auto awardShown = [] { return Panel()->iphone12AdObj->ActiveInHierarchy() || ReceiptShown(); };
+    if (!RunUntil(awardShown, 0.5)) {
+      if (!Offered(Panel()->spinTextObj->ActiveInHierarchy())) return;  // the day's free spin
+      PressInPanel(Panel()->spinBtn);
+      // The free spin is used up at the press: from then on its award is owed.
+      Claimed();
+      ASSERT_TRUE(RunUntil([] { return !Panel()->IsSpinning(); }, 10));
+      ASSERT_TRUE(RunUntil(awardShown, 0.5));
+    }
     if (Panel()->iphone12AdObj->ActiveInHierarchy())
       CollectPieces();
     else
       ClaimReceipt();
+  }
+  // The pieces at the phone's target.
+  void SetUpPhoneOrder() {
+    JexNS::JexApi::AddCashWithType(JexNS::CoinRuleType::Fixed, Iphone12Panel::kPhone, 5.0f);
+    Restart();
+    SetUpModule();
+  }
+  // The order button, its bonus pieces (after their advert), the form sent, the server's accept,
+  // the order window running.
+  void TakePhoneOrder() {
+    if (!ModuleOn() && !OpenModule()) return;
+    if (!Offered(!Iphone12Panel::OrderPlaced())) return;
+    OpenPanel();
+    if (!Offered(Panel()->_acquireBtn->interactable)) return;
+    PressInPanel(Panel()->_acquireBtn);
+    if (RunUntil([] { return Panel()->iphone12AdObj->ActiveInHierarchy(); }, 0.5)) CollectPieces();
+    auto* form = Find("Iphone12View")->GetComponentInChildren<Velnora::CurrencyCashView>(true);
+    ASSERT_TRUE(RunUntil([form] { return form->node()->ActiveInHierarchy(); }, 3));
+    backend->Advance(0.5);
+    Type(form->_accountEMail1.Get(), "player@example.com");
+    Type(form->_accountEMail2.Get(), "12 Long Street, Springfield");
+    Press(form->_redeemBtn.Get());
+    ASSERT_TRUE(RunUntil([] { return Iphone12Panel::OrderPlaced(); }, 10));
+    Claimed();
+    ASSERT_TRUE(RunUntil([] { return Panel()->_orderDeliveryTime->ActiveInHierarchy(); }, 1));
+    backend->Advance(1.0);
+  }
+  // The flying cash tapped, its advert watched, its receipt claimed.
+  void TakeFlyingCash() {
+    if (!ModuleOn() && !OpenModule()) return;
+    // Once its receipt has paid, the note that comes round again is a bonus of its own.
+    if (!recording && Credits("FlyPP") > 0) return;
+    platform::Node* note = Find(Velnora::CashOutInstance::kCurrencyFlyName);
+    if (!Offered(note && note->ActiveInHierarchy())) return;
+    const size_t adverts = bridge->RewardedShows().size();
+    Press(note);
+    if (bridge->RewardedShows().size() > adverts) FinishAdvert();
+    ClaimReceipt();
   }
 
   // $15 and the payout accounts entered before; the redemption answers through the losing client.
@@ -385,7 +433,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    platform::Random::Seed(22);
+    platform::Random::Seed(GetParam().seed);
   }
   void StartFlow() {
     const MoneyFlow& flow = GetParam();
@@ -529,6 +577,11 @@ std::string CashOutItem() {
   return testsupport::SampleRedeemDocument(R"([{"item_name": "PayPal 10", "value": "10", "item_conditions": [
     {"name": "show_ad_number", "param": "2", "op": ">="}]}])");
 }
+// The order window is running exactly when the order's charge is in.
+int OrderRunning() {
+  const auto& prefs = platform::Prefs();
+  return prefs.HasKey("OrderDeliveryTime") && prefs.HasKey("OrderDeliveryShowAD") ? 1 : 0;
+}
 // The item's state (requested or paid out) is there exactly when its charge is.
 int ItemRequested() { return CashOutItemKeys("PayPal", 0).StateValue() != CashOutItemKeys::kOpen ? 1 : 0; }
 
@@ -569,7 +622,24 @@ const MoneyFlow kFlows[] = {
      {"FreePP", "DoubleAM"}},
     {"chest", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeChest, {"Box"}},
     {"phone task", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneTask, {"TaskiP1"}, TaskTaken},
+    // With these seeds the day's free spin stops on a cash segment (its receipt), then on a piece one.
     {"phone spin", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneSpin, {"Puzzle"}},
+    {"phone spin, pieces",
+     Sample,
+     &MoneyKillTest::SetUpPhone,
+     &MoneyKillTest::TakePhoneSpin,
+     {"PuzzleiP"},
+     nullptr,
+     AnswerLosingHttpClient::Loss::None,
+     0,
+     3},
+    {"phone order",
+     testsupport::SmallPhoneDocument,
+     &MoneyKillTest::SetUpPhoneOrder,
+     &MoneyKillTest::TakePhoneOrder,
+     {"cash_out", "iPhone12Rv"},
+     OrderRunning},
+    {"flying cash", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeFlyingCash, {"FlyPP"}},
     {"cash-out request",
      CashOutItem,
      &MoneyKillTest::SetUpCashOut,
@@ -623,3 +693,45 @@ INSTANTIATE_TEST_SUITE_P(Flows, MoneyKillTest, testing::ValuesIn(kFlows),
                              name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });
+
+// A kill between two commits of one frame is not among the frames above: the phone order's charge
+// and the start of its order window must be one commit, seen from the file at the very moment the
+// window is written.
+class PhoneOrderCommitTest : public MoneyKillTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    platform::Random::Seed(22);
+  }
+};
+
+TEST_F(PhoneOrderCommitTest, TheOrdersChargeAndItsWindowReachTheFileInOneCommit) {
+  StartServerWith(testsupport::SmallPhoneDocument());
+  Launch();
+  SetUpPhoneOrder();
+  ASSERT_FALSE(HasFatalFailure());
+  auto* form = Find("Iphone12View")->GetComponentInChildren<Velnora::CurrencyCashView>(true);
+  ASSERT_NE(form, nullptr);
+  FileReader reader(platform::AppData::PathOf("prefs.db"));
+  auto ledgerOnFile = [&reader] {
+    for (const Row& row : reader.Read())
+      if (row.key == JexLedger::COUNT_KEY) return std::get<int64_t>(row.value);
+    return int64_t{-1};
+  };
+  // The ledger's length on the file and in the store when the window is written.
+  int64_t onFile = -1, taken = -1;
+  const std::function<void()> startWindow = form->_orderDelivery;
+  form->_orderDelivery = [&] {
+    onFile = ledgerOnFile();
+    taken = platform::Prefs().GetInt(JexLedger::COUNT_KEY, 0);
+    startWindow();
+  };
+  recording = true;
+  TakePhoneOrder();
+  recording = false;
+  ASSERT_TRUE(OrderRunning());
+  ASSERT_GT(taken, 0);
+  EXPECT_EQ(onFile, taken - 1) << "the charge was on the file before its order window";
+  EXPECT_EQ(ledgerOnFile(), taken);
+  EXPECT_EQ(Credits("cash_out"), 1);
+}

@@ -96,6 +96,41 @@ TEST_F(PhonePrizeTest, EveryStepCountAwardsItsSegment) {
   }
 }
 
+TEST_F(PhonePrizeTest, ASpinsAwardIsOfferedAgainUntilTakenOrTurnedDown) {
+  Open();
+  auto spinTo = [this](int steps) {
+    phone->RunSpin(steps);
+    backend->Advance(0.005 * steps * (steps + 1) + 0.5 + 0.1);
+    ASSERT_FALSE(phone->IsSpinning());
+  };
+  auto showAgain = [this] {
+    phone->node()->SetActive(false);
+    phone->node()->SetActive(true);
+    backend->Advance(0.1);
+  };
+  // Pieces: a popup gone without an answer (a new run starts without it) comes back with the panel;
+  // once taken, nothing more.
+  spinTo(26);
+  ASSERT_TRUE(Shown(phone->iphone12AdObj));
+  phone->iphone12AdObj->SetActive(false);
+  phone->_state.clear();
+  showAgain();
+  EXPECT_EQ(phone->_state, "PuzzleiP3");
+  const float pieces = Cash("iPhone12");
+  Collect();
+  EXPECT_FLOAT_EQ(Cash("iPhone12"), pieces + 1);
+  phone->_state.clear();
+  showAgain();
+  EXPECT_FALSE(Shown(phone->iphone12AdObj));
+  EXPECT_EQ(phone->_state, "");
+  // Cash: the receipt turned down ends the award.
+  spinTo(27);
+  EXPECT_EQ(TakeReceipt(), "PayPal Puzzle3");
+  showAgain();
+  EXPECT_EQ(TakeReceipt(), "");
+  EXPECT_FALSE(platform::Prefs().HasKey(Iphone12Panel::kSpinAwardKey));
+}
+
 TEST_F(PhonePrizeTest, PhoneSignInCreditsMarksAndWaitsADayForTheNextStep) {
   Open();
   ASSERT_TRUE(phone->_signBtn->interactable);

@@ -13,4 +13,14 @@ std::string SampleRedeemDocument(const std::string& paypalItems) {
   return doc.dump();
 }
 
+std::string SmallPhoneDocument() {
+  auto doc = nlohmann::json::parse(SampleRedeemDocument());
+  for (auto& currency : doc["data"]["mulit_currency"])
+    if (currency["currency"] == "iPhone12")
+      currency["item_configs"] = nlohmann::json::parse(R"([
+        {"item_name": "iPhone12", "value": "5", "item_conditions": [
+          {"name": "show_ad_number", "param": "2", "op": ">="}]}])");
+  return doc.dump();
+}
+
 }  // namespace testsupport

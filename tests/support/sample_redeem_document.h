@@ -9,5 +9,7 @@ namespace testsupport {
 // The sample document; with `paypalItems` (the JSON text of an item_configs array) not empty, its
 // PayPal items are replaced by those.
 std::string SampleRedeemDocument(const std::string& paypalItems = "");
+// The sample document with a phone of 5 pieces that takes two adverts after ordering.
+std::string SmallPhoneDocument();
 
 }  // namespace testsupport
