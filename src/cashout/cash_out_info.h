@@ -8,6 +8,7 @@ struct CashOutInfo {
   static constexpr const char* OpenRecvieView = "OpenRecvieView";
   static constexpr const char* RecvieViewFinish = "RecvieViewFinish";
   static constexpr const char* ReasureChestsAnim = "ReasureChestsAnim";
+  static constexpr const char* ReasureChestSetStartTime = "ReasureChestSetStartTime";
   static constexpr const char* OpenPaypalView = "OpenPaypalView";
   static constexpr const char* OpenAmazonView = "OpenAmazonView";
   static constexpr const char* OpenSignView = "OpenSignView";

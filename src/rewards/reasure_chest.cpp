@@ -86,8 +86,12 @@ void ReasureChest::Missed(const platform::WeakRef<ReasureChest>& self, const cha
 void ReasureChest::Reveal() {
   const int slot = _currencyType == "PayPal" ? 0 : _currencyType == "Amazon" ? 1 : -1;
   if (slot >= 0) {
-    // The advert was watched: the chest pays now; the coins only show it.
-    JexNS::JexApi::CollectCash(_canShowResult, {_currencyState, "chest", "", ""});
+    // The advert was watched: the chest pays now; the coins only show it. The chest button's wait
+    // starts in the same commit (closing the game starts it again), so an app ended before the game
+    // is closed does not open a new one at once.
+    JexNS::JexApi::CollectCash(_canShowResult, {_currencyState, "chest", "", ""}, [] {
+      ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::ReasureChestSetStartTime);
+    });
     platform::Node* parent = node()->Parent() && node()->Parent()->Parent() ? node()->Parent()->Parent()
                                                                             : node();
     ToolUtil::CATool::CreatorGoldEffect(

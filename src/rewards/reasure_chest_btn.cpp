@@ -10,22 +10,20 @@
 
 namespace Velnora {
 
-namespace {
-constexpr const char* kSetStartTime = "ReasureChestSetStartTime";
-}
-
 void ReasureChestBtn::Start() {
   _startTime = CashOutDates::Read(kStartTimeKey);
   if (platform::Button* button = _chestBtn.Get()) button->AddListener([this] { OnClickChest(); }, Life());
   ToolUtil::MessageCenter::AddMsgListener(
-      kSetStartTime, ToolUtil::DelMessageDelivery::Of(this, &ReasureChestBtn::SetStartTime));
+      CashOutInfo::ReasureChestSetStartTime,
+      ToolUtil::DelMessageDelivery::Of(this, &ReasureChestBtn::SetStartTime));
   _registered = true;
 }
 
 void ReasureChestBtn::OnDestroy() {
   if (_registered)
     ToolUtil::MessageCenter::RemoveMsgListener(
-        kSetStartTime, ToolUtil::DelMessageDelivery::Of(this, &ReasureChestBtn::SetStartTime));
+        CashOutInfo::ReasureChestSetStartTime,
+        ToolUtil::DelMessageDelivery::Of(this, &ReasureChestBtn::SetStartTime));
 }
 
 bool ReasureChestBtn::IsReady() const { return !_startTime || CashOutDates::Now() >= *_startTime + kWait; }

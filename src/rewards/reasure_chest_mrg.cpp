@@ -1,5 +1,6 @@
 #include "rewards/reasure_chest_mrg.h"
 
+#include "cashout/cash_out_info.h"
 #include "cashout/cash_out_sounds.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
@@ -12,7 +13,6 @@
 namespace Velnora {
 
 namespace {
-constexpr const char* kSetStartTime = "ReasureChestSetStartTime";
 // The deal's timed steps (the hops and the turns), so that a close in the middle stops them all.
 constexpr const char* kDealTag = "ReasureChestDeal";
 }  // namespace
@@ -44,7 +44,7 @@ void ReasureChestMrg::OnDisable() {
 void ReasureChestMrg::OnClickClose() {
   CashOutSounds::Click();
   node()->SetActive(false);
-  ToolUtil::MessageCenter::DispatchMessage(kSetStartTime);
+  ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::ReasureChestSetStartTime);
 }
 
 void ReasureChestMrg::ReasureChestsAnim(platform::Node*) {

@@ -41,6 +41,7 @@
 #include "rewards/iphone12_panel.h"
 #include "rewards/online_often.h"
 #include "rewards/reasure_chest.h"
+#include "rewards/reasure_chest_btn.h"
 #include "rewards/reasure_chest_mrg.h"
 #include "rewards/recvie_view.h"
 #include "rewards/sign_view.h"
@@ -254,9 +255,11 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
     backend->Advance(1.0);
   }
   void TakeChest() {
-    // The chest game is not kept across runs: after a restart nothing is on offer.
-    if (!recording) return;
-    Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::ReasureChestsAnim);
+    if (!ModuleOn() && !OpenModule()) return;
+    // A game ended before a chest paid is offered again; once one has paid the button waits its hours.
+    auto* entry = Find("ReasureChestBtn")->GetComponent<Velnora::ReasureChestBtn>();
+    if (!Offered(entry->IsReady())) return;
+    Press(entry->_chestBtn->node());
     backend->Advance(6);
     auto* game = Find("ReasureChestMrg")->GetComponent<Velnora::ReasureChestMrg>();
     Velnora::ReasureChest* chest = nullptr;
@@ -572,6 +575,8 @@ std::string FirstTurnDoubled() { return WithRules({{"FreePP", "pick_condition", 
 std::string SecondCurrencyAlways() { return WithRules({{"DoubleAM", "param", "100"}}); }
 int DaysClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kDayIndexKey, 0); }
 int OnlineClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kAMClaimIndexKey, 0); }
+// The chest button's wait is running exactly when a chest has paid.
+int ChestWaitStarted() { return platform::Prefs().HasKey(Velnora::ReasureChestBtn::kStartTimeKey) ? 1 : 0; }
 int TaskTaken() { return platform::Prefs().GetInt("IPhoneTaskeOnClick0", 0); }
 std::string CashOutItem() {
   return testsupport::SampleRedeemDocument(R"([{"item_name": "PayPal 10", "value": "10", "item_conditions": [
@@ -620,7 +625,7 @@ const MoneyFlow kFlows[] = {
      &MoneyKillTest::SetUpModule,
      &MoneyKillTest::TakeBothCurrencies,
      {"FreePP", "DoubleAM"}},
-    {"chest", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeChest, {"Box"}},
+    {"chest", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeChest, {"Box"}, ChestWaitStarted},
     {"phone task", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneTask, {"TaskiP1"}, TaskTaken},
     // With these seeds the day's free spin stops on a cash segment (its receipt), then on a piece one.
     {"phone spin", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneSpin, {"Puzzle"}},
