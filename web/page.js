@@ -10,6 +10,7 @@
   const page = (window.mcPage = { opened: performance.now(), firstFrame: null, durable: 0, log: [] });
   const status = document.getElementById('status');
   const keyboard = document.getElementById('keyboard');
+  const safeArea = document.getElementById('safe-area');
 
   // Copies the data folder to IndexedDB; one copy at a time, a request during a copy runs after it.
   let copying = false;
@@ -30,6 +31,9 @@
       }
     });
   }
+
+  // Whether every copy asked for so far has finished.
+  page.copied = () => !copying && !again;
 
   window.Module = {
     canvas: document.getElementById('canvas'),
@@ -73,6 +77,11 @@
       page.firstFrame = performance.now();
       status.remove();
     },
+    // [top, bottom] in CSS pixels.
+    mcSafeArea: () => {
+      const style = getComputedStyle(safeArea);
+      return [parseFloat(style.paddingTop) || 0, parseFloat(style.paddingLeft) || 0];
+    },
     mcKeyboard: (shown) => {
       if (shown) keyboard.focus();
       else keyboard.blur();
@@ -91,6 +100,17 @@
     }
     event.preventDefault();
   });
+
+  // The insets change with a rotation (the canvas is resized then too) or with the page's style.
+  new ResizeObserver(() => {
+    if (Module.calledRun) Module.ccall('mc_safe_area_changed', null, [], []);
+  }).observe(safeArea, { box: 'border-box' });
+
+  // Where a scene node is and what it says (read-only; see mc_node): {found, shown, text,
+  // box: [[left, top], [right, bottom]], point: [x, y]} in CSS pixels, `point` being the node's own
+  // point (x, y).
+  page.node = (path, x = 0, y = 0) =>
+    JSON.parse(Module.ccall('mc_node', 'string', ['string', 'number', 'number'], [path, x, y]));
 
   // Browsers start sound only after a touch or a click on the page.
   function startSound() {

@@ -1,9 +1,10 @@
 // The browser game on a phone: the page from the reference redeem server, a portrait viewport at
-// pixel ratio 3 with touch, a claim by touch, and the claim still there after a reload.
+// pixel ratio 3 with touch; a claim by touch kept after a reload, the first merging turn played by
+// touch to its receipt and credited through the advert stand-in, and the phone's safe area.
 // MC_WEB_PAGE: the built page (build/web/page); MC_REDEEM_SERVER: the server's executable.
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -12,18 +13,35 @@ import { launchBrowser } from './browser.js';
 const KEY = 'test-key-0123456';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESIGN = { width: 720, height: 1334 };
+// Seed 7's board has a 3 in the bottom row between two 4s that a 4 stands on: a tap there merges.
+// (The desktop's `mergecubes --screenshot shot.png --seed 7` shows the same board.)
+const SEED = 7;
+const MERGING_CELL = { column: 1, row: 0 };
 
 let server;
 let address;
 let root;
 
+// The server's document: the sample one with the first merging turn's reward behind a rewarded advert.
+function writeServerConfig(folder) {
+  const sample = new URL('../../tools/redeem-server/sample_config.json', import.meta.url).pathname;
+  const doc = JSON.parse(readFileSync(sample, 'utf8'));
+  for (const currency of doc.data.mulit_currency)
+    for (const rule of currency.pop_rules) if (rule.event === 'FreePP') rule.pick_condition = 'ad';
+  const path = join(folder, 'config.json');
+  writeFileSync(path, JSON.stringify(doc));
+  return path;
+}
+
 // The server prints its address once it listens.
 function startServer() {
   root = mkdtempSync(join(tmpdir(), 'mc-web-'));
-  cpSync(process.env.MC_WEB_PAGE, root, { recursive: true });
-  writeFileSync(join(root, 'settings.json'), JSON.stringify({ redeem: { key: KEY } }));
-  const config = new URL('../../tools/redeem-server/sample_config.json', import.meta.url).pathname;
-  server = spawn(process.env.MC_REDEEM_SERVER, ['--config', config, '--key', KEY, '--web-root', root],
+  const page = join(root, 'page');
+  cpSync(process.env.MC_WEB_PAGE, page, { recursive: true });
+  // The advert stand-in's shortest advert keeps the test quick.
+  writeFileSync(join(page, 'settings.json'), JSON.stringify({ redeem: { key: KEY }, ads: { length_seconds: 1 } }));
+  const config = writeServerConfig(root);
+  server = spawn(process.env.MC_REDEEM_SERVER, ['--config', config, '--key', KEY, '--web-root', page],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   return new Promise((resolve, reject) => {
     let seen = '';
@@ -51,6 +69,43 @@ async function openGame(page, url) {
   await page.goto(url);
   await page.waitForFunction(() => window.mcPage && window.mcPage.firstFrame !== null, { timeout: 60000 });
 }
+
+const node = (page, path, x = 0, y = 0) => page.evaluate((...a) => window.mcPage.node(...a), path, x, y);
+
+// Waits (generously: the machine may be loaded) until `check` holds for the node's state.
+async function waitNode(page, path, check, what, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
+  let state;
+  for (;;) {
+    state = await node(page, path);
+    if (check(state)) return state;
+    if (Date.now() > deadline) assert.fail(`${what}: ${path} is ${JSON.stringify(state)}`);
+    await wait(100);
+  }
+}
+
+// A shown node whose box has stopped moving (a panel's pop-in has ended).
+async function waitSteady(page, path, what) {
+  let last = null;
+  return waitNode(page, path, (state) => {
+    const steady = state.shown && last !== null && JSON.stringify(state.box) === JSON.stringify(last);
+    last = state.box;
+    return steady;
+  }, what);
+}
+
+// A finger on the middle of a node, as the player taps it.
+async function tapNode(page, path, what) {
+  const { box } = await waitSteady(page, path, what);
+  await page.touchscreen.tap((box[0][0] + box[1][0]) / 2, (box[0][1] + box[1][1]) / 2);
+}
+
+// The number in a money text ("+0.52", "$6.88").
+const amount = (text) => Number(text.replace(/[^\d.]/g, ''));
+const near = (a, b) => Math.abs(a - b) < 0.005;
+
+// Every copy of the data folder to IndexedDB asked for so far has finished.
+const waitCopied = (page) => page.waitForFunction(() => window.mcPage.copied(), { timeout: 15000 });
 
 // The mean colour (0..255 per channel) of a design rectangle of what the page shows.
 async function meanColour(page, x, y, width, height) {
@@ -90,14 +145,24 @@ after(() => {
   if (root) rmSync(root, { recursive: true, force: true });
 });
 
-test('the game fills a phone in portrait, takes a claim by touch and keeps it after a reload', async () => {
+// A phone on a fresh profile; the page must raise no error.
+async function onPhone(run) {
   const browser = await launchBrowser();
   try {
     const page = await browser.newPage();
     await page.setViewport(PHONE);
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
-    await openGame(page, `${address}/?seed=7`);
+    await run(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
+
+test('the game fills a phone in portrait, takes a claim by touch and keeps it after a reload', () =>
+  onPhone(async (page) => {
+    await openGame(page, `${address}/?seed=${SEED}`);
     // The canvas is the whole screen at the device's pixel density.
     const size = await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
@@ -105,24 +170,74 @@ test('the game fills a phone in portrait, takes a claim by touch and keeps it af
     });
     assert.deepEqual(size, [PHONE.width * 3, PHONE.height * 3]);
 
-    // The day's check-in opens by itself; its Claim marks the day as claimed in the store.
+    // The day's check-in opens by itself, drawn over the board; its Claim marks the day as claimed.
     const panel = [160, 188, 400, 28];  // the panel between its title and its first line
-    await wait(2500);
-    assert.ok(isPanel(await meanColour(page, ...panel)), 'no check-in panel on a fresh start');
+    await waitSteady(page, 'SignView/viewbox/panel', 'no check-in on a fresh start');
+    assert.ok(isPanel(await meanColour(page, ...panel)), 'the check-in is not drawn');
     const durableBefore = await page.evaluate(() => window.mcPage.durable);
-    const claim = designToPage(210, 726);
-    await page.touchscreen.tap(claim.x, claim.y);
+    await tapNode(page, 'SignView/viewbox/ClaimBtn', 'no claim on the check-in');
     // Durable: the copy to IndexedDB that follows the store's commit has finished.
     await page.waitForFunction((n) => window.mcPage.durable > n, { timeout: 15000 }, durableBefore);
     const stored = await page.evaluate(() => Array.from(FS.readdir('/data')));
     assert.ok(stored.includes('prefs.db'), `data folder: ${stored}`);
 
-    // Reloaded at once: the day is still claimed, so the check-in does not open again.
-    await openGame(page, `${address}/?seed=7`);
-    await wait(2500);
-    assert.ok(!isPanel(await meanColour(page, ...panel)), 'the check-in came back after the reload');
-    assert.deepEqual(errors, []);
-  } finally {
-    await browser.close();
-  }
-});
+    // Reloaded at once: the day is still claimed, so the check-in does not open with the cash-out
+    // strip again (on a fresh start it opens a few frames after the strip).
+    await openGame(page, `${address}/?seed=${SEED}`);
+    await waitNode(page, 'CashOutView/PaypalBtn', (s) => s.shown, 'no cash-out strip after the reload');
+    await wait(2000);
+    assert.equal((await node(page, 'SignView')).shown, false, 'the check-in came back after the reload');
+    assert.ok(!isPanel(await meanColour(page, ...panel)), 'a white panel is drawn after the reload');
+  }));
+
+test('the first merging turn by touch offers its receipt; claimed through the advert, the balance stays after a reload', () =>
+  onPhone(async (page) => {
+    await openGame(page, `${address}/?seed=${SEED}`);
+    const balance = 'CashOutView/PaypalBtn/amount';
+    const before = (await waitNode(page, balance, (s) => s.shown, 'no cash balance on the game screen')).text;
+    // The day's check-in opens first; closed, the board takes taps.
+    await tapNode(page, 'SignView/viewbox/CloseBtn', 'no check-in on a fresh start');
+    await waitNode(page, 'SignView', (s) => !s.shown, 'the check-in did not close');
+
+    const cell = (await node(page, 'GameParent', MERGING_CELL.column, MERGING_CELL.row)).point;
+    await page.touchscreen.tap(cell[0], cell[1]);
+    const receipt = 'RecvieView/PayPalRecvie';
+    await waitNode(page, receipt, (s) => s.shown, `seed ${SEED}: no receipt after the tap on a merging cell`);
+    const offered = amount((await waitSteady(page, `${receipt}/money`, 'no amount on the receipt')).text);
+    assert.ok(offered > 0, 'the receipt offers nothing');
+    assert.equal((await node(page, balance)).text, before, 'credited before the claim');
+
+    // The claim asks for a rewarded advert: the stand-in counts down, then is closed by touch.
+    await tapNode(page, `${receipt}/ClaimAdBtn`, 'no advert claim on the receipt');
+    await waitNode(page, 'DesktopRewardedAd/Card/Countdown', (s) => s.shown && s.text === 'Reward earned!',
+      'the advert did not earn its reward');
+    await tapNode(page, 'DesktopRewardedAd/Card/CloseButton', 'no close button on the advert');
+    await waitNode(page, 'RecvieView', (s) => !s.shown, 'the receipt did not close after the advert');
+    const credited = (await waitNode(page, balance, (s) => near(amount(s.text), amount(before) + offered),
+      `the balance does not show the credit of ${offered}`)).text;
+
+    // Reloaded once the copy to IndexedDB is done: the balance is read back from the store.
+    await waitCopied(page);
+    await openGame(page, `${address}/?seed=${SEED}`);
+    await waitNode(page, balance, (s) => s.shown && s.text === credited, 'the credit was lost in the reload');
+  }));
+
+test('the safe area of a notch and a home bar keeps the top bar and the props clear of them', () =>
+  onPhone(async (page) => {
+    await openGame(page, `${address}/?seed=${SEED}`);
+    const pause = 'TopBar/PauseBtn';
+    const top = await waitNode(page, pause, (s) => s.shown, 'no pause button');
+    const props = await node(page, 'PropBar');
+    const [notch, homeBar] = [47, 34];  // CSS pixels, as a 19.5:9 phone reports them
+    assert.ok(top.box[0][1] < notch, `without insets the top bar already clears ${notch} px: ${top.box}`);
+
+    // A phone reports its insets as CSS env(safe-area-inset-*); here the page's style gives them.
+    await page.evaluate((t, b) => {
+      document.getElementById('safe-area').style.padding = `${t}px 0 0 ${b}px`;
+    }, notch, homeBar);
+    const moved = await waitNode(page, pause, (s) => s.box[0][1] !== top.box[0][1], 'the top bar did not move');
+    assert.ok(Math.abs(moved.box[0][1] - (top.box[0][1] + notch)) < 0.5, `top bar: ${top.box} -> ${moved.box}`);
+    assert.ok(moved.box[0][1] >= notch, 'the notch covers the top bar');
+    const raised = await node(page, 'PropBar');
+    assert.ok(Math.abs(raised.point[1] - (props.point[1] - homeBar)) < 0.5, `props: ${props.point} -> ${raised.point}`);
+  }));

@@ -9,6 +9,7 @@ Letterbox::Letterbox(float outputWidth, float outputHeight, float designWidth, f
     : _designWidth(designWidth > 0 ? designWidth : kDesignWidth),
       _designHeight(designHeight > 0 ? designHeight : kDesignHeight) {
   if (outputWidth <= 0 || outputHeight <= 0) return;
+  _outputHeight = outputHeight;
   const float tallHeight = _designWidth * outputHeight / outputWidth;
   if (tallHeight > _designHeight) _designHeight = std::min(tallHeight, _designHeight * kMaxGrowth);
   _scale = std::min(outputWidth / _designWidth, outputHeight / _designHeight);
@@ -36,6 +37,12 @@ void Letterbox::ToOutput(float designX, float designY, float& outX, float& outY)
 
 bool Letterbox::Contains(float outX, float outY) const {
   return outX >= _view.x && outX < _view.x + _view.width && outY >= _view.y && outY < _view.y + _view.height;
+}
+
+void Letterbox::CoveredEdges(float insetTop, float insetBottom, int& top, int& bottom) const {
+  const float below = _outputHeight - _view.y - _view.height;
+  top = static_cast<int>(std::ceil(std::max(0.0f, insetTop - _view.y)));
+  bottom = static_cast<int>(std::ceil(std::max(0.0f, insetBottom - below)));
 }
 
 }  // namespace platform::render

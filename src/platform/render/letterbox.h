@@ -32,11 +32,16 @@ class Letterbox {
   void ToOutput(float designX, float designY, float& outX, float& outY) const;
   // Whether an output pixel falls on the canvas (not on a bar).
   bool Contains(float outX, float outY) const;
+  // The output's safe-area insets at its top and bottom edge (output pixels: a notch, a home bar) as
+  // the parts of the canvas they cover, in whole pixels; a bar above or below the canvas already
+  // keeps it clear of them.
+  void CoveredEdges(float insetTop, float insetBottom, int& top, int& bottom) const;
 
  private:
   float _designWidth = kDesignWidth;
   float _designHeight = kDesignHeight;
   float _scale = 0;
+  float _outputHeight = 0;
   Viewport _view;
 };
 

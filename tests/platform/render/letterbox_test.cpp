@@ -59,6 +59,28 @@ TEST(LetterboxTest, PointsMapBothWaysAndBarsAreOutside) {
   EXPECT_FALSE(box.Contains(861, 600));
 }
 
+struct InsetCase {
+  float outW, outH, insetTop, insetBottom;
+  int top, bottom;
+};
+
+TEST(LetterboxTest, SafeAreaInsetsCoverTheCanvasOnlyWhereNoBarKeepsThemOff) {
+  const InsetCase cases[] = {
+      {1170, 2532, 141, 102, 141, 102},  // a notched phone: the canvas reaches both edges
+      {1170, 2532, 0, 0, 0, 0},
+      {720, 2000, 141, 100, 8, 0},      // bars of 133 above and below take most of it
+      {1000, 1334, 40, 20, 40, 20},     // bars beside the canvas do not help
+      {1170, 2532, 140.2f, 0, 141, 0},  // whole pixels, rounded away from the notch
+      {1170, 2532, -5, -1, 0, 0},
+  };
+  for (const InsetCase& c : cases) {
+    int top = -1, bottom = -1;
+    Letterbox(c.outW, c.outH).CoveredEdges(c.insetTop, c.insetBottom, top, bottom);
+    EXPECT_EQ(top, c.top) << c.outW << "x" << c.outH << " inset " << c.insetTop;
+    EXPECT_EQ(bottom, c.bottom) << c.outW << "x" << c.outH << " inset " << c.insetBottom;
+  }
+}
+
 TEST(LetterboxTest, AZeroSizedOutputDoesNotDivideByZero) {
   for (auto [w, h] : {std::pair{0.0f, 0.0f}, std::pair{-5.0f, 100.0f}, std::pair{100.0f, 0.0f}}) {
     Letterbox box(w, h);

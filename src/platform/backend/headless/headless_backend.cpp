@@ -4,10 +4,9 @@
 
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/engine_core.h"
 #include "platform/engine/input.h"
 #include "platform/engine/node.h"
-#include "platform/engine/rect_size.h"
+#include "platform/engine/screen_box.h"
 
 namespace platform {
 namespace {
@@ -51,11 +50,7 @@ Vec2 HeadlessBackend::WorldToScreen(Vec3 world) { return Camera::Main().WorldToS
 
 Vec2 HeadlessBackend::NodeScreenCentre(const Node* node) {
   if (!node) return {};
-  Engine::Instance().Core().LayoutCanvases();  // a canvas made since the last frame is placed now
-  Vec2 local{0, 0};
-  if (auto* r = node->GetComponent<RectSize>()) local = (r->Min() + r->Max()) * 0.5f;
-  Vec2 w = node->WorldMatrix().Apply(local);
-  return WorldToScreen({w.x, w.y, 0});
+  return ScreenBox::Of(node).Centre();
 }
 
 void HeadlessBackend::DownScreen(float x, float y, int id) { Queue(PointerEventType::Down, x, y, id); }

@@ -168,14 +168,21 @@ class SdlBackend::Impl {
     SDL_GetRendererOutputSize(_sdlRenderer, &w, &h);
     int ww = w, wh = h;
     if (_window) SDL_GetWindowSize(_window, &ww, &wh);
-    if (w == _outputW && h == _outputH && ww == _windowW && wh == _windowH) return;
+    bool same = w == _outputW && h == _outputH && ww == _windowW && wh == _windowH;
+#ifdef __EMSCRIPTEN__
+    same = same && !WebPage::SafeAreaChanged();
+#endif
+    if (same) return;
     _outputW = w, _outputH = h, _windowW = ww, _windowH = wh;
     _box = render::Letterbox(static_cast<float>(w), static_cast<float>(h));
     Engine::Instance().SetScreenSize(std::max(1, static_cast<int>(_box.View().width)),
                                      std::max(1, static_cast<int>(_box.View().height)));
-    _input.SetMapping(_box, ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f,
-                      ww > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f, static_cast<float>(w),
-                      static_cast<float>(h));
+    const float ppx = ww > 0 ? static_cast<float>(w) / static_cast<float>(ww) : 1.0f;
+    const float ppy = wh > 0 ? static_cast<float>(h) / static_cast<float>(wh) : 1.0f;
+    _input.SetMapping(_box, ppx, ppy, static_cast<float>(w), static_cast<float>(h));
+#ifdef __EMSCRIPTEN__
+    WebPage::FollowScreen(_box, ppy);
+#endif
     _renderer->Invalidate();
   }
 

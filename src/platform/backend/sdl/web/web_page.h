@@ -1,5 +1,7 @@
 #pragma once
-// What the game tells the page around its canvas (the browser build only).
+// What the game tells the page around its canvas, and what it reads from it (the browser build only).
+#include "platform/render/letterbox.h"
+
 namespace platform {
 
 class WebPage {
@@ -9,6 +11,12 @@ class WebPage {
   // Focuses (or blurs) the page's off-screen text field, which opens (or closes) a phone's keyboard;
   // what is typed into it comes back as the game's text input.
   static void ShowKeyboard(bool shown);
+  // Whether the page's safe-area insets changed since the screen was last followed.
+  static bool SafeAreaChanged();
+  // Takes the canvas's letterbox (output pixels) and its output pixels per CSS pixel: the engine's
+  // safe area becomes the part of the canvas the page's insets cover (a notch, a home bar), and the
+  // page's reports of where a node is use the same mapping.
+  static void FollowScreen(const render::Letterbox& box, float pixelsPerPoint);
 };
 
 }  // namespace platform
