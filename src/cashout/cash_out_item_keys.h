@@ -43,6 +43,10 @@ class CashOutItemKeys {
   static std::string Account1Key(const std::string& currency) { return currency + "CashOutEMail1"; }
   static std::string Account2Key(const std::string& currency) { return currency + "CashOutEMail2"; }
   static bool HasAccounts(const std::string& currency);
+  // A delivery entry of a currency's order ("Name", "Address", "Phone"), sealed like the accounts.
+  static std::string DeliveryKey(const std::string& currency, const char* field) {
+    return currency + "CashOut" + field;
+  }
 
  private:
   std::string _stamp;

@@ -5,6 +5,7 @@
 #include "cashout/cash_out_item_keys.h"
 #include "cashout/cash_out_pop.h"
 #include "cashout/cash_out_sounds.h"
+#include "cashout/delivery_entries.h"
 #include "cashout/payout_entries.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
@@ -49,36 +50,62 @@ std::string CurrencyCashView::Entry(const platform::WeakRef<platform::TextInput>
   return input ? input->text : std::string();
 }
 
+std::vector<CurrencyCashView::Field> CurrencyCashView::Fields() const {
+  const std::string& T = _currencyType;
+  if (_isIPhone12)
+    return {{&_deliveryName, &_deliveryNameImg, CashOutItemKeys::DeliveryKey(T, "Name")},
+            {&_deliveryAddress, &_deliveryAddressImg, CashOutItemKeys::DeliveryKey(T, "Address")},
+            {&_deliveryPhone, &_deliveryPhoneImg, CashOutItemKeys::DeliveryKey(T, "Phone")},
+            {&_accountEMail1, &_accountEMail1Img, CashOutItemKeys::Account1Key(T)}};
+  return {{&_accountEMail1, &_accountEMail1Img, CashOutItemKeys::Account1Key(T)},
+          {&_accountEMail2, &_accountEMail2Img, CashOutItemKeys::Account2Key(T)}};
+}
+
+const char* CurrencyCashView::Fault(const Field& field) const {
+  const std::string text = Entry(*field.input);
+  if (field.input == &_accountEMail1)
+    return text.empty() ? kNoEmail : !PayoutEntries::IsEmail(text) ? kBadEmail : nullptr;
+  if (field.input == &_accountEMail2)
+    return text.empty() ? kNoAccount : !PayoutEntries::IsAccount(_currencyType, text) ? kBadAccount : nullptr;
+  if (field.input == &_deliveryName) return DeliveryEntries::IsName(text) ? nullptr : kNoName;
+  if (field.input == &_deliveryAddress) return DeliveryEntries::IsAddress(text) ? nullptr : kNoAddress;
+  return text.empty() ? kNoPhone : !DeliveryEntries::IsPhone(text) ? kBadPhone : nullptr;
+}
+
+std::string CurrencyCashView::AccountForServer() const {
+  if (!_isIPhone12) return Entry(_accountEMail2);
+  return DeliveryEntries::ForOrder(Entry(_deliveryName), Entry(_deliveryAddress), Entry(_deliveryPhone));
+}
+
 void CurrencyCashView::FillFromStore() {
   const auto& prefs = platform::Prefs();
-  const std::pair<const platform::WeakRef<platform::TextInput>*, std::string> entries[] = {
-      {&_accountEMail1, CashOutItemKeys::Account1Key(_currencyType)},
-      {&_accountEMail2, CashOutItemKeys::Account2Key(_currencyType)}};
-  for (const auto& [input, key] : entries)
-    if (input->Get() && prefs.HasKey(key)) (*input)->SetTextWithoutNotify(prefs.GetString(key));
+  for (const Field& field : Fields())
+    if (platform::TextInput* input = field.input->Get(); input && prefs.HasKey(field.key))
+      input->SetTextWithoutNotify(prefs.GetString(field.key));
 }
 
 void CurrencyCashView::StoreEntries() {
   auto& prefs = platform::Prefs();
-  prefs.SetString(CashOutItemKeys::Account1Key(_currencyType), Entry(_accountEMail1));
-  prefs.SetString(CashOutItemKeys::Account2Key(_currencyType), Entry(_accountEMail2));
+  for (const Field& field : Fields()) prefs.SetString(field.key, Entry(*field.input));
 }
 
 bool CurrencyCashView::EntriesValid() {
-  // The blanks a paste leaves at the ends are not part of an address.
-  for (const auto* input : {&_accountEMail1, &_accountEMail2})
-    if (platform::TextInput* field = input->Get())
-      field->SetTextWithoutNotify(PayoutEntries::Trimmed(field->text));
-  const std::string email = Entry(_accountEMail1), account = Entry(_accountEMail2);
-  const char* emailFault = email.empty() ? kNoEmail : !PayoutEntries::IsEmail(email) ? kBadEmail : nullptr;
-  const char* accountFault = account.empty()                                     ? kNoAccount
-                             : !PayoutEntries::IsAccount(_currencyType, account) ? kBadAccount
-                                                                                 : nullptr;
-  if (emailFault) Tint(_accountEMail1Img, kMissing);
-  if (accountFault) Tint(_accountEMail2Img, kMissing);
-  if (const char* fault = emailFault ? emailFault : accountFault)
-    ToolUtil::TipsView::Instance()->OpenTipsView(fault);
-  return !emailFault && !accountFault;
+  const char* first = nullptr;
+  for (const Field& field : Fields()) {
+    // The blanks a paste leaves at the ends are not part of an entry.
+    if (platform::TextInput* input = field.input->Get())
+      input->SetTextWithoutNotify(PayoutEntries::Trimmed(input->text));
+    const char* fault = Fault(field);
+    if (!fault) continue;
+    Tint(*field.background, kMissing);
+    if (!first) first = fault;
+  }
+  if (first) ToolUtil::TipsView::Instance()->OpenTipsView(first);
+  return !first;
+}
+
+void CurrencyCashView::Whiten() const {
+  for (const Field& field : Fields()) Tint(*field.background, platform::Color::White());
 }
 
 void CurrencyCashView::Hide() { node()->SetActive(false); }
@@ -97,9 +124,8 @@ void CurrencyCashView::SetIPhone12JexItem() {
 
 void CurrencyCashView::OnClickRedeemBtn() {
   CashOutSounds::Click();
-  Tint(_accountEMail1Img, platform::Color::White());
-  Tint(_accountEMail2Img, platform::Color::White());
-  // Nothing is stored or sent until both entries read as a payout form needs them.
+  Whiten();
+  // Nothing is stored or sent until every entry reads as the form needs it.
   if (!EntriesValid()) return;
   StoreEntries();
   Hide();
@@ -111,8 +137,7 @@ void CurrencyCashView::OnClickRedeemBtn() {
 }
 
 void CurrencyCashView::OnClickRedeemBtn2() {
-  Tint(_accountEMail1Img, platform::Color::White());
-  Tint(_accountEMail2Img, platform::Color::White());
+  Whiten();
   Hide();
   if (!_jexItem) {
     Log("---SendReviewByItemFail---返现失败 no item");
@@ -121,7 +146,7 @@ void CurrencyCashView::OnClickRedeemBtn2() {
   const std::string T = _currencyType;
   const int index = _moneyIndex;
   const std::string first = Entry(_accountEMail1);
-  const std::string second = Entry(_accountEMail2);
+  const std::string second = AccountForServer();
   JexNS::JexApi::SendReviewByItem(
       first, second, *_jexItem,
       [this, T, index](const std::string&, int) {

@@ -1,6 +1,7 @@
 #include "rewards/iphone12_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "cashout/cash_out_dates.h"
@@ -18,6 +19,7 @@
 #include "platform/store/preference_store.h"
 #include "redeem/jex_api.h"
 #include "rewards/lucky_spin.h"
+#include "rewards/phone_order_done_view.h"
 #include "rewards/reward_ads.h"
 #include "rewards/reward_tips.h"
 #include "util/localization/language_mgr.h"
@@ -47,9 +49,11 @@ constexpr float kCloseAfter = 3.0f;
 
 void Log(const std::string& text) { LogUtility::instance.Log(std::string(Iphone12Panel::TAG) + " " + text); }
 
-std::string TwoDecimals(float value) {
+// Pieces are counted whole: a piece not fully collected is not shown (nor can it be spent).
+std::string WholePieces(float value) {
+  if (!std::isfinite(value) || value <= 0) return "0";
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+  std::snprintf(text, sizeof text, "%.0f", std::floor(static_cast<double>(value) + 1e-4));
   return text;
 }
 
@@ -138,16 +142,16 @@ void Iphone12Panel::RefreshPieces() {
   const float pieces = JexNS::JexApi::GetCash(kPhone);
   const auto items = JexNS::JexApi::GetAllItems(kPhone);
   const float target = items && !items->empty() ? items->front().value : 0.0f;
-  SetText(_puzzleAmountText, TwoDecimals(pieces));
+  SetText(_puzzleAmountText, WholePieces(pieces));
   if (target <= 0) {
     // Without a phone item (or a price) there is nothing to measure the pieces against.
     Log("no phone item with a price; the piece progress is not shown");
-    SetText(_fillText, TwoDecimals(pieces));
+    SetText(_fillText, WholePieces(pieces));
     SetBar(_fillImg, 0);
     SetInteractable(_acquireBtn, false);
     return;
   }
-  SetText(_fillText, TwoDecimals(pieces) + "/" + CashOutInstance::GeneralFormat(target));
+  SetText(_fillText, WholePieces(pieces) + "/" + CashOutInstance::GeneralFormat(target));
   if (platform::RectSize* bar = _fillImg.Get()) {
     bar->width = 0;
     bar->height = 0;
@@ -167,8 +171,8 @@ void Iphone12Panel::InitIphone12Ad(const std::string& currency, const std::strin
     EndPopup();
     return;
   }
-  SetText(puzzleCountText, TwoDecimals(JexNS::JexApi::GetCash(kPhone)));
-  SetText(increaseText, TwoDecimals(_canShowResult.value));
+  SetText(puzzleCountText, WholePieces(JexNS::JexApi::GetCash(kPhone)));
+  SetText(increaseText, WholePieces(_canShowResult.value));
   _multiple = _canShowResult.pickCondition == JexNS::PickCondition::doubleRule ? 2 : 1;
   SetVisible(multipleObj, _multiple == 2);
   if (_canShowResult.pickCondition == JexNS::PickCondition::nopop) {
@@ -504,10 +508,11 @@ void Iphone12Panel::SetOrderDeliveryShowAD() {
     Log("the phone item has no advert target; the order waits for one");
     return;
   }
-  if (static_cast<float>(count) < _targetAD) return;
+  // A completed order is told once.
+  if (static_cast<float>(count) < _targetAD || platform::Prefs().GetInt(kRetiredKey, 0) != 0) return;
   platform::Prefs().SetInt(kRetiredKey, 1);
   if (platform::Node* phoneView = node()->Parent()) phoneView->SetActive(false);
-  RewardTips::Toast(kDone);
+  if (PhoneOrderDoneView* done = _orderDoneView.Get()) done->Open();
 }
 
 void Iphone12Panel::OrderTimer() {

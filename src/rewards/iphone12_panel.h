@@ -24,6 +24,8 @@ struct Sprite;
 
 namespace Velnora {
 
+class PhoneOrderDoneView;
+
 class Iphone12Panel : public platform::Behaviour {
  public:
   using Span = std::chrono::milliseconds;
@@ -35,6 +37,7 @@ class Iphone12Panel : public platform::Behaviour {
   static constexpr float kBarHeight = 62;
   static constexpr int kSignSteps = 7;
   static constexpr int kTasks = 5;
+  // What the order's completion screen says.
   static constexpr const char* kDone =
       "Congratulation！The iPhone 12 Pro will deliver after 30 working days.";
 
@@ -91,6 +94,8 @@ class Iphone12Panel : public platform::Behaviour {
   std::array<platform::WeakRef<platform::Button>, kTasks> iphoneTasksBtns;
   std::array<float, kTasks> taske{7, 9, 12, 15, 20};
   Action _del;  // the completion of the sign-in step or task claim in progress
+  // Shown once, when the order's last advert completes it.
+  platform::WeakRef<PhoneOrderDoneView> _orderDoneView;
 
   // The piece popup for (currency, event); `completion` runs once when that reward is taken.
   void InitIphone12Ad(const std::string& currency, const std::string& event, Action completion = nullptr);

@@ -79,8 +79,9 @@ void Iphone12View::OpenShoppingView(const ToolUtil::MessageEntity*) {
     LogUtility::instance.Log("<Velnora>  Iphone12View a phone order is already placed; no second one");
     return;
   }
-  shopping->node()->SetActive(true);
+  // In phone mode before it shows, so it fills itself from the phone order's stored entries.
   shopping->SetIPhone12JexItem();
+  shopping->node()->SetActive(true);
 }
 
 void Iphone12View::OnClickRedeemBtn(const ToolUtil::MessageEntity* entity) {

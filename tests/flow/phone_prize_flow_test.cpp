@@ -2,9 +2,13 @@
 // tasks and the lucky spin, the order through the shopping form, the adverts of the order window, the
 // order complete and the feature gone for good. Every step is a press on the screen.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "cashout/cash_out_info.h"
+#include "cashout/cash_out_item_keys.h"
 #include "cashout/currency_cash_view.h"
 #include "game/data/local_data_model.h"
 #include "platform/core/random.h"
@@ -19,6 +23,7 @@
 #include "redeem/jex_api.h"
 #include "redeem_server.h"
 #include "rewards/iphone12_panel.h"
+#include "rewards/phone_order_done_view.h"
 #include "rewards/recvie_view.h"
 #include "submission_store.h"
 #include "support/flow/flow_fixture.h"
@@ -38,6 +43,20 @@ int CountdownSeconds(const std::string& text) {
 }
 
 float Pieces() { return JexNS::JexApi::GetCash(Iphone12Panel::kPhone); }
+
+struct Delivery {
+  const char* name;
+  const char* address;
+  const char* phone;
+  const char* email;
+};
+constexpr Delivery kDelivery{"Jane Q. Player", "12 Long Street, Springfield", "+44 7700 900123",
+                             "player@example.com"};
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace
 
@@ -107,6 +126,20 @@ class PhonePrizeFlowTest : public FlowTest {
     backend->TypeText(text);
     backend->Step();
   }
+  // The order form's four entries typed afresh, then its button pressed.
+  void Order(Velnora::CurrencyCashView* form, const Delivery& delivery) {
+    const std::pair<platform::TextInput*, const char*> entries[] = {
+        {form->_deliveryName.Get(), delivery.name},
+        {form->_deliveryAddress.Get(), delivery.address},
+        {form->_deliveryPhone.Get(), delivery.phone},
+        {form->_accountEMail1.Get(), delivery.email}};
+    for (const auto& [field, text] : entries) {
+      ASSERT_NE(field, nullptr);
+      field->SetTextWithoutNotify("");
+      if (*text) Type(field, text);
+    }
+    Press(form->_redeemBtn.Get());
+  }
 };
 
 TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeatureRetired) {
@@ -115,7 +148,9 @@ TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeature
   OpenPanel();
   Iphone12Panel* panel = Panel();
   EXPECT_FALSE(Shown(panel->_cashOutView));
-  EXPECT_EQ(TextOf(panel->_fillText.Get()), "0.00/5");
+  // Pieces are counted whole.
+  EXPECT_EQ(TextOf(panel->_fillText.Get()), "0/5");
+  EXPECT_EQ(TextOf(panel->_puzzleAmountText.Get()), "0");
   EXPECT_FALSE(Interactable(panel->_acquireBtn));
   // At level 9 the tasks for levels 7 and 9 are open, the others show how far the player is.
   for (int i = 0; i < Iphone12Panel::kTasks; ++i)
@@ -125,7 +160,11 @@ TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeature
   // The phone sign-in's first step: one piece, the mark, then the day's timer on the button.
   ASSERT_EQ(TextOf(panel->_getText.Get()), "GET");
   PressInPanel(panel->_signBtn);
+  ASSERT_TRUE(RunUntil([] { return Shown(Panel()->iphone12AdObj); }, 1));
+  EXPECT_EQ(TextOf(panel->puzzleCountText.Get()), "0");
+  EXPECT_EQ(TextOf(panel->increaseText.Get()), "1");
   CollectFromThePopup(1);
+  EXPECT_EQ(TextOf(panel->_fillText.Get()), "1/5");
   EXPECT_TRUE(panel->iphoneSignItems[0]->ActiveSelf());
   EXPECT_FALSE(panel->iphoneSignItems[1]->ActiveSelf());
   EXPECT_EQ(platform::Prefs().GetInt("signIphone"), 1);
@@ -163,14 +202,48 @@ TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeature
   auto* form = View()->GetComponentInChildren<Velnora::CurrencyCashView>(true);
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->node()->ActiveInHierarchy());
-  Type(form->_accountEMail1.Get(), "player@example.com");
-  Type(form->_accountEMail2.Get(), "12 Long Street, Springfield");
-  Press(form->_redeemBtn.Get());
+  // An order, not a payout: it asks for what a delivery needs. A fault is told and nothing is kept
+  // or sent until every entry passes.
+  EXPECT_EQ(TextOf(form->node()->FindChild("viewbox")->FindChild("title-Phone order")), "Phone order");
+  const std::string nameKey = Velnora::CashOutItemKeys::DeliveryKey(Iphone12Panel::kPhone, "Name");
+  const struct {
+    Delivery entries;
+    const char* toast;
+  } faults[] = {
+      {{"", kDelivery.address, kDelivery.phone, kDelivery.email}, Velnora::CurrencyCashView::kNoName},
+      {{kDelivery.name, "Main St", kDelivery.phone, kDelivery.email}, Velnora::CurrencyCashView::kNoAddress},
+      {{kDelivery.name, kDelivery.address, "", kDelivery.email}, Velnora::CurrencyCashView::kNoPhone},
+      {{kDelivery.name, kDelivery.address, "555-12", kDelivery.email}, Velnora::CurrencyCashView::kBadPhone},
+      {{kDelivery.name, kDelivery.address, kDelivery.phone, "notanemail"},
+       Velnora::CurrencyCashView::kBadEmail},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.toast);
+    Order(form, fault.entries);
+    EXPECT_TRUE(ToastShown(fault.toast));
+    backend->Advance(3.0);
+    EXPECT_TRUE(form->node()->ActiveInHierarchy());
+    EXPECT_FALSE(platform::Prefs().HasKey(nameKey));
+    EXPECT_EQ(server->Database().Count(), 0);
+  }
+  Order(form, kDelivery);
   ASSERT_TRUE(RunUntil(
       [this] { return server->Database().Count() == 1 && platform::Prefs().HasKey("OrderDeliveryTime"); },
       5));
   backend->Advance(0.5);
   EXPECT_FALSE(form->node()->ActiveInHierarchy());
+  // The server has the delivery, one entry a line, as the order's account.
+  const auto stored = server->Database().List(std::nullopt, 10);
+  ASSERT_TRUE(stored && stored->size() == 1u);
+  EXPECT_EQ(stored->front().email, kDelivery.email);
+  EXPECT_EQ(stored->front().account, "Jane Q. Player\n12 Long Street, Springfield\n+44 7700 900123");
+  // Kept for the next order, sealed like the payout accounts: not a byte of it in the clear.
+  platform::Prefs().Save();
+  EXPECT_EQ(platform::Prefs().GetString(nameKey), kDelivery.name);
+  for (const char* file : {"prefs.db", "prefs.db-wal"})
+    for (const char* clear : {kDelivery.name, kDelivery.address, kDelivery.phone})
+      EXPECT_EQ(FileText(std::filesystem::path(dataDir->Path()) / file).find(clear), std::string::npos)
+          << file << ": " << clear;
   // The order window: three days of countdown, the advert target of the phone item.
   ASSERT_TRUE(Shown(panel->_orderDeliveryTime));
   EXPECT_EQ(TextOf(panel->_adText.Get()), "0/2");
@@ -191,10 +264,20 @@ TEST_F(PhonePrizeFlowTest, FromThePiecesThroughTheOrderAndItsAdvertsToTheFeature
   ASSERT_EQ(bridge->RewardedShows().size(), adverts + 2);
   FinishAdvert();
 
-  // The target met: the order is complete, the whole phone view goes, the player is told.
+  // The target met: the order is complete, the whole phone view goes, and a screen of its own tells
+  // the player until they close it; the game waits meanwhile.
   EXPECT_EQ(platform::Prefs().GetInt("IPhone12JexItem"), 1);
   EXPECT_FALSE(View()->ActiveSelf());
-  EXPECT_TRUE(ToastShown(Iphone12Panel::kDone));
+  Velnora::PhoneOrderDoneView* done = panel->_orderDoneView.Get();
+  ASSERT_NE(done, nullptr);
+  backend->Advance(3.0);
+  ASSERT_TRUE(done->node()->ActiveInHierarchy());
+  EXPECT_EQ(TextOf(done->node()->FindChild("viewbox")->FindChild("title-Order complete")), "Order complete");
+  EXPECT_FALSE(ToastShown(Iphone12Panel::kDone));
+  EXPECT_TRUE(Hits(done->_okBtn.Get()));
+  Press(done->_okBtn.Get());
+  backend->Advance(0.5);
+  EXPECT_FALSE(done->node()->ActiveInHierarchy());
   EXPECT_EQ(server->Database().Count(), 1);
 
   // It stays retired after a restart; the pieces stay as the server left them.
@@ -243,9 +326,7 @@ TEST_F(PhonePrizeFlowTest, TheOrdersBonusPiecesComeOnceThroughTheirAdvertAndOnly
   EXPECT_FLOAT_EQ(Pieces(), 5.0f + bonus);
 
   // The order: five pieces spent; what is left and more is no second order.
-  Type(form->_accountEMail1.Get(), "player@example.com");
-  Type(form->_accountEMail2.Get(), "12 Long Street, Springfield");
-  Press(form->_redeemBtn.Get());
+  Order(form, kDelivery);
   ASSERT_TRUE(RunUntil([] { return platform::Prefs().HasKey("OrderDeliveryTime"); }, 5));
   backend->Advance(0.5);
   EXPECT_FLOAT_EQ(Pieces(), bonus);

@@ -32,6 +32,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
+#include "platform/engine/text_input.h"
 #include "platform/store/preference_store.h"
 #include "platform/store/sqlite_store.h"
 #include "redeem/jex_api.h"
@@ -312,8 +313,14 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
     auto* form = Find("Iphone12View")->GetComponentInChildren<Velnora::CurrencyCashView>(true);
     ASSERT_TRUE(RunUntil([form] { return form->node()->ActiveInHierarchy(); }, 3));
     backend->Advance(0.5);
-    Type(form->_accountEMail1.Get(), "player@example.com");
-    Type(form->_accountEMail2.Get(), "12 Long Street, Springfield");
+    // After a restart the form fills itself with what the last try stored.
+    const std::pair<platform::TextInput*, const char*> entries[] = {
+        {form->_deliveryName.Get(), "Jane Q. Player"},
+        {form->_deliveryAddress.Get(), "12 Long Street, Springfield"},
+        {form->_deliveryPhone.Get(), "+447700900123"},
+        {form->_accountEMail1.Get(), "player@example.com"}};
+    for (const auto& [field, text] : entries)
+      if (field->text.empty()) Type(field, text);
     Press(form->_redeemBtn.Get());
     ASSERT_TRUE(RunUntil([] { return Iphone12Panel::OrderPlaced(); }, 10));
     Claimed();

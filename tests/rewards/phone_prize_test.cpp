@@ -18,6 +18,7 @@
 #include "redeem_server.h"
 #include "rewards/bonus_world_fixture.h"
 #include "rewards/iphone12_panel.h"
+#include "rewards/phone_order_done_view.h"
 #include "util/message_center.h"
 
 using Velnora::Iphone12Panel;
@@ -145,7 +146,7 @@ TEST_F(PhonePrizeTest, PhoneSignInCreditsMarksAndWaitsADayForTheNextStep) {
   EXPECT_TRUE(phone->iphoneSignItems[0]->ActiveSelf());
   EXPECT_FALSE(phone->_signBtn->interactable);
   EXPECT_EQ(phone->_getText->text.substr(0, 6), "23h59m");
-  EXPECT_EQ(phone->_puzzleAmountText->text, "1.00");
+  EXPECT_EQ(phone->_puzzleAmountText->text, "1");
   Skip(12 * 3600);
   EXPECT_EQ(phone->_getText->text.substr(0, 6), "11h59m");
   Skip(12 * 3600);
@@ -206,8 +207,13 @@ TEST_F(PhonePrizeTest, TheOrderCompletesAtItsAdvertTargetAndCountsNoMore) {
   EXPECT_EQ(platform::Prefs().GetInt("IPhone12JexItem"), 1);
   EXPECT_FALSE(screens.iphone12Slot->ActiveSelf());
   EXPECT_FLOAT_EQ(phone->_orderTask->width, 730);
+  // Told on a screen of its own, once.
+  platform::Node* done = phone->_orderDoneView->node();
+  ASSERT_TRUE(done->ActiveInHierarchy());
+  done->SetActive(false);
   Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::AddOrderDeliveryShowAD);
   EXPECT_EQ(platform::Prefs().GetInt("OrderDeliveryShowAD"), 100);
+  EXPECT_FALSE(done->ActiveInHierarchy());
   // Retired: the entry hides whenever it is shown.
   screens.iphone12Slot->SetActive(true);
   EXPECT_FALSE(screens.iphone12Slot->ActiveSelf());
@@ -239,8 +245,10 @@ TEST_F(PhonePrizeTest, TheOrderWindowStartsOnlyWhenTheSubmissionIsAccepted) {
   auto order = [&] {
     Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::OpenShoppingView);
     ASSERT_TRUE(shopping->node()->ActiveInHierarchy());
+    shopping->_deliveryName->text = "Player One";
+    shopping->_deliveryAddress->text = "12 Long Street, Springfield";
+    shopping->_deliveryPhone->text = "+447700900123";
     shopping->_accountEMail1->text = "player@example.org";
-    shopping->_accountEMail2->text = "Player One";
     sentWith = JexNS::JexApi::GetCash("iPhone12");
     shopping->OnClickRedeemBtn();
   };

@@ -210,8 +210,8 @@ Velnora::CurrencyConditionView* BuildCondition(Node* screen, const Kind& kind) {
   return view;
 }
 
-// One entry: a text input on a card (the card turns pink while the entry is empty), the key as its
-// placeholder.
+// One entry: a text input on a card (the card turns pink while the entry is at fault), the key's
+// text in the player's language as its placeholder.
 platform::TextInput* Entry(Node* parent, const char* name, const char* key, float y,
                            platform::WeakRef<platform::Image>& background) {
   Node* card = Picture(name, parent, "card", {0, y}, {500, 84});
@@ -221,7 +221,7 @@ platform::TextInput* Entry(Node* parent, const char* name, const char* key, floa
   clip->AddComponent<platform::RectSize>(470.0f, 84.0f);
   auto* area = clip->AddComponent<platform::ScrollArea>();
   area->vertical = false;
-  Node* field = Node::Create("input", clip);
+  Node* field = Node::Create(Keyed("input", key), clip);
   field->AddComponent<platform::RectSize>(470.0f, 84.0f)->raycastTarget = true;
   auto* input = field->AddComponent<platform::TextInput>();
   input->placeholder = key;
@@ -250,9 +250,24 @@ Velnora::CurrencyCashView* BuildAccountEntry(Node* screen, const Kind& kind) {
 }  // namespace
 
 Velnora::CurrencyCashView* BuildPhoneAccountEntry(Node* parent) {
-  const Kind phone{"PhoneView", "Phone pieces", "phone", kInk,
-                   Velnora::CurrencyView::CurrencyType::Currency_USD};
-  return BuildAccountEntry(parent, phone);
+  // An order, not a payout: where the phone goes and how the courier reaches the player.
+  Node* viewbox = nullptr;
+  const platform::Vec2 size{600, 800};
+  Node* form = Form("PhoneOrder", parent, "Phone order", size, viewbox);
+  auto* view = form->AddComponent<Velnora::CurrencyCashView>();
+  view->_all = viewbox;
+  view->_deliveryName = Entry(viewbox, "Name", Velnora::CurrencyCashView::kNoName, 235,
+                              view->_deliveryNameImg);
+  view->_deliveryAddress = Entry(viewbox, "Address", Velnora::CurrencyCashView::kNoAddress, 125,
+                                 view->_deliveryAddressImg);
+  view->_deliveryPhone = Entry(viewbox, "Phone", Velnora::CurrencyCashView::kNoPhone, 15,
+                               view->_deliveryPhoneImg);
+  view->_accountEMail1 = Entry(viewbox, "Email", Velnora::CurrencyCashView::kNoEmail, -95,
+                               view->_accountEMail1Img);
+  view->_redeemBtn = ButtonNode("RedeemBtn", viewbox, "button_green", {0, -260}, {320, 100}, "Order now",
+                                [] {});
+  view->_closeBtn = CloseButton(viewbox, size);
+  return view;
 }
 
 Velnora::CurrencyView* BuildCurrencyScreen(Node* parent, CurrencyScreenKind which) {

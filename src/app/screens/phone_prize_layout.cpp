@@ -20,6 +20,7 @@
 #include "rewards/iphone12_panel.h"
 #include "rewards/iphone12_view.h"
 #include "rewards/lucky_spin.h"
+#include "rewards/phone_order_done_view.h"
 #include "util/localization/language_mgr.h"
 #include "util/localization/language_tool.h"
 
@@ -54,7 +55,7 @@ void Header(Velnora::Iphone12Panel* panel, Node* box) {
   Node* piece = Picture("Piece", box, "phone_piece", {-70, 480}, {56, 56});
   panel->MovePos = piece;
   panel->Img = Art("phone_piece");
-  panel->_puzzleAmountText = Label("Pieces", box, "0.00", {40, 480}, 40, kInk, {160, 56});
+  panel->_puzzleAmountText = Label("Pieces", box, "0", {40, 480}, 40, kInk, {160, 56});
   platform::Text* fillText = nullptr;
   panel->_fillImg = Bar(box, "PieceBar", {40, 410}, 0.5f, &fillText);
   panel->_fillText = fillText;
@@ -160,6 +161,23 @@ void PiecePopup(Velnora::Iphone12Panel* panel, Node* parent) {
   popup->SetActive(false);
 }
 
+// Told once the order is complete: a screen of its own, above the receipt an advert was watched from.
+Velnora::PhoneOrderDoneView* OrderDone(Node* parent) {
+  const platform::Vec2 size{600, 720};
+  Node* popup = Popup("PhoneOrderDone", parent, Velnora::PhoneOrderDoneView::kTitle, size);
+  popup->AddComponent<Velnora::CashOutFormCount>();
+  auto* view = popup->AddComponent<Velnora::PhoneOrderDoneView>();
+  Node* box = popup->FindChild("viewbox");
+  view->_all = box;
+  Picture("glow", box, "glow", {0, 150}, {320, 320});
+  Picture("Phone", box, "phone", {0, 150}, {160, 200});
+  Label(Keyed("Text", Velnora::Iphone12Panel::kDone), box, Velnora::Iphone12Panel::kDone, {0, -70}, 34, kInk,
+        {500, 150});
+  view->_okBtn = ButtonNode("OkBtn", box, "button_green", {0, -250}, {280, 100},
+                            Velnora::PhoneOrderDoneView::kOk, [] {});
+  return view;
+}
+
 Node* Entry(Node* view, Velnora::Iphone12View* entry) {
   // With the strip at the top on a tall screen; the entry's slide is inside.
   Node* top = Node::Create("EntryArea", view);
@@ -211,6 +229,8 @@ Velnora::Iphone12Panel* BuildPhonePrize(CashOutScreens& screens, Node*& entryBut
   PhoneSignIn(panel, content, top - 580);
   Tasks(panel, content, top - 880);
   PiecePopup(panel, screen);
+  // Outside the phone view, which goes when the order completes.
+  panel->_orderDoneView = OrderDone(screens.rewardsSlot);
   screen->SetActive(false);
   entry->_iphoneView = panel;
 

@@ -34,12 +34,14 @@ constexpr int kWaitMs = 2000;
 
 enum Kind { KindInt = 1, KindFloat = 2, KindString = 3 };
 
-// The account entries of a currency (currency id + "CashOutEMail1" / "CashOutEMail2") and the
-// redemption submission waiting for its answer, which holds them: personal data the store needs to
-// keep, never in the clear.
+// The account entries of a currency (currency id + "CashOutEMail1" / "CashOutEMail2"), the phone
+// order's delivery (+ "CashOutName" / "CashOutAddress" / "CashOutPhone") and the redemption
+// submission waiting for its answer, which holds them: personal data the store needs to keep, never
+// in the clear.
 bool IsPersonal(std::string_view key) {
   if (key.starts_with("JexWaitingReview_")) return true;
-  for (std::string_view suffix : {"CashOutEMail1", "CashOutEMail2"})
+  for (std::string_view suffix :
+       {"CashOutEMail1", "CashOutEMail2", "CashOutName", "CashOutAddress", "CashOutPhone"})
     if (key.size() >= suffix.size() && key.substr(key.size() - suffix.size()) == suffix) return true;
   return false;
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
+#include "platform/engine/text_input.h"
 #include "platform/native/native_plugin.h"
 #include "platform/store/preference_store.h"
 #include "util/localization/country_language.h"
@@ -51,10 +52,13 @@ void LanguageTool::AmendObject(platform::Node* node) {
   LocalizedName name = LocalizedName::Parse(node->Name());
   if (!name.Localized()) return;
   LanguageMgr* texts = LanguageMgr::Instance();
-  if (auto* text = node->GetComponent<platform::Text>()) {
-    text->text = name.textValue ? texts->GetValueToKey(name.textKey, *name.textValue)
-                                : texts->GetValueToKey(name.textKey);
-  }
+  const std::string localized = name.textValue ? texts->GetValueToKey(name.textKey, *name.textValue)
+                                               : texts->GetValueToKey(name.textKey);
+  // A text input's own text is the player's: the key names what its placeholder asks for.
+  if (auto* input = node->GetComponent<platform::TextInput>())
+    input->placeholder = localized;
+  else if (auto* text = node->GetComponent<platform::Text>())
+    text->text = localized;
   if (auto* image = node->GetComponent<platform::Image>()) {
     // Without a picture in any language the object keeps the one its layout gave it.
     if (const platform::Sprite* sprite = texts->GetImg(name.imageName)) {

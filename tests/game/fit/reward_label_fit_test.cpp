@@ -20,6 +20,7 @@
 #include "platform/engine/text.h"
 #include "rewards/iphone12_panel.h"
 #include "rewards/iphone12_view.h"
+#include "rewards/phone_order_done_view.h"
 #include "rewards/recvie_view.h"
 #include "rewards/reward_tips.h"
 #include "support/flow/flow_fixture.h"
@@ -137,6 +138,12 @@ class RewardLabelFitTest : public FlowTest {
            return phone->_shoppingView->node();
          },
          [phone] { Hide(phone->_shoppingView->node()); }},
+        {"phone order complete",
+         [panel] {
+           panel->_orderDoneView->Open();
+           return panel->_orderDoneView->node();
+         },
+         [panel] { Hide(panel->_orderDoneView->node()); }},
         {"cash list",
          [] {
            MessageCenter::DispatchMessage(CashOutInfo::OpenPaypalView);
@@ -193,7 +200,7 @@ TEST_F(RewardLabelFitTest, EveryLabelOfTheRewardAndCashOutScreensFitsInEveryLang
   const char* toasts[] = {Velnora::RewardTips::kNotYet,           Velnora::RewardTips::kSkipped,
                           Velnora::RewardTips::kNoAdvert,         Velnora::CurrencyCashView::kNoEmail,
                           Velnora::CurrencyCashView::kPaypalSent, Velnora::CurrencyCashView::kAmazonSent,
-                          Velnora::Iphone12Panel::kDone};
+                          Velnora::CurrencyCashView::kNoAddress,  Velnora::CurrencyCashView::kBadPhone};
   for (int value = 0; value < 18; ++value) {
     const auto language = static_cast<LanguageType>(value);
     LanguageManager::Instance()->SetLanguage(language);

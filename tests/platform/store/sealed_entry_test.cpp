@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/store/sealed_text.h"
 #include "platform/store/sqlite_store.h"
@@ -69,23 +70,26 @@ TEST_F(SealedEntryTest, AKeyFileWidenedToOthersIsNarrowedWithAWarning) {
 }
 
 TEST_F(SealedEntryTest, AccountEntriesAreSealedInTheFileAndReadBackAcrossRuns) {
+  // The payout accounts and the phone order's delivery.
+  const std::pair<const char*, const char*> entries[] = {
+      {"PayPalCashOutEMail1", "player@example.com"},
+      {"AmazonCashOutEMail2", "amazon-account-77"},
+      {"iPhone12CashOutEMail1", "phone@example.com"},
+      {"iPhone12CashOutName", "Jane Q. Player"},
+      {"iPhone12CashOutAddress", "12 Long Street, Springfield"},
+      {"iPhone12CashOutPhone", "+44 7700 900123"}};
   {
     auto store = SqliteStore::Open(Path());
-    store->SetString("PayPalCashOutEMail1", "player@example.com");
-    store->SetString("AmazonCashOutEMail2", "amazon-account-77");
-    store->SetString("iPhone12CashOutEMail1", "phone@example.com");
+    for (const auto& [key, clear] : entries) store->SetString(key, clear);
     store->SetString("PlainKey", "plain-value-1");
     EXPECT_EQ(store->GetString("PayPalCashOutEMail1"), "player@example.com");
     EXPECT_EQ(FileBytes().find("player@example.com"), std::string::npos);
   }
   const std::string bytes = FileBytes();
-  for (const char* clear : {"player@example.com", "amazon-account-77", "phone@example.com"})
-    EXPECT_EQ(bytes.find(clear), std::string::npos) << clear;
+  for (const auto& [key, clear] : entries) EXPECT_EQ(bytes.find(clear), std::string::npos) << key;
   EXPECT_NE(bytes.find("plain-value-1"), std::string::npos) << "other values are stored as they are";
   auto store = SqliteStore::Open(Path());
-  EXPECT_EQ(store->GetString("PayPalCashOutEMail1"), "player@example.com");
-  EXPECT_EQ(store->GetString("AmazonCashOutEMail2"), "amazon-account-77");
-  EXPECT_EQ(store->GetString("iPhone12CashOutEMail1"), "phone@example.com");
+  for (const auto& [key, clear] : entries) EXPECT_EQ(store->GetString(key), clear) << key;
 }
 
 TEST_F(SealedEntryTest, AnEntryThatDoesNotOpenReadsAsEmptyAndADamagedKeyFileIsReplaced) {
