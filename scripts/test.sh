@@ -25,7 +25,10 @@ for preset in default asan clang; do
 done
 echo "== web: the browser game (libraries cached outside the clone), then its tests in Chromium"
 bash scripts/web-build.sh
-MC_WEB_PAGE="$PWD/build/web/page" MC_REDEEM_SERVER="$PWD/build/default/tools/redeem-server/redeem-server" \
-  node --test tests/browser/game.test.js
+# One file at a time: each drives its own Chromium, and a 2-core machine runs one steadily.
+for file in game language; do
+  MC_WEB_PAGE="$PWD/build/web/page" MC_REDEEM_SERVER="$PWD/build/default/tools/redeem-server/redeem-server" \
+    MC_DESKTOP_GAME="$PWD/build/default/src/app/mergecubes" node --test "tests/browser/$file.test.js"
+done
 echo "== fuzz (clang, libFuzzer, ASan + UBSan): every target for 7 s"
 bash scripts/fuzz.sh 7

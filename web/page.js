@@ -7,7 +7,8 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   for (const press of params.getAll('press')) args.push('--press', press);
 
-  const page = (window.mcPage = { opened: performance.now(), firstFrame: null, durable: 0, log: [] });
+  // fonts: the latest state of each font face fetched when a text needs it ("coming", "here", "missing").
+  const page = (window.mcPage = { opened: performance.now(), firstFrame: null, durable: 0, log: [], fonts: {} });
   const status = document.getElementById('status');
   const keyboard = document.getElementById('keyboard');
   const safeArea = document.getElementById('safe-area');
@@ -81,6 +82,9 @@
     mcSafeArea: () => {
       const style = getComputedStyle(safeArea);
       return [parseFloat(style.paddingTop) || 0, parseFloat(style.paddingLeft) || 0];
+    },
+    mcFontState: (face, state) => {
+      page.fonts[face] = state;
     },
     mcKeyboard: (shown) => {
       if (shown) keyboard.focus();

@@ -4,6 +4,7 @@
 // each drawn with the first face that has its glyphs.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::render {
@@ -13,6 +14,11 @@ struct FontFace {
   std::vector<std::string> paths;  // tried in order; the first that opens is used
   long index = 0;                  // face inside a .ttc collection
   std::string script;              // shaping script (ISO 15924, e.g. "Thai"); empty = let the shaper guess
+  // The code points this face is in the chain for (first, last; inclusive), so that a text can ask
+  // for a face whose file is not here yet. Empty: the face is always at hand.
+  std::vector<std::pair<char32_t, char32_t>> blocks;
+
+  bool Covers(char32_t codePoint) const;
 };
 
 struct FaceRun {

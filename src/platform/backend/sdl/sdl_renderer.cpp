@@ -87,7 +87,8 @@ constexpr int64_t kUnusedTurnFrames = 300;      // a slow turn comes back to an 
 // degrees a frame), so that a turning picture meets its cached copies again.
 constexpr double kTurnStep = 1.5;
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::unique_ptr<FontFiles> fonts)
+    : _renderer(renderer), _text(renderer, std::move(fonts)) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
@@ -383,6 +384,11 @@ void SdlRenderer::Prepare(const std::vector<render::DrawCommand>& commands,
 const std::vector<SDL_Rect>& SdlRenderer::Draw(const std::vector<render::DrawCommand>& commands,
                                                const render::Letterbox& box, bool areas) {
   _drawn.clear();
+  // A font came (or was given up): every text is laid out and drawn again with it.
+  if (_text.Refresh()) {
+    _blocks.clear();
+    Invalidate();
+  }
   const render::Viewport& v = box.View();
   SDL_Rect viewport{static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width),
                     static_cast<int>(v.height)};

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,8 @@ namespace platform {
 
 class SdlRenderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer);
+  // `fonts`: where the text's fonts are; null takes this platform's.
+  explicit SdlRenderer(SDL_Renderer* renderer, std::unique_ptr<FontFiles> fonts = nullptr);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;

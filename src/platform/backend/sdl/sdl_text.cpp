@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
 #include "platform/core/log.h"
 #include "platform/render/font_chain.h"
@@ -27,33 +26,53 @@ const char* RtlScript(const std::string& utf8) {
 
 }  // namespace
 
-SdlText::SdlText(SDL_Renderer* renderer) : _renderer(renderer) {
+SdlText::SdlText(SDL_Renderer* renderer, std::unique_ptr<FontFiles> files)
+    : _renderer(renderer), _files(files ? std::move(files) : FontFiles::ForPlatform()) {
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
     return;
   }
-  for (const render::FontFace& face : render::FontChain::Default()) {
-    Face opened{"", face.index, face.script};
-    for (const std::string& path : face.paths) {
-      if (std::ifstream(path).good()) {
-        opened.path = path;
-        break;
-      }
-    }
-    if (opened.path.empty())
-      Log::Warn("text: font " + face.name + " not found; its scripts fall back");
-    else
-      _ready = true;
-    _faces.push_back(opened);
-  }
+  for (const render::FontFace& face : _files->Chain()) _faces.push_back({"", face.index, face.script});
+  TakeFaces();
   if (!_ready) Log::Error("text: no font of the chain could be found; texts are not drawn");
 }
 
 SdlText::~SdlText() {
-  for (auto& [key, cached] : _cache)
-    if (cached.line.texture) SDL_DestroyTexture(cached.line.texture);
+  DropTexts();
   for (auto& [key, font] : _fonts)
     if (font) TTF_CloseFont(font);
+}
+
+void SdlText::TakeFaces() {
+  for (size_t f = 0; f < _faces.size(); ++f) {
+    if (_files->StateOf(f) == FontFiles::State::Here && !_faces[f].broken) _faces[f].path = _files->PathOf(f);
+    _ready = _ready || !_faces[f].path.empty();
+  }
+}
+
+void SdlText::DropTexts() {
+  for (auto& [key, cached] : _cache)
+    if (cached.line.texture) SDL_DestroyTexture(cached.line.texture);
+  _cache.clear();
+  _metrics.clear();
+}
+
+bool SdlText::Refresh() {
+  if (!_files->Changed()) return false;
+  TakeFaces();
+  DropTexts();
+  return true;
+}
+
+bool SdlText::Awaited(char32_t codePoint) {
+  bool coming = false;
+  const auto& chain = _files->Chain();
+  for (size_t f = 0; f < chain.size(); ++f) {
+    if (!_faces[f].path.empty() || !chain[f].Covers(codePoint)) continue;
+    _files->Bring(f);
+    coming = coming || _files->StateOf(f) == FontFiles::State::Coming;
+  }
+  return coming;
 }
 
 TTF_Font* SdlText::FontFor(size_t face, int pixelSize) {
@@ -66,6 +85,7 @@ TTF_Font* SdlText::FontFor(size_t face, int pixelSize) {
   if (!font) {
     Log::Error("text: cannot open " + _faces[face].path + ": " + TTF_GetError());
     _faces[face].path.clear();
+    _faces[face].broken = true;
   } else {
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   }
@@ -99,6 +119,7 @@ std::vector<SdlText::Run> SdlText::Split(const std::string& utf8, int pixelSize,
     int face = run.face;
     if (face < 0) {
       for (char32_t cp : run.text) {
+        if (Awaited(cp)) continue;  // drawn with what is here until its face comes
         if (_missing.insert(cp).second) {
           char hex[16];
           std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));

@@ -57,6 +57,14 @@ void WebPage::FollowScreen(const render::Letterbox& box, float pixelsPerPoint) {
   Engine::Instance().SetSafeArea(coveredTop, coveredBottom);
 }
 
+void WebPage::FontState(const std::string& face, const char* state) {
+  EM_ASM(
+      {
+        if (Module.mcFontState) Module.mcFontState(UTF8ToString($0), UTF8ToString($1));
+      },
+      face.c_str(), state);
+}
+
 }  // namespace platform
 
 // Called by the page when its safe-area insets change (a rotation; a style the page is given).

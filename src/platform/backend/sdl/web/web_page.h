@@ -1,5 +1,7 @@
 #pragma once
 // What the game tells the page around its canvas, and what it reads from it (the browser build only).
+#include <string>
+
 #include "platform/render/letterbox.h"
 
 namespace platform {
@@ -17,6 +19,8 @@ class WebPage {
   // safe area becomes the part of the canvas the page's insets cover (a notch, a home bar), and the
   // page's reports of where a node is use the same mapping.
   static void FollowScreen(const render::Letterbox& box, float pixelsPerPoint);
+  // A font face is coming, here or missing (the page keeps the latest state of each face).
+  static void FontState(const std::string& face, const char* state);
 };
 
 }  // namespace platform
