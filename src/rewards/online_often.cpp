@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/store/preference_store.h"
+#include "rewards/sign_view.h"
 
 namespace Velnora {
 namespace {
@@ -59,9 +60,10 @@ void OnlineOften::Tick() {
   const double now = RealNow();
   _orderTime = std::chrono::duration_cast<Span>(std::chrono::duration<double>(now - _lastTime)) +
                _onlineOftenTime;
-  const int64_t minutes = Seconds(_orderTime) / 60;
+  // The online rewards fall due every five minutes; the sign-in counts those claimed this cycle.
+  const int64_t due = Seconds(_orderTime) / 60 / 5;
   if (platform::Node* tips = _signTips.Get())
-    tips->SetActive(platform::Prefs().GetInt(kSignDayIndexKey, 0) < minutes / 5);
+    tips->SetActive(platform::Prefs().GetInt(SignView::kAMClaimIndexKey, 0) < due);
   _isOnlineOften = true;
   if (now - _storedAt >= 60.0) Store();
 }

@@ -21,12 +21,11 @@ class OnlineOften : public platform::Behaviour {
   static constexpr const char* kSecondsKey = "OnlineOftenSeconds";
   // The sign-in row's countdown stops at its last target: no more time is needed.
   static constexpr int64_t kMaxSeconds = int64_t{25} * 60;
-  // The sign-in screen's index of the next online reward.
-  static constexpr const char* kSignDayIndexKey = "SignViewDayIndex";
 
   using Span = std::chrono::milliseconds;
 
-  platform::NodeRef _signTips;  // the hint mark on the sign-in entry, set in the scene
+  // The hint mark on the sign-in entry, set in the scene: shown while the next online reward is due.
+  platform::NodeRef _signTips;
 
   Span _orderTime{0};
   Span _onlineOftenTime{0};

@@ -12,6 +12,7 @@
 #include "platform/store/preference_store.h"
 #include "rewards/online_often.h"
 #include "rewards/reward_world_fixture.h"
+#include "rewards/sign_view.h"
 #include "rewards/timeleft_view.h"
 #include "util/message_center.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using JexNS::JexStatus;
 using Velnora::OnlineOften;
+using Velnora::SignView;
 using Velnora::TimeleftView;
 using Velnora::Util::DateTimeUtil;
 
@@ -159,16 +161,43 @@ TEST_F(OnlineOftenTest, DesInfoCountsFromZeroAfterTheNextTick) {
   EXPECT_EQ(Seconds(online->GetOnlineOftenTime()), 1);
 }
 
+// The hint on the sign-in entry: an online reward falls due every five minutes online, and the
+// sign-in counts those claimed this cycle ("AMClaimIndex"). The day streak has no say in it.
 TEST_F(OnlineOftenTest, HintShowsOnceTheNextOnlineRewardIsDue) {
+  auto& prefs = platform::Prefs();
+  struct Case {
+    int claimed, streakDays, secondsOnline;
+    bool shown;
+  };
+  const Case cases[] = {
+      {0, 7, 299, false},  {0, 7, 300, true},  {1, 0, 599, false},    {1, 0, 600, true},
+      {3, 2, 1199, false}, {3, 2, 1200, true}, {2, 6, 25 * 60, true},
+  };
+  for (const Case& c : cases) {
+    holder->SetActive(false);
+    prefs.SetInt(SignView::kAMClaimIndexKey, c.claimed);
+    prefs.SetInt(SignView::kDayIndexKey, c.streakDays);
+    prefs.SetInt(OnlineOften::kTotalKey, c.secondsOnline);
+    holder->SetActive(true);
+    EXPECT_EQ(tips->ActiveSelf(), c.shown) << c.claimed << " claimed at " << c.secondsOnline << " s";
+  }
+
+  // On the clock: the first reward falls due, is claimed, and the second falls due five minutes on.
+  holder->SetActive(false);
+  prefs.SetInt(SignView::kAMClaimIndexKey, 0);
+  prefs.SetInt(SignView::kDayIndexKey, 3);
+  prefs.DeleteKey(OnlineOften::kTotalKey);
   holder->SetActive(true);
   Skip(5 * 60 - 1);
   EXPECT_FALSE(tips->ActiveSelf());
   Skip(1);
   EXPECT_TRUE(tips->ActiveSelf());
-  platform::Prefs().SetInt(OnlineOften::kSignDayIndexKey, 1);  // the first online reward claimed
+  prefs.SetInt(SignView::kAMClaimIndexKey, 1);
   Skip(1);
   EXPECT_FALSE(tips->ActiveSelf());
-  Skip(5 * 60);
+  Skip(5 * 60 - 2);
+  EXPECT_FALSE(tips->ActiveSelf());
+  Skip(1);
   EXPECT_TRUE(tips->ActiveSelf());
 }
 
