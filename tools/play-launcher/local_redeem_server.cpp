@@ -123,11 +123,13 @@ std::optional<LocalRedeemServer> LocalRedeemServer::Start(const LocalServerOptio
   childOptions.ownGroup = true;
   childOptions.stdoutFd = out[1];
   childOptions.stderrFd = logFd;
-  // The key travels in its file, never on the command line that `ps` shows.
+  // The key travels in its file, never on the command line that `ps` shows. The parent-death
+  // signal is one SIGTERM; the server's own watch of this process ends it should that stop stall.
   auto process = ChildProcess::Start(
       options.program,
       {"--config", options.configPath, "--key-file", options.dataFolder + "/" + kKeyFile, "--bind",
-       "127.0.0.1", "--port", "0", "--db", options.dataFolder + "/" + kDatabase},
+       "127.0.0.1", "--port", "0", "--db", options.dataFolder + "/" + kDatabase, "--parent-pid",
+       std::to_string(getpid())},
       childOptions, error);
   close(out[1]);
   close(logFd);

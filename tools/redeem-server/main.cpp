@@ -2,18 +2,22 @@
 //   redeem-server --config sample_config.json --key-file redeem.key [--port 8080] [--db subs.db]
 //   redeem-server --config-db --key-file redeem.key --db postgresql://… [--metrics-port 9100]
 //   redeem-server admin --db … list|mark|export|put-config|audit|add-operator …
+//   a launcher adds --parent-pid <its pid>: the server ends (within --parent-grace) when it is gone.
 // The key may also come from --key, MC_REDEEM_KEY or the settings file.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "admin_command.h"
 #include "console_store.h"
+#include "parent_watch.h"
 #include "password_hash.h"
 #include "platform/cli/command_line.h"
 #include "redeem_server.h"
@@ -132,6 +136,8 @@ int main(int argc, char** argv) {
   std::string key;
   std::string keyFile;
   std::string fault = "none";
+  int parentPid = 0;
+  double parentGrace = 5.0;
   auto* config = app.add_option("--config", options.configPath, "configuration document (JSON)");
   app.add_flag("--config-db", options.configFromDatabase,
                "serve the document kept in the database (admin put-config)")
@@ -170,6 +176,13 @@ int main(int argc, char** argv) {
                "TLS is terminated in front of the console: Secure cookies");
   app.add_flag("--console-trust-proxy", options.console.trustProxy,
                "take the peer's address from the proxy's X-Forwarded-For");
+  app.add_option("--parent-pid", parentPid,
+                 "stop once this process, the one that started the server, is gone (a launcher's own pid)")
+      ->check(platform::CommandLine::Range(1, 1 << 30));
+  app.add_option("--parent-grace", parentGrace,
+                 "seconds the requests being served may hold that stop before the server exits anyway")
+      ->capture_default_str()
+      ->check(platform::CommandLine::Range(0, 600));
   AdminOptions adminOptions;
   AdminCommands admin = AddAdmin(app, adminOptions);
   if (int code = app.Parse(argc, argv); code >= 0) return code;
@@ -205,6 +218,11 @@ int main(int argc, char** argv) {
   running = &server;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  std::optional<redeemserver::ParentWatch> parentWatch;
+  if (parentPid > 0)
+    parentWatch.emplace(static_cast<pid_t>(parentPid),
+                        std::chrono::milliseconds(static_cast<int64_t>(parentGrace * 1000)),
+                        [&server] { server.Stop(); });
   // Standard output carries the one line launchers wait for; the rest goes with the messages.
   std::cerr << "redeem-server storing submissions in "
             << redeemserver::SubmissionStore::Redacted(options.database) << "\n";

@@ -128,4 +128,11 @@ bool EndsWithin(pid_t pid, double seconds) {
   return Within(seconds, [pid] { return Gone(pid); });
 }
 
+bool FilledWithin(const std::string& path, double seconds) {
+  return Within(seconds, [&path] {
+    std::ifstream in(path);
+    return in.peek() != std::ifstream::traits_type::eof();
+  });
+}
+
 }  // namespace launchertest

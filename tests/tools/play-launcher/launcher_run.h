@@ -38,5 +38,7 @@ class LauncherRun {
 bool Gone(pid_t pid);
 // Waits up to `seconds` for Gone(pid).
 bool EndsWithin(pid_t pid, double seconds);
+// Waits up to `seconds` for the file at `path` to hold something.
+bool FilledWithin(const std::string& path, double seconds);
 
 }  // namespace launchertest

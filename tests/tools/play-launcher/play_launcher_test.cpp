@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,12 +21,14 @@
 #include "local_redeem_server.h"
 #include "platform/core/data_folder_lock.h"
 #include "redeem_server.h"
+#include "slow_clients.h"
 #include "submission_store.h"
 #include "support/test_env.h"
 
 namespace {
 
 using launchertest::EndsWithin;
+using launchertest::FilledWithin;
 using launchertest::Gone;
 using launchertest::LauncherRun;
 using playlauncher::LocalRedeemServer;
@@ -194,6 +197,66 @@ TEST_F(PlayLauncherTest, TheServerEndsWhenTheLauncherIsKilled) {
   EXPECT_TRUE(EndsWithin(server, 10)) << "the server follows its launcher";
   std::string game = ReadFile(gamePid);
   if (!game.empty()) kill(std::stoi(game), SIGKILL);
+}
+
+TEST_F(PlayLauncherTest, ServerEndsWithinItsGraceWhenTheLauncherIsKilledWhileSlowClientsHoldIt) {
+  // The game: the redeem client tool submits once (answered, so acknowledged), then it waits.
+  const std::string gamePid = Out("game.pid");
+  const std::string script =
+      "\"$0\" submit --email player@example.com --account player-account --item "
+      "'PayPal 100' --value 100 --balance 150 --device-id kill-device \"$@\" > " +
+      Out("submit.txt") + " && echo $$ > " + gamePid + " && exec sleep 60";
+  LauncherRun run(LauncherArgs("/bin/sh"), {"-c", script, MC_REDEEM_CLI}, XdgEnv(), Out("run.txt"));
+  ASSERT_TRUE(FilledWithin(gamePid, 30)) << run.Output() << ReadFile(Out("submit.txt"));
+  ASSERT_NE(ReadFile(Out("submit.txt")).find("\"isSuccess\":true"), std::string::npos)
+      << ReadFile(Out("submit.txt"));
+  const pid_t server = run.ServerPid();
+  const std::string url = run.ServerUrl();
+  ASSERT_FALSE(url.empty()) << run.Output();
+  {
+    launchertest::SlowClients slow(std::stoi(url.substr(url.rfind(':') + 1)), 50, 4);
+    std::this_thread::sleep_for(
+        std::chrono::seconds(1));  // the answers to the slow readers are being written
+    run.Signal(SIGKILL);
+    EXPECT_EQ(run.Wait(10), 128 + SIGKILL);
+    // The stop its parent's end asked for is held by the slow readers: the grace (5 s) ends it.
+    EXPECT_TRUE(EndsWithin(server, 5 + 5)) << "the server outlived its launcher with clients still reading";
+  }
+  if (!Gone(server)) kill(server, SIGKILL);
+  const std::string game = ReadFile(gamePid);
+  if (!game.empty()) kill(std::stoi(game), SIGKILL);
+  EXPECT_NE(ReadFile(XdgFile(LocalRedeemServer::kLog)).find("is gone; stopping"), std::string::npos);
+  // What it had acknowledged is kept.
+  ASSERT_TRUE(EndsWithin(server, 5));
+  auto db = redeemserver::SubmissionStore::Open(XdgFile(LocalRedeemServer::kDatabase),
+                                                redeemserver::SubmissionStore::Access::ReadOnly);
+  EXPECT_EQ(db->CountForDevice("kill-device"), 1);
+}
+
+TEST_F(PlayLauncherTest, AServerWhoseParentIsKilledWithoutASignalStopsByItself) {
+  // A parent that sets up no parent-death signal: only the server's own watch can notice.
+  const std::string log = Out("server.txt");
+  const std::string serverPid = Out("server.pid");
+  const std::string script = "\"$0\" --config " MC_SAMPLE_CONFIG
+                             " --key shadow-key-00000 --parent-pid $$ > " +
+                             log + " 2>&1 & echo $! > " + serverPid + "; exec sleep 60";
+  const pid_t parent = fork();
+  if (parent == 0) {
+    execl("/bin/sh", "sh", "-c", script.c_str(), MC_SERVER_PROGRAM, nullptr);
+    _exit(127);
+  }
+  ASSERT_GT(parent, 0);
+  ASSERT_TRUE(FilledWithin(serverPid, 10));
+  const pid_t server = std::stoi(ReadFile(serverPid));
+  for (int i = 0; i < 500 && ReadFile(log).find("listening on") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(parent, SIGKILL);
+  waitpid(parent, nullptr, 0);
+  EXPECT_TRUE(EndsWithin(server, 5 + 5)) << ReadFile(log);
+  if (!Gone(server)) kill(server, SIGKILL);
+  // Nothing held the stop, so the grace never ran out.
+  EXPECT_NE(ReadFile(log).find("is gone; stopping"), std::string::npos) << ReadFile(log);
+  EXPECT_EQ(ReadFile(log).find("exiting now"), std::string::npos) << ReadFile(log);
 }
 
 TEST_F(PlayLauncherTest, AServerThatCannotStartIsReportedAndTheGameDoesNotRun) {
