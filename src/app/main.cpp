@@ -23,6 +23,7 @@
 #include "platform/core/settings.h"
 #include "platform/store/preference_store.h"
 #include "platform/store/sqlite_store.h"
+#include "util/localization/language_images.h"
 #ifdef MC_WINDOW
 #include "platform/backend/sdl/sdl_backend.h"
 #endif
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   if (headless && autoplay > 0) {
     platform::Log::SetStderr(false);  // the bot's report is the output
     content::ProceduralAssets::RegisterUndrawn();
+    Velnora::ToolUtil::LanguageImages::RegisterUndrawn();
     return RunAutoplay(autoplay, seed, std::cout);
   }
   if (auto store = platform::SqliteStore::Open(platform::AppData::PathOf("prefs.db"))) {
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
   if (headless) {
     auto clips = content::ProceduralAssets::MakeClipsAsync();
     content::ProceduralAssets::RegisterUndrawnPictures();
+    Velnora::ToolUtil::LanguageImages::RegisterUndrawn();
     platform::HeadlessBackend backend;
     BuildScene(demo, started);
     content::ProceduralAssets::RegisterClips(clips.get());

@@ -90,18 +90,19 @@ const std::vector<std::string>& LanguageImages::Keys() {
 
 namespace {
 
-// Every picture of the set by its path.
+// Every picture of the set by its path, with the size it is drawn at.
 struct Picture {
   const char* path;
+  int width, height;
   Canvas (*draw)();
 };
 const Picture kPictures[] = {
-    {"Imgs/En/P1/Bg_001", [] { return Card(kCash, false); }},
-    {"Imgs/En/P2/Bg_001", [] { return Card(kGift, false); }},
-    {"Imgs/En/P1/Coin", [] { return Coin(kCash); }},
-    {"Imgs/En/P2/Coin", [] { return Coin(kGift); }},
-    {"Imgs/Ar/P1/Bg_001", [] { return Card(kCash, true); }},
-    {"Imgs/Ar/P2/Bg_001", [] { return Card(kGift, true); }},
+    {"Imgs/En/P1/Bg_001", kCardWidth, kCardHeight, [] { return Card(kCash, false); }},
+    {"Imgs/En/P2/Bg_001", kCardWidth, kCardHeight, [] { return Card(kGift, false); }},
+    {"Imgs/En/P1/Coin", kCoinSize, kCoinSize, [] { return Coin(kCash); }},
+    {"Imgs/En/P2/Coin", kCoinSize, kCoinSize, [] { return Coin(kGift); }},
+    {"Imgs/Ar/P1/Bg_001", kCardWidth, kCardHeight, [] { return Card(kCash, true); }},
+    {"Imgs/Ar/P2/Bg_001", kCardWidth, kCardHeight, [] { return Card(kGift, true); }},
 };
 bool drawOnFirstUse = false;
 
@@ -110,6 +111,16 @@ bool drawOnFirstUse = false;
 int LanguageImages::RegisterAll() {
   for (const Picture& picture : kPictures) Register(picture.path, picture.draw());
   return static_cast<int>(std::size(kPictures));
+}
+
+void LanguageImages::RegisterUndrawn() {
+  for (const Picture& picture : kPictures) {
+    platform::Sprite sprite;
+    sprite.name = picture.path;
+    sprite.width = picture.width;
+    sprite.height = picture.height;
+    platform::Resources::RegisterSprite(picture.path, std::move(sprite));
+  }
 }
 
 void LanguageImages::DrawOnFirstUse(bool on) { drawOnFirstUse = on; }

@@ -14,8 +14,11 @@ class LanguageImages {
   static const std::vector<std::string>& Keys();
   // Draws and registers every picture; answers how many were registered.
   static int RegisterAll();
-  // From now on (or, with false, no longer) a picture of the set is drawn when the language manager
-  // first asks for it, which keeps the drawing off the start-up path.
+  // For a game that draws nothing (headless): every picture of the set with its size, no pixels.
+  static void RegisterUndrawn();
+  // From now on (or, with false, no longer) a picture of the set that is not registered yet is drawn
+  // when the language manager first asks for it: only the pictures asked for are drawn. The screens
+  // ask while they are built, so in the window the first one is drawn before the first frame.
   static void DrawOnFirstUse(bool on = true);
   // With DrawOnFirstUse: registers the picture under `path` ("Imgs/<language>/<key>") if it is one of
   // the set and not registered yet. Answers whether it was drawn now.

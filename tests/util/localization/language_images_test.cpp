@@ -60,4 +60,35 @@ TEST_F(LocalizationTest, OnFirstUseOnlyTheAskedPictureIsDrawnAndItIsTheSameOne) 
   EXPECT_EQ(platform::Resources::Sprite("Imgs/En/P2/Coin")->pixels, lazyCoin);
 }
 
+// Headless the set is only sized: the screens get those sprites, nothing is drawn when they first
+// ask, and every size is the drawn one (layouts run as in the window).
+TEST_F(LocalizationTest, HeadlessTheSetIsSizedNotDrawnAndTheSizesAreTheDrawnOnes) {
+  LanguageImages::DrawOnFirstUse();
+  LanguageImages::RegisterUndrawn();
+  const std::vector<std::string> paths = platform::Resources::SpriteKeys("Imgs/");
+  ASSERT_EQ(paths.size(), 6u);
+  Manager().LanguageKey = LanguageType::Ar;
+  for (const auto& key : LanguageImages::Keys()) {
+    SCOPED_TRACE(key);
+    const platform::Sprite* sprite = LanguageMgr::Instance()->GetImg(key);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->pixels.empty());  // headless: sized, not drawn
+  }
+  std::vector<std::pair<int, int>> sized;
+  for (const std::string& path : paths) {
+    const platform::Sprite* sprite = platform::Resources::Sprite(path);
+    sized.emplace_back(sprite->width, sprite->height);
+  }
+  LanguageImages::DrawOnFirstUse(false);
+
+  EXPECT_EQ(LanguageImages::RegisterAll(), 6);
+  EXPECT_EQ(platform::Resources::SpriteKeys("Imgs/"), paths);
+  for (size_t i = 0; i < paths.size(); ++i) {
+    SCOPED_TRACE(paths[i]);
+    const platform::Sprite* sprite = platform::Resources::Sprite(paths[i]);
+    EXPECT_EQ(std::make_pair(sprite->width, sprite->height), sized[i]);
+    EXPECT_EQ(sprite->pixels.size(), static_cast<size_t>(sprite->width) * sprite->height * 4);
+  }
+}
+
 }  // namespace
