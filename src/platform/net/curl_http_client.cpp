@@ -51,17 +51,6 @@ CurlHttpClient::~CurlHttpClient() {
   curl_multi_cleanup(Multi(_multi));
 }
 
-HttpClient::RequestId CurlHttpClient::Get(const std::string& url, const HttpHeaders& headers,
-                                          double timeoutSeconds, HttpCallback callback) {
-  return Start(url, headers, nullptr, timeoutSeconds, std::move(callback));
-}
-
-HttpClient::RequestId CurlHttpClient::Post(const std::string& url, const HttpHeaders& headers,
-                                           const std::string& body, double timeoutSeconds,
-                                           HttpCallback callback) {
-  return Start(url, headers, &body, timeoutSeconds, std::move(callback));
-}
-
 HttpClient::RequestId CurlHttpClient::Start(const std::string& url, const HttpHeaders& headers,
                                             const std::string* body, double timeoutSeconds,
                                             HttpCallback callback) {
@@ -152,11 +141,11 @@ void CurlHttpClient::Poll() {
     std::string error;
     if (transfer->easy) curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
     if (transfer->tooLarge) {
-      error = "answer larger than " + std::to_string(transfer->maxAnswerBytes) + " bytes";
+      error = TooLargeError(transfer->maxAnswerBytes);
     } else if (result != CURLE_OK) {
       error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(result);
     } else if (status < 200 || status >= 300) {
-      error = "HTTP " + std::to_string(status);
+      error = StatusError(status);
     }
     if (!error.empty()) transfer->answer.clear();
     if (transfer->callback) transfer->callback(status, std::move(transfer->answer), std::move(error));

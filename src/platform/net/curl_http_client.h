@@ -4,23 +4,17 @@
 // on the wire at most once per call: it gets a connection of its own.
 #include <map>
 
-#include "platform/net/http_client.h"
+#include "platform/net/http_transport.h"
 
 namespace platform {
 
-class CurlHttpClient : public HttpClient {
+class CurlHttpClient : public HttpTransport {
  public:
-  static constexpr size_t kDefaultMaxAnswerBytes = size_t{4} * 1024 * 1024;
-
   explicit CurlHttpClient(size_t maxAnswerBytes = kDefaultMaxAnswerBytes);
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-  RequestId Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
-                HttpCallback callback) override;
-  RequestId Post(const std::string& url, const HttpHeaders& headers, const std::string& body,
-                 double timeoutSeconds, HttpCallback callback) override;
   void Cancel(RequestId id) override;
   void Poll() override;
   size_t Pending() const override { return _transfers.size(); }
@@ -28,10 +22,11 @@ class CurlHttpClient : public HttpClient {
 
   struct Transfer;
 
- private:
+ protected:
   RequestId Start(const std::string& url, const HttpHeaders& headers, const std::string* body,
-                  double timeoutSeconds, HttpCallback callback);
+                  double timeoutSeconds, HttpCallback callback) override;
 
+ private:
   void* _multi;
   size_t _maxAnswerBytes;
   RequestId _nextId = 1;

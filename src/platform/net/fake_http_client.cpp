@@ -4,24 +4,13 @@
 
 namespace platform {
 
-HttpClient::RequestId FakeHttpClient::Record(std::string method, const std::string& url,
-                                             const HttpHeaders& headers, std::string body,
-                                             double timeoutSeconds, HttpCallback callback) {
+HttpClient::RequestId FakeHttpClient::Start(const std::string& url, const HttpHeaders& headers,
+                                            const std::string* body, double timeoutSeconds,
+                                            HttpCallback callback) {
   RequestId id = _nextId++;
-  _requests.push_back({id, std::move(method), url, headers, std::move(body), timeoutSeconds});
+  _requests.push_back({id, body ? "POST" : "GET", url, headers, body ? *body : "", timeoutSeconds});
   _open.push_back({id, std::move(callback), _now ? _now() : 0.0, timeoutSeconds});
   return id;
-}
-
-HttpClient::RequestId FakeHttpClient::Get(const std::string& url, const HttpHeaders& headers,
-                                          double timeoutSeconds, HttpCallback callback) {
-  return Record("GET", url, headers, "", timeoutSeconds, std::move(callback));
-}
-
-HttpClient::RequestId FakeHttpClient::Post(const std::string& url, const HttpHeaders& headers,
-                                           const std::string& body, double timeoutSeconds,
-                                           HttpCallback callback) {
-  return Record("POST", url, headers, body, timeoutSeconds, std::move(callback));
 }
 
 void FakeHttpClient::Cancel(RequestId id) {

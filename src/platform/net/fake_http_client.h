@@ -5,11 +5,11 @@
 #include <functional>
 #include <optional>
 
-#include "platform/net/http_client.h"
+#include "platform/net/http_transport.h"
 
 namespace platform {
 
-class FakeHttpClient : public HttpClient {
+class FakeHttpClient : public HttpTransport {
  public:
   struct Request {
     RequestId id;
@@ -20,10 +20,6 @@ class FakeHttpClient : public HttpClient {
     double timeoutSeconds;
   };
 
-  RequestId Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
-                HttpCallback callback) override;
-  RequestId Post(const std::string& url, const HttpHeaders& headers, const std::string& body,
-                 double timeoutSeconds, HttpCallback callback) override;
   void Cancel(RequestId id) override;
   void Poll() override;
   size_t Pending() const override { return _open.size(); }
@@ -42,6 +38,10 @@ class FakeHttpClient : public HttpClient {
   void TimeOutOn(std::function<double()> now);
   static constexpr const char* kTimedOut = "Operation timed out";
 
+ protected:
+  RequestId Start(const std::string& url, const HttpHeaders& headers, const std::string* body,
+                  double timeoutSeconds, HttpCallback callback) override;
+
  private:
   struct Open {
     RequestId id;
@@ -56,9 +56,6 @@ class FakeHttpClient : public HttpClient {
     std::string body;
     std::string error;
   };
-  RequestId Record(std::string method, const std::string& url, const HttpHeaders& headers, std::string body,
-                   double timeoutSeconds, HttpCallback callback);
-
   RequestId _nextId = 1;
   std::vector<Request> _requests;
   std::deque<Open> _open;

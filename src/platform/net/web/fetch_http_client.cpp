@@ -38,7 +38,7 @@ void Ended(emscripten_fetch_t* fetch) {
   } else if (status == 0) {
     error = fetch->statusText[0] ? fetch->statusText : "no answer (refused, cut off or timed out)";
   } else {
-    error = "HTTP " + std::to_string(status);
+    error = HttpTransport::StatusError(status);
   }
   transfer->fetch = nullptr;
   transfer->ended = true;
@@ -55,20 +55,9 @@ FetchHttpClient::~FetchHttpClient() {
     if (transfer->fetch) Close(transfer->fetch);
 }
 
-HttpClient::RequestId FetchHttpClient::Get(const std::string& url, const HttpHeaders& headers,
-                                           double timeoutSeconds, HttpCallback callback) {
-  return Start("GET", url, headers, nullptr, timeoutSeconds, std::move(callback));
-}
-
-HttpClient::RequestId FetchHttpClient::Post(const std::string& url, const HttpHeaders& headers,
-                                            const std::string& body, double timeoutSeconds,
-                                            HttpCallback callback) {
-  return Start("POST", url, headers, &body, timeoutSeconds, std::move(callback));
-}
-
-HttpClient::RequestId FetchHttpClient::Start(const char* method, const std::string& url,
-                                             const HttpHeaders& headers, const std::string* body,
-                                             double timeoutSeconds, HttpCallback callback) {
+HttpClient::RequestId FetchHttpClient::Start(const std::string& url, const HttpHeaders& headers,
+                                             const std::string* body, double timeoutSeconds,
+                                             HttpCallback callback) {
   auto transfer = std::make_unique<Transfer>();
   const RequestId id = _nextId++;
   transfer->client = this;
@@ -83,7 +72,7 @@ HttpClient::RequestId FetchHttpClient::Start(const char* method, const std::stri
 
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
-  std::strncpy(attr.requestMethod, method, sizeof(attr.requestMethod) - 1);
+  std::strncpy(attr.requestMethod, body ? "POST" : "GET", sizeof(attr.requestMethod) - 1);
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
   attr.timeoutMSecs = static_cast<unsigned long>(timeoutSeconds * 1000.0);
   attr.requestHeaders = transfer->headers.data();
@@ -110,7 +99,7 @@ HttpClient::RequestId FetchHttpClient::Start(const char* method, const std::stri
 void FetchHttpClient::Finished(RequestId id, long status, std::string body, std::string error) {
   if (!_transfers.count(id)) return;
   if (error.empty() && body.size() > _maxAnswerBytes) {
-    error = "answer larger than " + std::to_string(_maxAnswerBytes) + " bytes";
+    error = TooLargeError(_maxAnswerBytes);
     body.clear();
   }
   _answers.push_back({id, status, std::move(body), std::move(error)});

@@ -7,23 +7,17 @@
 #include <memory>
 #include <vector>
 
-#include "platform/net/http_client.h"
+#include "platform/net/http_transport.h"
 
 namespace platform {
 
-class FetchHttpClient : public HttpClient {
+class FetchHttpClient : public HttpTransport {
  public:
-  static constexpr size_t kDefaultMaxAnswerBytes = size_t{4} * 1024 * 1024;
-
   explicit FetchHttpClient(size_t maxAnswerBytes = kDefaultMaxAnswerBytes);
   ~FetchHttpClient() override;
   FetchHttpClient(const FetchHttpClient&) = delete;
   FetchHttpClient& operator=(const FetchHttpClient&) = delete;
 
-  RequestId Get(const std::string& url, const HttpHeaders& headers, double timeoutSeconds,
-                HttpCallback callback) override;
-  RequestId Post(const std::string& url, const HttpHeaders& headers, const std::string& body,
-                 double timeoutSeconds, HttpCallback callback) override;
   void Cancel(RequestId id) override;
   void Poll() override;
   size_t Pending() const override { return _transfers.size(); }
@@ -34,10 +28,11 @@ class FetchHttpClient : public HttpClient {
   // Called by the browser when a request ends (answer, failure or time-out).
   void Finished(RequestId id, long status, std::string body, std::string error);
 
- private:
-  RequestId Start(const char* method, const std::string& url, const HttpHeaders& headers,
-                  const std::string* body, double timeoutSeconds, HttpCallback callback);
+ protected:
+  RequestId Start(const std::string& url, const HttpHeaders& headers, const std::string* body,
+                  double timeoutSeconds, HttpCallback callback) override;
 
+ private:
   size_t _maxAnswerBytes;
   RequestId _nextId = 1;
   std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
