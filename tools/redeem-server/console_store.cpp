@@ -2,34 +2,20 @@
 
 #include <cctype>
 
+#include "submission_columns.h"
+
 namespace redeemserver {
 namespace {
 
-constexpr const char* kColumns =
-    "SELECT id, review_id, game_id, device_id, item_name, item_currency, item_value, amount, email, account,"
-    " achievement, created, status, reason, decided, decided_by FROM submissions ";
-
+// The row id, then kSubmissionColumns.
 std::vector<StoredSubmission> RowsOf(const SqlRows& rows) {
   std::vector<StoredSubmission> out;
   for (size_t r = 0; r < rows.rows.size(); ++r) {
     StoredSubmission row;
     row.id = rows.Int(r, 0);
-    Submission& s = row.submission;
-    s.reviewId = rows.Text(r, 1);
-    s.gameId = rows.Text(r, 2);
-    s.deviceId = rows.Text(r, 3);
-    s.itemName = rows.Text(r, 4);
-    s.itemCurrency = rows.Text(r, 5);
-    s.itemValue = rows.Real(r, 6);
-    s.amount = rows.Real(r, 7);
-    s.email = rows.Text(r, 8);
-    s.account = rows.Text(r, 9);
-    s.achievement = rows.Text(r, 10);
-    s.createdSeconds = rows.Int(r, 11);
-    s.status = ParseSubmissionStatus(rows.Text(r, 12)).value_or(SubmissionStatus::Pending);
-    s.reason = rows.Text(r, 13);
-    s.decidedSeconds = rows.Int(r, 14);
-    s.decidedBy = rows.Text(r, 15);
+    row.submission = SubmissionOf([&](size_t c) { return rows.Text(r, c + 1); },
+                                  [&](size_t c) { return rows.Int(r, c + 1); },
+                                  [&](size_t c) { return rows.Real(r, c + 1); });
     out.push_back(std::move(row));
   }
   return out;
@@ -99,7 +85,8 @@ std::optional<OperatorRole> ParseOperatorRole(const std::string& name) {
 
 std::optional<std::vector<StoredSubmission>> ConsoleStore::Submissions(const std::string& rest,
                                                                        const std::vector<SqlValue>& params) {
-  auto rows = _link->Query(kColumns + rest, params);
+  auto rows = _link->Query(std::string("SELECT id, ") + kSubmissionColumns + " FROM submissions " + rest,
+                           params);
   if (!rows) return std::nullopt;
   return RowsOf(*rows);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "postgres_pool.h"
+#include "submission_columns.h"
 
 namespace redeemserver {
 namespace {
@@ -55,11 +56,6 @@ const char* const kMigrations[] = {
     "CREATE TABLE console_settings (name TEXT PRIMARY KEY, value DOUBLE PRECISION NOT NULL);",
 };
 
-constexpr const char* kColumns =
-    "review_id, game_id, device_id, item_name, item_currency, item_value, amount, email, account, "
-    "achievement,"
-    " created, status, reason, decided, decided_by";
-
 std::string Number(double value) {
   char text[32];
   auto end = std::to_chars(text, text + sizeof text, value).ptr;
@@ -74,25 +70,10 @@ int64_t IntOf(const Result& result, size_t row = 0, size_t column = 0) {
 
 std::vector<Submission> Rows(const Result& result) {
   std::vector<Submission> rows;
-  for (size_t r = 0; r < result.rows.size(); ++r) {
-    Submission s;
-    s.reviewId = result.Text(r, 0);
-    s.gameId = result.Text(r, 1);
-    s.deviceId = result.Text(r, 2);
-    s.itemName = result.Text(r, 3);
-    s.itemCurrency = result.Text(r, 4);
-    s.itemValue = std::strtod(result.Text(r, 5).c_str(), nullptr);
-    s.amount = std::strtod(result.Text(r, 6).c_str(), nullptr);
-    s.email = result.Text(r, 7);
-    s.account = result.Text(r, 8);
-    s.achievement = result.Text(r, 9);
-    s.createdSeconds = IntOf(result, r, 10);
-    s.status = ParseSubmissionStatus(result.Text(r, 11)).value_or(SubmissionStatus::Pending);
-    s.reason = result.Text(r, 12);
-    s.decidedSeconds = IntOf(result, r, 13);
-    s.decidedBy = result.Text(r, 14);
-    rows.push_back(std::move(s));
-  }
+  for (size_t r = 0; r < result.rows.size(); ++r)
+    rows.push_back(SubmissionOf([&](size_t c) { return result.Text(r, c); },
+                                [&](size_t c) { return IntOf(result, r, c); },
+                                [&](size_t c) { return std::strtod(result.Text(r, c).c_str(), nullptr); }));
   return rows;
 }
 
@@ -303,7 +284,7 @@ std::optional<std::vector<std::string>> PostgresStore::ReviewIdsForDevice(const 
 std::optional<std::vector<Submission>> PostgresStore::List(std::optional<SubmissionStatus> status,
                                                            int limit) {
   return Select(*_pool,
-                std::string("SELECT ") + kColumns +
+                std::string("SELECT ") + kSubmissionColumns +
                     " FROM submissions WHERE ($1::text = '' OR status = $1::text) ORDER BY id LIMIT $2",
                 {status ? SubmissionStatusName(*status) : "", Number(static_cast<int64_t>(limit))});
 }
@@ -311,7 +292,7 @@ std::optional<std::vector<Submission>> PostgresStore::List(std::optional<Submiss
 std::optional<std::vector<Submission>> PostgresStore::PaidBetween(int64_t fromSeconds, int64_t toSeconds) {
   return Select(
       *_pool,
-      std::string("SELECT ") + kColumns +
+      std::string("SELECT ") + kSubmissionColumns +
           " FROM submissions WHERE status = 'paid' AND decided >= $1 AND decided < $2 ORDER BY decided, id",
       {Number(fromSeconds), Number(toSeconds)});
 }

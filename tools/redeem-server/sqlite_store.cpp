@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "submission_columns.h"
 
 namespace redeemserver {
 namespace {
@@ -51,11 +52,6 @@ const char* const kMigrations[] = {
     "CREATE TABLE login_locks (key TEXT PRIMARY KEY);"
     "CREATE TABLE console_settings (name TEXT PRIMARY KEY, value DOUBLE PRECISION NOT NULL);",
 };
-
-constexpr const char* kColumns =
-    "review_id, game_id, device_id, item_name, item_currency, item_value, amount, email, account, "
-    "achievement,"
-    " created, status, reason, decided, decided_by";
 
 class Statement {
  public:
@@ -109,29 +105,14 @@ bool HasTable(sqlite3* db, const char* name) {
   return Scalar(table) == 1;
 }
 
-// Rows of kColumns; none when a step fails.
+// Rows of kSubmissionColumns; none when a step fails.
 std::optional<std::vector<Submission>> Rows(Statement& select) {
   std::vector<Submission> rows;
   int rc;
-  while ((rc = select.Step()) == SQLITE_ROW) {
-    Submission s;
-    s.reviewId = select.ColumnText(0);
-    s.gameId = select.ColumnText(1);
-    s.deviceId = select.ColumnText(2);
-    s.itemName = select.ColumnText(3);
-    s.itemCurrency = select.ColumnText(4);
-    s.itemValue = select.ColumnReal(5);
-    s.amount = select.ColumnReal(6);
-    s.email = select.ColumnText(7);
-    s.account = select.ColumnText(8);
-    s.achievement = select.ColumnText(9);
-    s.createdSeconds = select.ColumnInt(10);
-    s.status = ParseSubmissionStatus(select.ColumnText(11)).value_or(SubmissionStatus::Pending);
-    s.reason = select.ColumnText(12);
-    s.decidedSeconds = select.ColumnInt(13);
-    s.decidedBy = select.ColumnText(14);
-    rows.push_back(std::move(s));
-  }
+  while ((rc = select.Step()) == SQLITE_ROW)
+    rows.push_back(SubmissionOf([&](int c) { return select.ColumnText(c); },
+                                [&](int c) { return select.ColumnInt(c); },
+                                [&](int c) { return select.ColumnReal(c); }));
   if (rc != SQLITE_DONE) return std::nullopt;
   return rows;
 }
@@ -305,7 +286,7 @@ std::optional<std::vector<std::string>> SqliteStore::ReviewIdsForDevice(const st
 
 std::optional<std::vector<Submission>> SqliteStore::List(std::optional<SubmissionStatus> status, int limit) {
   std::lock_guard lock(_mutex);
-  Statement select(_db, std::string("SELECT ") + kColumns +
+  Statement select(_db, std::string("SELECT ") + kSubmissionColumns +
                             " FROM submissions WHERE (?1 = '' OR status = ?1) ORDER BY id LIMIT ?2");
   select.Text(1, status ? SubmissionStatusName(*status) : "").Int(2, limit);
   return Rows(select);
@@ -313,7 +294,7 @@ std::optional<std::vector<Submission>> SqliteStore::List(std::optional<Submissio
 
 std::optional<std::vector<Submission>> SqliteStore::PaidBetween(int64_t fromSeconds, int64_t toSeconds) {
   std::lock_guard lock(_mutex);
-  Statement select(_db, std::string("SELECT ") + kColumns +
+  Statement select(_db, std::string("SELECT ") + kSubmissionColumns +
                             " FROM submissions WHERE status = 'paid' AND decided >= ? AND decided < ?"
                             " ORDER BY decided, id");
   select.Int(1, fromSeconds).Int(2, toSeconds);
