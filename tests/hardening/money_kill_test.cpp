@@ -1,9 +1,9 @@
 // Every money flow of the game, ended abruptly at every moment: the flow is played once on the
 // headless backend while the store's file is read after every frame (what a process killed at that
 // frame leaves on disk); then, for each moment, a new app starts on exactly that file, takes what is
-// still on offer, and the ledger is checked: each reward credited exactly once, or not at all while
-// it was not yet claimed; no balance below zero; every balance equal to its ledger's sum; the
-// caller's record of what a reward was for present exactly when the reward is.
+// still on offer, and the ledger is checked: each reward credited exactly once (before the end, or
+// by the new app because it was still on offer); no balance below zero; every balance equal to its
+// ledger's sum; the caller's record of what a reward was for present exactly when the reward is.
 // By default each distinct stored state is restarted once (frames with the same file end the same
 // way); MC_KILL_POINTS=all restarts at every frame.
 #include <sqlite3.h>
@@ -22,6 +22,7 @@
 #include "cashout/cash_out_info.h"
 #include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_item_keys.h"
+#include "cashout/cash_out_manger.h"
 #include "cashout/cash_out_view.h"
 #include "cashout/currency_cash_view.h"
 #include "cashout/currency_condition_view.h"
@@ -188,8 +189,10 @@ struct MoneyFlow {
   AnswerLosingHttpClient::Loss loss = AnswerLosingHttpClient::Loss::None;
   // Restarts at this many moments spread evenly over a long flow; 0: at every distinct one.
   int sample = 0;
-  // The random source's seed (it picks where a spin stops).
+  // The random source's seed (it picks where a spin stops), and the event the flow played whole
+  // must have paid (when its rewards name several).
   unsigned seed = 22;
+  const char* paidWhole = nullptr;
 };
 
 void PrintTo(const MoneyFlow& flow, std::ostream* out) { *out << flow.name; }
@@ -231,16 +234,18 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
     ClaimReceipt();
   }
   void TakeFirstTurnReward() {
-    if (!ModuleOn() && !OpenModule()) return;
+    if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
     PlayFirstMergingTurn();
     ClaimReceipt();
   }
   void TakeBothCurrencies() {
-    if (!ModuleOn() && !OpenModule()) return;
+    if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
     PlayFirstMergingTurn();
-    if (!Offered(RunUntil([] { return ReceiptShown(); }, 3))) return;
+    // A first merging turn may cascade on (its refill is random) before the receipt shows.
+    if (!Offered(RunUntil([] { return ReceiptShown(); }, 10))) return;
+    // Once the first reward is spent, a first merging turn offers the second first-time reward.
+    if (!Offered(Velnora::CashOutManger::CurrencyState == "FreePP")) return;
     backend->Advance(1.0);
-    if (!recording) return ClaimReceipt();  // the main reward, if it is still on offer
     platform::Node* bonus = nullptr;
     for (const auto& button : Receipt()->_allBtn)
       if (button.Get() && button->ActiveInHierarchy()) bonus = button.Get();
@@ -256,7 +261,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
     backend->Advance(1.0);
   }
   void TakeChest() {
-    if (!ModuleOn() && !OpenModule()) return;
+    if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
     // A game ended before a chest paid is offered again; once one has paid the button waits its hours.
     auto* entry = Find("ReasureChestBtn")->GetComponent<Velnora::ReasureChestBtn>();
     if (!Offered(entry->IsReady())) return;
@@ -304,7 +309,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   // The order button, its bonus pieces (after their advert), the form sent, the server's accept,
   // the order window running.
   void TakePhoneOrder() {
-    if (!ModuleOn() && !OpenModule()) return;
+    if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
     if (!Offered(!Iphone12Panel::OrderPlaced())) return;
     OpenPanel();
     if (!Offered(Panel()->_acquireBtn->interactable)) return;
@@ -329,7 +334,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   }
   // The flying cash tapped, its advert watched, its receipt claimed.
   void TakeFlyingCash() {
-    if (!ModuleOn() && !OpenModule()) return;
+    if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
     // Once its receipt has paid, the note that comes round again is a bonus of its own.
     if (!recording && Credits("FlyPP") > 0) return;
     platform::Node* note = Find(Velnora::CashOutInstance::kCurrencyFlyName);
@@ -353,7 +358,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   }
   // The $10 item is asked for until the server's answer is in; a lost answer is asked for again.
   void TakeCashOut() {
-    if (!ModuleOn() && !OpenModule()) return;
+    if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
     OpenCashScreen();
     const CashOutItemKeys keys("PayPal", 0);
     for (int tap = 0; tap < 2 && keys.StateValue() == CashOutItemKeys::kOpen; ++tap) {
@@ -408,7 +413,8 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   }
   // Whatever the receipt offers is claimed: directly, or after its advert.
   void ClaimReceipt() {
-    if (!Offered(RunUntil([] { return ReceiptShown(); }, 3))) return;
+    // A first merging turn may cascade on (its refill is random) before the receipt shows.
+    if (!Offered(RunUntil([] { return ReceiptShown(); }, 10))) return;
     backend->Advance(1.0);
     // [0], [1]: directly (cash, gift card); [2], [3]: after an advert.
     for (size_t i = 0; i < Receipt()->_redeemBtn.size(); ++i) {
@@ -443,8 +449,9 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
  protected:
   void SetUp() override {
     FlowTest::SetUp();
-    platform::Random::Seed(GetParam().seed);
+    platform::Random::Seed(Seed());
   }
+  virtual unsigned Seed() const { return GetParam().seed; }
   void StartFlow() {
     const MoneyFlow& flow = GetParam();
     StartServerWith(flow.document());
@@ -481,11 +488,9 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
     for (const std::string& reward : flow.rewards) {
       const int credits = Credits(reward);
       if (credits > 1) ++tally.doubles;
-      if (moment.claimed && credits == 0) ++tally.lost;
+      if (credits == 0) ++tally.lost;
       EXPECT_LE(credits, 1) << reward << " paid twice, " << at;
-      if (moment.claimed) {
-        EXPECT_EQ(credits, 1) << reward << " lost, " << at;
-      }
+      EXPECT_NE(credits, 0) << reward << (moment.claimed ? " lost, " : " no longer offered, ") << at;
     }
     for (const std::string& currency : JexLedger::Currencies()) {
       const float balance = JexNS::JexApi::GetCash(currency);
@@ -531,6 +536,9 @@ TEST_P(MoneyKillTest, EndedAtAnyMomentEachRewardIsPaidOnceOrStillOnOffer) {
   }
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(claimed) << "the flow never claimed";
+  if (flow.paidWhole) {
+    EXPECT_EQ(Credits(flow.paidWhole), 1) << "the flow played whole did not pay " << flow.paidWhole;
+  }
   Tally whole;
   Check({backend->FramesRun(), true, {}, {}}, whole);
 
@@ -584,6 +592,10 @@ int DaysClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kDayIndex
 int OnlineClaimed() { return platform::Prefs().GetInt(Velnora::SignView::kAMClaimIndexKey, 0); }
 // The chest button's wait is running exactly when a chest has paid.
 int ChestWaitStarted() { return platform::Prefs().HasKey(Velnora::ReasureChestBtn::kStartTimeKey) ? 1 : 0; }
+// The first merging turn's reward is spent on disk exactly when it is credited.
+int FirstRewardSpent() {
+  return platform::Prefs().GetString("DataKey_tabrune11999CanCallFreePP") == "false" ? 1 : 0;
+}
 int TaskTaken() { return platform::Prefs().GetInt("IPhoneTaskeOnClick0", 0); }
 std::string CashOutItem() {
   return testsupport::SampleRedeemDocument(R"([{"item_name": "PayPal 10", "value": "10", "item_conditions": [
@@ -596,6 +608,14 @@ int OrderRunning() {
 }
 // The item's state (requested or paid out) is there exactly when its charge is.
 int ItemRequested() { return CashOutItemKeys("PayPal", 0).StateValue() != CashOutItemKeys::kOpen ? 1 : 0; }
+
+// The day's free spin, its award found by the seed.
+MoneyFlow PhoneSpin(const char* name, unsigned seed, const char* paid) {
+  MoneyFlow flow{name, Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneSpin, {"Puzzle"}};
+  flow.seed = seed;
+  flow.paidWhole = paid;
+  return flow;
+}
 
 const MoneyFlow kFlows[] = {
     {"sign-in direct",
@@ -616,35 +636,36 @@ const MoneyFlow kFlows[] = {
      &MoneyKillTest::TakeOnline,
      {"OnlineAM"},
      OnlineClaimed},
-    {"receipt direct", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeFirstTurnReward, {"FreePP"}},
+    {"receipt direct",
+     Sample,
+     &MoneyKillTest::SetUpModule,
+     &MoneyKillTest::TakeFirstTurnReward,
+     {"FreePP"},
+     FirstRewardSpent},
     {"receipt after an advert",
      FirstTurnAfterAdvert,
      &MoneyKillTest::SetUpModule,
      &MoneyKillTest::TakeFirstTurnReward,
-     {"FreePP"}},
+     {"FreePP"},
+     FirstRewardSpent},
     {"receipt doubled",
      FirstTurnDoubled,
      &MoneyKillTest::SetUpModule,
      &MoneyKillTest::TakeFirstTurnReward,
-     {"FreePP"}},
+     {"FreePP"},
+     FirstRewardSpent},
     {"receipt second currency",
      SecondCurrencyAlways,
      &MoneyKillTest::SetUpModule,
      &MoneyKillTest::TakeBothCurrencies,
-     {"FreePP", "DoubleAM"}},
+     {"FreePP", "DoubleAM"},
+     FirstRewardSpent},
     {"chest", Sample, &MoneyKillTest::SetUpModule, &MoneyKillTest::TakeChest, {"Box"}, ChestWaitStarted},
     {"phone task", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneTask, {"TaskiP1"}, TaskTaken},
-    // With these seeds the day's free spin stops on a cash segment (its receipt), then on a piece one.
-    {"phone spin", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneSpin, {"Puzzle"}},
-    {"phone spin, pieces",
-     Sample,
-     &MoneyKillTest::SetUpPhone,
-     &MoneyKillTest::TakePhoneSpin,
-     {"PuzzleiP"},
-     nullptr,
-     AnswerLosingHttpClient::Loss::None,
-     0,
-     3},
+    // With these seeds the day's free spin stops on a cash segment ("Puzzle3", its receipt), then on
+    // a piece one.
+    PhoneSpin("phone spin", 22, "Puzzle3"),
+    PhoneSpin("phone spin, pieces", 3, "PuzzleiP"),
     {"phone order",
      testsupport::SmallPhoneDocument,
      &MoneyKillTest::SetUpPhoneOrder,
@@ -711,10 +732,7 @@ INSTANTIATE_TEST_SUITE_P(Flows, MoneyKillTest, testing::ValuesIn(kFlows),
 // window is written.
 class PhoneOrderCommitTest : public MoneyKillTest {
  protected:
-  void SetUp() override {
-    FlowTest::SetUp();
-    platform::Random::Seed(22);
-  }
+  unsigned Seed() const override { return 22; }
 };
 
 TEST_F(PhoneOrderCommitTest, TheOrdersChargeAndItsWindowReachTheFileInOneCommit) {

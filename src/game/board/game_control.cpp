@@ -3,7 +3,6 @@
 #include "game/board/board_data.h"
 #include "game/board/board_rules.h"
 #include "game/combo/combo_contronl.h"
-#include "game/data/local_data_model.h"
 #include "game/data/player_data_info.h"
 #include "game/flow/event_manager.h"
 #include "game/flow/game_events.h"
@@ -208,15 +207,14 @@ bool GameControl::TurnEnd() {
     return false;
   }
   HammerType = 0;
+  // The first-time rewards are spent for this run here; the hub stores it when their receipt ends.
   if (PlayerDataInfo::CanCallFreePP) {
     ClickCombo = 0;
     PlayerDataInfo::CanCallFreePP = false;
-    LocalDataModel::SetLocalDataByKey(LocalDataKey::CanCallFreePP, false);
     RaiseEvent(EventEnum::FreePP);
   } else if (PlayerDataInfo::CanCallFreeAM) {
     ClickCombo = 0;
     PlayerDataInfo::CanCallFreeAM = false;
-    LocalDataModel::SetLocalDataByKey(LocalDataKey::CanCallFreeAM, false);
     RaiseEvent(EventEnum::FreeAM);
   } else if (ClearCombo > 1 || CallMergePP) {
     ClickCombo = 0;

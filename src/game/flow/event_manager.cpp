@@ -217,8 +217,12 @@ void EventManager::CoinChange(const Args& args) {
   if (UIView::instance) UIView::instance->UpdateCoin();
 }
 
-void EventManager::OfferReward(const char* currency, const char* eventName) {
-  if (!Velnora::CashOutManger::CashOutBool) return;
+void EventManager::OfferReward(const char* currency, const char* eventName,
+                               const std::function<void()>& spent) {
+  if (!Velnora::CashOutManger::CashOutBool) {
+    if (spent) spent();
+    return;
+  }
   GamePause({});
   Log(std::string("Call ") + eventName);
   std::string name = eventName;
@@ -227,10 +231,21 @@ void EventManager::OfferReward(const char* currency, const char* eventName) {
     if (Velnora::CashOutManger::FormCount == 0) RaiseEvent(EventEnum::GameStart);
   };
   Velnora::CashOutInstance::Instance().OpenRecvieView(
-      currency, eventName, [resume] { resume("succeCall"); }, [resume] { resume("noAdCall"); });
+      currency, eventName, [resume] { resume("succeCall"); },
+      [resume, spent] {
+        if (spent) spent();
+        resume("noAdCall");
+      },
+      spent);
 }
 
-void EventManager::FreePP(const Args&) { OfferReward("PayPal", "FreePP"); }
-void EventManager::FreeAM(const Args&) { OfferReward("Amazon", "FreeAM"); }
+void EventManager::FreePP(const Args&) {
+  OfferReward("PayPal", "FreePP",
+              [] { LocalDataModel::SetLocalDataByKey(LocalDataKey::CanCallFreePP, false); });
+}
+void EventManager::FreeAM(const Args&) {
+  OfferReward("Amazon", "FreeAM",
+              [] { LocalDataModel::SetLocalDataByKey(LocalDataKey::CanCallFreeAM, false); });
+}
 void EventManager::MergePP(const Args&) { OfferReward("PayPal", "MergePP"); }
 void EventManager::MergeAM(const Args&) { OfferReward("Amazon", "MergeAM"); }

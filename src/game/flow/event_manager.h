@@ -1,6 +1,8 @@
 #pragma once
 // The game event hub: turns the puzzle's game events into actions of the board, the combo and
 // experience, the hit points, the screens, the coin balance and the cash-out receipt.
+#include <functional>
+
 #include "util/event_dispatcher.h"
 
 class EventManager {
@@ -37,7 +39,11 @@ class EventManager {
 
  private:
   static void CallAnyway(const char* from);
-  static void OfferReward(const char* currency, const char* eventName);
+  // `spent` stores that a first-time reward was raised: in the commit of the receipt's credit, or when
+  // the receipt ends without one (at once with the module off), so an app ended while the receipt is
+  // on screen offers it again.
+  static void OfferReward(const char* currency, const char* eventName,
+                          const std::function<void()>& spent = nullptr);
   bool _registered = false;
   static bool _callAnywayRequested;
 };
