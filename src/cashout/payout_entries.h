@@ -14,7 +14,8 @@ class PayoutEntries {
   static bool IsEmail(std::string_view text);
   // A mobile number: an optional "+", then 7 to 15 digits.
   static bool IsPhone(std::string_view text);
-  // The second entry of a `currency` form; other currencies (the phone order) need it only filled.
+  // The second entry of a `currency` form; a currency without known accounts needs it only filled
+  // (the phone order has a delivery instead, delivery_entries.h).
   static bool IsAccount(std::string_view currency, std::string_view text);
 };
 

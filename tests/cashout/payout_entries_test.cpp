@@ -45,7 +45,7 @@ TEST(PayoutEntriesTest, APayPalOrAmazonAccountIsAnAddressOrAMobileNumber) {
     EXPECT_FALSE(PayoutEntries::IsAccount(currency, "0812 345 678"));
     EXPECT_FALSE(PayoutEntries::IsAccount(currency, ""));
   }
-  // The phone order's second entry is the delivery's, checked only for being filled.
+  // A currency without known accounts only needs the entry filled.
   EXPECT_TRUE(PayoutEntries::IsAccount("iPhone12", "12 Long Street, Springfield"));
   EXPECT_FALSE(PayoutEntries::IsAccount("iPhone12", ""));
   EXPECT_EQ(PayoutEntries::Trimmed("  player@example.com \t\n"), "player@example.com");
