@@ -1,9 +1,9 @@
 #pragma once
-// Ends the server once the process that started it is gone. A launcher killed with -9 sends the
-// server one SIGTERM at most, and nothing follows if clients that read slowly hold that stop: the
-// watch asks for the stop itself and, should it still not be done after the grace, ends the
-// process at once. What the store committed stays committed; an answer not yet written was never
-// an acknowledgement.
+// Ends the server once the process that started it is gone. A launcher killed with -9 leaves the
+// server one SIGTERM at most (its parent-death signal), and nothing follows if clients that read
+// slowly hold that stop: the watch asks for the stop itself and, should it still not be done after
+// the grace, ends the process at once. What the store committed stays committed; an answer not
+// yet written was never an acknowledgement.
 #include <sys/types.h>
 
 #include <chrono>
