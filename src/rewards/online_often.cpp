@@ -60,10 +60,10 @@ void OnlineOften::Tick() {
   const double now = RealNow();
   _orderTime = std::chrono::duration_cast<Span>(std::chrono::duration<double>(now - _lastTime)) +
                _onlineOftenTime;
-  // The online rewards fall due every five minutes; the sign-in counts those claimed this cycle.
-  const int64_t due = Seconds(_orderTime) / 60 / 5;
+  // The rules compare the day streak with the online fives; the online claims have no say in it.
+  const int64_t fives = Seconds(_orderTime) / 60 / 5;
   if (platform::Node* tips = _signTips.Get())
-    tips->SetActive(platform::Prefs().GetInt(SignView::kAMClaimIndexKey, 0) < due);
+    tips->SetActive(platform::Prefs().GetInt(SignView::kDayIndexKey, 0) < fives);
   _isOnlineOften = true;
   if (now - _storedAt >= 60.0) Store();
 }

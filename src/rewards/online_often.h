@@ -24,7 +24,7 @@ class OnlineOften : public platform::Behaviour {
 
   using Span = std::chrono::milliseconds;
 
-  // The hint mark on the sign-in entry, set in the scene: shown while the next online reward is due.
+  // The hint mark on the sign-in entry, set in the scene.
   platform::NodeRef _signTips;
 
   Span _orderTime{0};

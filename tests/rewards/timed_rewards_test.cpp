@@ -161,38 +161,38 @@ TEST_F(OnlineOftenTest, DesInfoCountsFromZeroAfterTheNextTick) {
   EXPECT_EQ(Seconds(online->GetOnlineOftenTime()), 1);
 }
 
-// The hint on the sign-in entry: an online reward falls due every five minutes online, and the
-// sign-in counts those claimed this cycle ("AMClaimIndex"). The day streak has no say in it.
-TEST_F(OnlineOftenTest, HintShowsOnceTheNextOnlineRewardIsDue) {
+// The hint on the sign-in entry compares the days claimed in the streak with the fives of minutes
+// online; the online claims do not count. Each row's online claims would flip a comparison with them.
+TEST_F(OnlineOftenTest, HintShowsWhileTheStreakDaysAreFewerThanTheOnlineFives) {
   auto& prefs = platform::Prefs();
   struct Case {
-    int claimed, streakDays, secondsOnline;
+    int streakDays, onlineClaims, secondsOnline;
     bool shown;
   };
   const Case cases[] = {
-      {0, 7, 299, false},  {0, 7, 300, true},  {1, 0, 599, false},    {1, 0, 600, true},
-      {3, 2, 1199, false}, {3, 2, 1200, true}, {2, 6, 25 * 60, true},
+      {0, 1, 299, false},  {0, 1, 300, true},  {1, 0, 599, false},    {1, 3, 600, true},
+      {3, 0, 1199, false}, {3, 4, 1200, true}, {4, 5, 25 * 60, true}, {5, 0, 25 * 60, false},
   };
   for (const Case& c : cases) {
     holder->SetActive(false);
-    prefs.SetInt(SignView::kAMClaimIndexKey, c.claimed);
     prefs.SetInt(SignView::kDayIndexKey, c.streakDays);
+    prefs.SetInt(SignView::kAMClaimIndexKey, c.onlineClaims);
     prefs.SetInt(OnlineOften::kTotalKey, c.secondsOnline);
     holder->SetActive(true);
-    EXPECT_EQ(tips->ActiveSelf(), c.shown) << c.claimed << " claimed at " << c.secondsOnline << " s";
+    EXPECT_EQ(tips->ActiveSelf(), c.shown) << c.streakDays << " days at " << c.secondsOnline << " s";
   }
 
-  // On the clock: the first reward falls due, is claimed, and the second falls due five minutes on.
+  // On the clock: with one day claimed the dot comes at ten minutes online and goes with a second day.
   holder->SetActive(false);
+  prefs.SetInt(SignView::kDayIndexKey, 1);
   prefs.SetInt(SignView::kAMClaimIndexKey, 0);
-  prefs.SetInt(SignView::kDayIndexKey, 3);
   prefs.DeleteKey(OnlineOften::kTotalKey);
   holder->SetActive(true);
-  Skip(5 * 60 - 1);
+  Skip(10 * 60 - 1);
   EXPECT_FALSE(tips->ActiveSelf());
   Skip(1);
   EXPECT_TRUE(tips->ActiveSelf());
-  prefs.SetInt(SignView::kAMClaimIndexKey, 1);
+  prefs.SetInt(SignView::kDayIndexKey, 2);
   Skip(1);
   EXPECT_FALSE(tips->ActiveSelf());
   Skip(5 * 60 - 2);
