@@ -128,15 +128,12 @@ int main(int argc, char** argv) {
     script.push_back(press);
   }
 
-  // Nothing is drawn headless: the pictures are only sized. The scene is built while the clips are
-  // synthesised; the game screen plays its music in the first frame.
+  // Nothing is drawn or played headless: the pictures are only sized, the clips only timed.
   if (headless) {
-    auto clips = content::ProceduralAssets::MakeClipsAsync();
-    content::ProceduralAssets::RegisterUndrawnPictures();
+    content::ProceduralAssets::RegisterUndrawn();
     Velnora::ToolUtil::LanguageImages::RegisterUndrawn();
     platform::HeadlessBackend backend;
     BuildScene(demo, started);
-    content::ProceduralAssets::RegisterClips(clips.get());
     for (const platform::ScriptedPress& p : script) {
       backend.Advance(p.at - backend.FramesRun() * backend.StepSeconds());
       backend.PressScreen(p.x, p.y);

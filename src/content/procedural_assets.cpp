@@ -77,23 +77,6 @@ void ProceduralAssets::Register(Made made) {
 
 void ProceduralAssets::RegisterAll() { Register(MakeAsync().get()); }
 
-void ProceduralAssets::RegisterUndrawnPictures() {
-  const std::vector<ArtRecipe> art = ArtBook::Recipes();
-  for (const ArtRecipe& recipe : art)
-    RegisterSprite(recipe.name, recipe.width, recipe.height, {}, recipe.pixelsPerUnit, recipe.border);
-  Log::Info("assets: " + std::to_string(art.size()) + " pictures sized (not drawn)");
-}
-
-std::future<std::vector<PcmClip>> ProceduralAssets::MakeClipsAsync() {
-  return platform::BackgroundWork::Start([] {
-    auto started = Clock::now();
-    std::vector<PcmClip> clips = MakeClips();
-    Log::Info("assets: " + std::to_string(clips.size()) + " clips made in " +
-              std::to_string(static_cast<int>(MillisecondsSince(started))) + " ms");
-    return clips;
-  });
-}
-
 void ProceduralAssets::RegisterClips(std::vector<PcmClip> clips) {
   for (PcmClip& pcm : clips) {
     AudioClip clip;
@@ -107,9 +90,15 @@ void ProceduralAssets::RegisterClips(std::vector<PcmClip> clips) {
 }
 
 void ProceduralAssets::RegisterUndrawn() {
-  auto clips = MakeClipsAsync();
-  RegisterUndrawnPictures();
-  RegisterClips(clips.get());
+  const std::vector<ArtRecipe> art = ArtBook::Recipes();
+  for (const ArtRecipe& recipe : art)
+    RegisterSprite(recipe.name, recipe.width, recipe.height, {}, recipe.pixelsPerUnit, recipe.border);
+  std::vector<PcmClip> clips;
+  for (std::string_view name : SoundSynth::ClipNames())
+    clips.push_back(SoundSynth::Make(name, SoundSynth::Pcm::Silent));
+  Log::Info("assets: " + std::to_string(art.size()) + " pictures sized, " + std::to_string(clips.size()) +
+            " clips timed (neither drawn nor synthesised)");
+  RegisterClips(std::move(clips));
 }
 
 }  // namespace content

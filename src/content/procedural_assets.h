@@ -25,13 +25,10 @@ class ProceduralAssets {
   static void Register(Made made);
   // Both at once.
   static void RegisterAll();
-  // For a game that draws nothing (headless): every picture with its size but no pixels, every clip
-  // in full (a clip's length times its sound). Layouts, hit tests and animations run as on screen.
+  // For a game that draws and plays nothing (headless): every picture with its size but no pixels,
+  // every clip with its length in silent samples (a clip's length times its sound). Layouts, hit
+  // tests, animations and the sounds' timings run as on screen.
   static void RegisterUndrawn();
-  // The same in two steps, so that the scene can be built while the clips are synthesised: the
-  // pictures now, the clips on helper threads, registered (main thread) before the first frame.
-  static void RegisterUndrawnPictures();
-  static std::future<std::vector<PcmClip>> MakeClipsAsync();
   static void RegisterClips(std::vector<PcmClip> clips);
 };
 

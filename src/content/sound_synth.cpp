@@ -47,15 +47,22 @@ class Oscillator {
   double _c, _s, _rc = 1, _rs = 0;
 };
 
+// The notes of one clip, mixed in doubles. A silent track keeps only its length: its notes are not
+// synthesised and it finishes as that many silent samples.
 class Track {
  public:
-  Track(double seconds, bool loops)
-      : _loops(loops), _left(static_cast<size_t>(seconds * kRate)), _right(_left.size()) {}
+  Track(SoundSynth::Pcm pcm, double seconds, bool loops)
+      : _silent(pcm == SoundSynth::Pcm::Silent),
+        _loops(loops),
+        _frames(static_cast<size_t>(seconds * kRate)),
+        _left(_silent ? 0 : _frames),
+        _right(_left.size()) {}
 
   // A note; `glide` multiplies the pitch over the note (1 = steady). Envelopes and the glide run as
   // per-sample multipliers, and a decaying note stops once it can no longer be heard.
   void Note(double start, double length, double freq, Voice voice, double gain, double pan = 0,
             double glide = 1) {
+    if (_silent) return;
     const double attack = voice == Voice::Pad ? 0.25 : 0.004;
     const double release = voice == Voice::Pad ? 0.5 : 0.03;
     const double decay = voice == Voice::Bell      ? 2.2
@@ -104,6 +111,7 @@ class Track {
 
   // Filtered noise: `brightness` 0 (dull rumble) to 1 (hiss).
   void Noise(double start, double length, double gain, double brightness, double pan = 0) {
+    if (_silent) return;
     const size_t first = static_cast<size_t>(start * kRate);
     const size_t count = static_cast<size_t>(length * kRate);
     double low = 0;
@@ -120,6 +128,10 @@ class Track {
     PcmClip clip;
     clip.name = std::move(name);
     clip.loops = _loops;
+    if (_silent) {
+      clip.samples.assign(_frames * PcmClip::kChannels, 0);
+      return clip;
+    }
     double loudest = 1e-9;
     for (size_t i = 0; i < _left.size(); ++i)
       loudest = std::max({loudest, std::abs(_left[i]), std::abs(_right[i])});
@@ -146,31 +158,33 @@ class Track {
     _right[index] += value * (1 + pan) * 0.5;
   }
 
+  bool _silent;
   bool _loops;
+  size_t _frames;
   std::vector<double> _left;
   std::vector<double> _right;
 };
 
-PcmClip Click(std::string name, int midi, double gain) {
-  Track t(0.12, false);
+PcmClip Click(SoundSynth::Pcm pcm, std::string name, int midi, double gain) {
+  Track t(pcm, 0.12, false);
   t.Note(0, 0.05, Pitch(midi), Voice::Marimba, gain, 0, 0.8);
   t.Note(0, 0.02, Pitch(midi + 12), Voice::Pluck, gain * 0.3);
   return t.Finish(std::move(name), 0.55);
 }
 
-PcmClip Connect(std::string name, int step) {
+PcmClip Connect(SoundSynth::Pcm pcm, std::string name, int step) {
   // Combo notes climb a major pentatonic scale.
   static const int kScale[] = {72, 74, 76, 79, 81, 84, 86, 88};
   int note = kScale[std::clamp(step, 1, 8) - 1];
-  Track t(0.45, false);
+  Track t(pcm, 0.45, false);
   t.Note(0, 0.25, Pitch(note), Voice::Marimba, 1.0, -0.1);
   t.Note(0.0, 0.3, Pitch(note + 12), Voice::Bell, 0.25, 0.2);
   t.Note(0.06, 0.2, Pitch(note + 7), Voice::Marimba, 0.35, 0.2);
   return t.Finish(std::move(name), 0.6);
 }
 
-PcmClip Merge(std::string name) {
-  Track t(0.5, false);
+PcmClip Merge(SoundSynth::Pcm pcm, std::string name) {
+  Track t(pcm, 0.5, false);
   t.Note(0, 0.12, Pitch(67), Voice::Pluck, 0.8, 0, 1.6);  // bubbly upward pop
   t.Note(0.07, 0.3, Pitch(84), Voice::Bell, 0.35, -0.3);
   t.Note(0.11, 0.3, Pitch(91), Voice::Bell, 0.25, 0.3);
@@ -178,8 +192,8 @@ PcmClip Merge(std::string name) {
   return t.Finish(std::move(name), 0.6);
 }
 
-PcmClip Boom(std::string name) {
-  Track t(0.9, false);
+PcmClip Boom(SoundSynth::Pcm pcm, std::string name) {
+  Track t(pcm, 0.9, false);
   t.Note(0, 0.25, Pitch(40), Voice::Bass, 1.0, 0, 0.5);  // thump
   t.Noise(0, 0.35, 0.5, 0.35);
   int sparkle[] = {84, 88, 91, 96};
@@ -188,8 +202,9 @@ PcmClip Boom(std::string name) {
   return t.Finish(std::move(name), 0.62);
 }
 
-PcmClip Arpeggio(std::string name, std::initializer_list<int> notes, double step, double ring, Voice voice) {
-  Track t(static_cast<double>(notes.size()) * step + ring + 0.2, false);
+PcmClip Arpeggio(SoundSynth::Pcm pcm, std::string name, std::initializer_list<int> notes, double step,
+                 double ring, Voice voice) {
+  Track t(pcm, static_cast<double>(notes.size()) * step + ring + 0.2, false);
   double at = 0;
   int i = 0;
   for (int note : notes) {
@@ -201,30 +216,30 @@ PcmClip Arpeggio(std::string name, std::initializer_list<int> notes, double step
   return t.Finish(std::move(name), 0.6);
 }
 
-PcmClip Coin(std::string name) {
-  Track t(0.55, false);
+PcmClip Coin(SoundSynth::Pcm pcm, std::string name) {
+  Track t(pcm, 0.55, false);
   t.Noise(0, 0.12, 0.15, 0.9);  // swish
   t.Note(0.08, 0.08, Pitch(88), Voice::Bell, 0.5, 0.2);
   t.Note(0.14, 0.3, Pitch(93), Voice::Bell, 0.7, 0.2);
   return t.Finish(std::move(name), 0.55);
 }
 
-PcmClip Swoosh(std::string name, double from, double to, double length) {
-  Track t(length + 0.1, false);
+PcmClip Swoosh(SoundSynth::Pcm pcm, std::string name, double from, double to, double length) {
+  Track t(pcm, length + 0.1, false);
   t.Note(0, length, from, Voice::Pluck, 0.7, 0, to / from);
   t.Noise(0, length, 0.12, 0.6);
   return t.Finish(std::move(name), 0.5);
 }
 
-PcmClip LevelBar(std::string name) {
-  Track t(0.6, false);
+PcmClip LevelBar(SoundSynth::Pcm pcm, std::string name) {
+  Track t(pcm, 0.6, false);
   for (int i = 0; i < 5; ++i) t.Note(i * 0.06, 0.12, Pitch(72 + i * 2), Voice::Marimba, 0.6, -0.4 + i * 0.2);
   t.Note(0.3, 0.25, Pitch(84), Voice::Bell, 0.4);
   return t.Finish(std::move(name), 0.55);
 }
 
-PcmClip Win(std::string name) {
-  Track t(1.6, false);
+PcmClip Win(SoundSynth::Pcm pcm, std::string name) {
+  Track t(pcm, 1.6, false);
   int notes[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i) t.Note(i * 0.1, 0.5, Pitch(notes[i]), Voice::Bell, 0.6, i % 2 ? 0.3 : -0.3);
   for (int n : {72, 76, 79}) t.Note(0.45, 0.8, Pitch(n), Voice::Pad, 0.3);
@@ -235,10 +250,10 @@ PcmClip Win(std::string name) {
 
 // A gentle 19.2 s loop: C - G - Am - F twice at 100 beats a minute, pad, bass, arpeggio, a
 // pentatonic melody the second time round and soft off-beat shakers. Tails wrap to the start.
-PcmClip Music(std::string name) {
+PcmClip Music(SoundSynth::Pcm pcm, std::string name) {
   constexpr double kBeat = 0.6;
   constexpr int kBars = 8;
-  Track t(kBars * 4 * kBeat, true);
+  Track t(pcm, kBars * 4 * kBeat, true);
   const int chords[4][3] = {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
   const int melody[16] = {76, 79, 81, 79, 74, 79, 74, 71, 72, 76, 79, 76, 77, 76, 72, 69};
   for (int bar = 0; bar < kBars; ++bar) {
@@ -273,23 +288,23 @@ const std::vector<std::string_view>& SoundSynth::ClipNames() {
   return names;
 }
 
-PcmClip SoundSynth::Make(std::string_view name) {
+PcmClip SoundSynth::Make(std::string_view name, Pcm pcm) {
   std::string n(name);
-  if (n == "butoon") return Click(n, 79, 1.0);
-  if (n == "ui_btn_click") return Click(n, 84, 1.0);
-  if (n == "Click_Butoon") return Click(n, 81, 1.0);
-  if (n == "DL_Btn") return Click(n, 76, 1.0);
-  if (n == "2048boom") return Boom(n);
-  if (n == "bgm1") return Music(n);
+  if (n == "butoon") return Click(pcm, n, 79, 1.0);
+  if (n == "ui_btn_click") return Click(pcm, n, 84, 1.0);
+  if (n == "Click_Butoon") return Click(pcm, n, 81, 1.0);
+  if (n == "DL_Btn") return Click(pcm, n, 76, 1.0);
+  if (n == "2048boom") return Boom(pcm, n);
+  if (n == "bgm1") return Music(pcm, n);
   if (n.starts_with("game_connect") && n.size() == 13 && n[12] >= '1' && n[12] <= '8')
-    return Connect(n, n[12] - '0');
-  if (n == "game_entry") return Arpeggio(n, {67, 72, 76}, 0.09, 0.4, Voice::Bell);
-  if (n == "game_levelbar") return LevelBar(n);
-  if (n == "game_merge1") return Merge(n);
-  if (n == "level_up") return Arpeggio(n, {72, 76, 79, 84, 88}, 0.08, 0.6, Voice::Bell);
-  if (n == "pp_fly") return Coin(n);
-  if (n == "ui_pop_close") return Swoosh(n, 520, 880, 0.16);
-  if (n == "DL_Win") return Win(n);
+    return Connect(pcm, n, n[12] - '0');
+  if (n == "game_entry") return Arpeggio(pcm, n, {67, 72, 76}, 0.09, 0.4, Voice::Bell);
+  if (n == "game_levelbar") return LevelBar(pcm, n);
+  if (n == "game_merge1") return Merge(pcm, n);
+  if (n == "level_up") return Arpeggio(pcm, n, {72, 76, 79, 84, 88}, 0.08, 0.6, Voice::Bell);
+  if (n == "pp_fly") return Coin(pcm, n);
+  if (n == "ui_pop_close") return Swoosh(pcm, n, 520, 880, 0.16);
+  if (n == "DL_Win") return Win(pcm, n);
   PcmClip none;
   none.name = n;
   return none;

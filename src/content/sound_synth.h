@@ -12,8 +12,10 @@ class SoundSynth {
  public:
   // The clip names of the game's audio folder.
   static const std::vector<std::string_view>& ClipNames();
+  // Silent: the clip's length in silent samples, nothing synthesised (for a game that plays nothing).
+  enum class Pcm { Synthesised, Silent };
   // The clip with that name; an unknown name gives an empty clip.
-  static PcmClip Make(std::string_view name);
+  static PcmClip Make(std::string_view name, Pcm pcm = Pcm::Synthesised);
 };
 
 }  // namespace content

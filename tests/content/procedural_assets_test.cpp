@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "content/art_book.h"
+#include "content/sound_synth.h"
 #include "platform/engine/resources.h"
 
 namespace content {
@@ -53,6 +55,27 @@ TEST(ProceduralAssetsTest, UndrawnPicturesAreSizedExactlyAsDrawnOnes) {
     EXPECT_EQ(d.pixelBytes, static_cast<size_t>(d.width) * d.height * 4);
     EXPECT_EQ(u.pixelBytes, 0u);
   }
+}
+
+// Headless the clips are not synthesised: each lasts exactly as long as its sound (the game times
+// what follows a sound by it), and silent ones cost no synthesis.
+TEST(ProceduralAssetsTest, UndrawnClipsLastExactlyAsLongAsTheSynthesisedOnes) {
+  Resources::Clear();
+  ProceduralAssets::RegisterUndrawn();
+  for (std::string_view name : SoundSynth::ClipNames()) {
+    SCOPED_TRACE(std::string(name));
+    const PcmClip made = SoundSynth::Make(name);
+    const platform::AudioClip* timed = Resources::AudioClip("Audio/" + std::string(name));
+    ASSERT_NE(timed, nullptr);
+    EXPECT_EQ(timed->samples.size(), made.samples.size());
+    EXPECT_EQ(timed->channels, PcmClip::kChannels);
+    EXPECT_EQ(timed->sampleRate, PcmClip::kSampleRate);
+    EXPECT_DOUBLE_EQ(timed->Length(), made.Seconds());
+    EXPECT_TRUE(std::all_of(timed->samples.begin(), timed->samples.end(), [](int16_t s) { return s == 0; }));
+  }
+  EXPECT_EQ(SoundSynth::Make("bgm1", SoundSynth::Pcm::Silent).loops, true);
+  EXPECT_EQ(SoundSynth::Make("pp_fly", SoundSynth::Pcm::Silent).loops, false);
+  Resources::Clear();
 }
 
 }  // namespace
