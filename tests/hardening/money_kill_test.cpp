@@ -235,12 +235,12 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   }
   void TakeFirstTurnReward() {
     if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
-    PlayFirstMergingTurn();
+    FirstMergingTurn();
     ClaimReceipt();
   }
   void TakeBothCurrencies() {
     if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
-    PlayFirstMergingTurn();
+    FirstMergingTurn();
     // A first merging turn may cascade on (its refill is random) before the receipt shows.
     if (!Offered(RunUntil([] { return ReceiptShown(); }, 10))) return;
     // Once the first reward is spent, a first merging turn offers the second first-time reward.
@@ -395,6 +395,12 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   }
 
   // --- the player's moves ---
+  // The turn's refill is random: seeded here, each restart plays the turn the recording played (some
+  // other refills cascade on past a level-up before the receipt comes).
+  void FirstMergingTurn() {
+    platform::Random::Seed(Seed());
+    PlayFirstMergingTurn();
+  }
   static bool ReceiptShown() { return Receipt() && Receipt()->node()->ActiveInHierarchy(); }
   static Velnora::SignView* SignIn() { return Find("SignView")->GetComponent<Velnora::SignView>(); }
   // While the flow is played whole, its offers must be there; after a restart they may be gone.
