@@ -13,10 +13,11 @@ import { launchBrowser } from './browser.js';
 const KEY = 'test-key-0123456';
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESIGN = { width: 720, height: 1334 };
-// Seed 7's board has a 3 in the bottom row between two 4s that a 4 stands on: a tap there merges.
-// (The desktop's `mergecubes --screenshot shot.png --seed 7` shows the same board.)
+// Seed 7's board with this page's settings (the cash-out module draws from the seed as well, so the
+// desktop without settings shows another board) has a 3 at the bottom right with a 4 to its left and
+// a 4 above it: a tap there merges, and the game's hint marks it.
 const SEED = 7;
-const MERGING_CELL = { column: 1, row: 0 };
+const MERGING_CELL = { column: 4, row: 0 };
 
 let server;
 let address;

@@ -1,6 +1,6 @@
 // The browser game's texts in Arabic and in Japanese: the language switched through the settings by
-// touch on a phone, and the settings panel compared with the desktop build's screenshot of the same
-// screen and seed. Japanese needs the CJK font, which the page fetches when a text first needs it;
+// touch on a phone, and the settings panel (and the board's row below it) compared with the desktop
+// build's screenshot of the same screen and seed. Japanese needs the CJK font, which the page fetches when a text first needs it;
 // with that fetch refused the panel must differ (its texts are boxes), which shows the comparison
 // would notice a text drawn without its glyphs.
 // MC_WEB_PAGE, MC_REDEEM_SERVER: see page_server.js; MC_DESKTOP_GAME: the desktop build's executable.
@@ -26,8 +26,10 @@ const ARABIC_IN_LIST = [480, 958];
 const LANGUAGE_LIST_IN_ARABIC = [231, 588];  // the panel is mirrored in Arabic
 const JAPANESE_IN_LIST = [440, 733];
 const JAPANESE_IN_LIST_IN_ARABIC = [156, 733];
-// The settings panel, title ribbon to bottom edge, in design units: x, y, width, height.
+// The settings panel, title ribbon to bottom edge, and the board's bottom row below it (dimmed), in
+// design units: x, y, width, height.
 const PANEL = [100, 430, 530, 670];
+const BOARD_ROW = [40, 1065, 640, 115];
 const CJK_FONT = 'WenQuanYi Micro Hei';
 // A pixel differs when a channel is this far apart: the two builds scale pictures and smooth edges a
 // little differently (WebGL in the page, SDL's software renderer on the desktop).
@@ -35,6 +37,8 @@ const CHANNEL_TOLERANCE = 40;
 // Share of the panel's pixels that may differ. Measured: the same texts differ in about 0.5 % of the
 // panel; Japanese drawn as boxes (its font refused) in about 3 %.
 const MOST_DIFFERING = 0.015;
+// Of the board's row: none with the desktop's board; about 6 % when the seed gave another board.
+const MOST_DIFFERING_BOARD = 0.01;
 
 let served;
 let work;
@@ -112,8 +116,8 @@ async function tapAndSettle(page, [x, y], what) {
 }
 
 // The share of the panel's pixels that differ between two screenshots of the whole phone (PNG, base64).
-async function differingShare(lab, pageShot, desktop) {
-  const box = PANEL.map((v) => Math.round(v * PAGE_PER_DESIGN * PHONE.deviceScaleFactor));
+async function differingShare(lab, pageShot, desktop, area = PANEL) {
+  const box = area.map((v) => Math.round(v * PAGE_PER_DESIGN * PHONE.deviceScaleFactor));
   return lab.evaluate(async (a, b, [x, y, w, h], tolerance) => {
     const pixels = async (png) => {
       const image = new Image();
@@ -157,14 +161,19 @@ test('the settings switched by touch to Arabic and to Japanese draw their texts 
     await tapAndSettle(page, LANGUAGE_LIST, 'language list');
     await page.waitForFunction(() => Object.values(window.mcPage.fonts).join() === 'here,here', { timeout: 60000 });
     await tapAndSettle(page, ARABIC_IN_LIST, 'Arabic');
-    const arabic = await differingShare(lab, await phoneShot(page, 'settings-arabic'), desktopArabic);
+    const arabicShot = await phoneShot(page, 'settings-arabic');
+    const arabic = await differingShare(lab, arabicShot, desktopArabic);
+    // The same seed gives the same board under the dimmed panel.
+    const board = await differingShare(lab, arabicShot, desktopArabic, BOARD_ROW);
+    assert.ok(board < MOST_DIFFERING_BOARD, `seed ${SEED}: ${(board * 100).toFixed(2)} % of the board's row differs`);
     assert.ok(arabic < MOST_DIFFERING, `Arabic settings: ${(arabic * 100).toFixed(2)} % of the panel differs`);
 
     await tapAndSettle(page, LANGUAGE_LIST_IN_ARABIC, 'language list in Arabic');
     await tapAndSettle(page, JAPANESE_IN_LIST_IN_ARABIC, 'Japanese');
     const japanese = await differingShare(lab, await phoneShot(page, 'settings-japanese'), desktopJapanese);
     assert.ok(japanese < MOST_DIFFERING, `Japanese settings: ${(japanese * 100).toFixed(2)} % of the panel differs`);
-    console.log(`differing share of the panel: Arabic ${(arabic * 100).toFixed(2)} %, Japanese ${(japanese * 100).toFixed(2)} %`);
+    console.log(`differing share of the panel: Arabic ${(arabic * 100).toFixed(2)} %, Japanese ${(japanese * 100).toFixed(2)} %; ` +
+      `of the board's row ${(board * 100).toFixed(2)} %`);
     assert.deepEqual(page.errors, []);
   } finally {
     await browser.close();

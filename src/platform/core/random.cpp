@@ -1,5 +1,6 @@
 #include "platform/core/random.h"
 
+#include <cmath>
 #include <random>
 
 namespace platform {
@@ -32,6 +33,33 @@ struct SplitMix64 {
 
 SplitMix64 NewGenerator() { return SplitMix64{Random::NewSeed()}; }
 
+// The draws below are made here, not by the standard library's distributions, whose steps differ
+// from one library to another: the browser build (another library) must draw what the desktop
+// draws from the same seed. They are the steps the desktop's library takes with a 64-bit generator,
+// so a seed keeps the sequence it had.
+
+// Uniform in [0, range): the high half of a 128-bit product, drawn again in the biased sliver.
+uint64_t Below(SplitMix64& generator, uint64_t range) {
+  __extension__ using Wide = unsigned __int128;
+  Wide product = Wide{generator()} * range;
+  auto low = static_cast<uint64_t>(product);
+  if (low < range) {
+    const uint64_t threshold = (0 - range) % range;
+    while (low < threshold) {
+      product = Wide{generator()} * range;
+      low = static_cast<uint64_t>(product);
+    }
+  }
+  return static_cast<uint64_t>(product >> 64);
+}
+
+// Uniform in [0, 1): one draw over 2^64, kept below 1 where rounding reaches it.
+template <typename Real>
+Real Canonical(SplitMix64& generator) {
+  const Real value = static_cast<Real>(generator()) / static_cast<Real>(18446744073709551616.0L);
+  return value >= Real{1} ? std::nextafter(Real{1}, Real{0}) : value;
+}
+
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
@@ -50,18 +78,19 @@ uint64_t Random::NewSeed() {
 int Random::Range(int min, int max) {
   if (max <= min) return min;
   auto generator = NewGenerator();
-  return std::uniform_int_distribution<int>(min, max)(generator);
+  const uint64_t span = static_cast<uint64_t>(max) - static_cast<uint64_t>(min) + 1;
+  return static_cast<int>(static_cast<uint64_t>(min) + Below(generator, span));
 }
 
 double Random::NextDouble() {
   auto generator = NewGenerator();
-  return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+  return Canonical<double>(generator);
 }
 
 float Random::RangeFloat(float min, float max) {
   if (max <= min) return min;
   auto generator = NewGenerator();
-  float value = std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1.0f))(generator);
+  const float value = Canonical<float>(generator) * (std::nextafter(max, max + 1.0f) - min) + min;
   return value > max ? max : value;
 }
 
