@@ -45,6 +45,15 @@ int CashOutDates::CalendarDays(DateTime from, DateTime to) {
   return static_cast<int>((DayOf(to) - DayOf(from)).count());
 }
 
+CashOutDates::DateTime CashOutDates::NextDayStart(DateTime t) {
+  const std::chrono::year_month_day next{DayOf(t) + std::chrono::days(1)};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u 00:00:00", static_cast<int>(next.year()),
+                static_cast<unsigned>(next.month()), static_cast<unsigned>(next.day()));
+  // A local midnight that does not exist (a clock change) falls back to a day after `t`.
+  return Util::DateTimeUtil::Parse(text).value_or(t + std::chrono::days(1));
+}
+
 std::string CashOutDates::SpanText(std::chrono::milliseconds span) {
   long long total = span.count() > 0 ? span.count() / 1000 : 0;
   return std::to_string(total / 3600) + "h" + std::to_string(total / 60 % 60) + "m" +

@@ -21,6 +21,8 @@ class CashOutDates {
   static void Write(const std::string& key, DateTime when);
   // Calendar days from the local date of `from` to that of `to` (negative when `to` is earlier).
   static int CalendarDays(DateTime from, DateTime to);
+  // The first moment of the local calendar day after that of `t`.
+  static DateTime NextDayStart(DateTime t);
   // "H" "h" "M" "m" "S" "s" of a span, hours counting whole days, nothing zero-padded; 0 below zero.
   static std::string SpanText(std::chrono::milliseconds span);
 };

@@ -11,6 +11,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/tween.h"
+#include "redeem/jex_api.h"
 #include "util/log_utility.h"
 #include "util/message_center.h"
 
@@ -132,6 +133,31 @@ void CashOutInstance::OpenRecvieView(const std::string& currency, const std::str
                                            ToolUtil::MessageEntity(std::nullopt, currency, eventName, false));
 }
 
+JexNS::CanShowResult CashOutInstance::UpcomingDecision(const std::string& currency,
+                                                       const std::string& eventName) {
+  // Nothing to keep before the rules are there.
+  if (JexNS::JexApi::GetJexStatus() != JexNS::JexStatus::JEX_OPEN)
+    return JexNS::JexApi::ShowCollectWithEvent(currency, eventName);
+  const float balance = JexNS::JexApi::GetCash(currency);
+  const auto key = std::make_pair(currency, eventName);
+  if (auto kept = _decisions.find(key); kept != _decisions.end()) {
+    if (kept->second.balance == balance) return kept->second.decision;
+    _decisions.erase(kept);
+  }
+  JexNS::CanShowResult decision = JexNS::JexApi::ShowCollectWithEvent(currency, eventName);
+  Log("decision for " + currency + " " + eventName + ": " + decision.ToString());
+  // A refusal is not kept: the next chance is decided anew.
+  if (decision.canShow) _decisions[key] = {decision, balance};
+  return decision;
+}
+
+JexNS::CanShowResult CashOutInstance::TakeDecision(const std::string& currency,
+                                                   const std::string& eventName) {
+  JexNS::CanShowResult decision = UpcomingDecision(currency, eventName);
+  _decisions.erase(std::make_pair(currency, eventName));
+  return decision;
+}
+
 void CashOutInstance::RecvieViewFinish(bool isSucce) {
   // Everything of this receipt is taken first, so an action that opens the next receipt keeps its own.
   Action succeCall = std::exchange(_succeCall, nullptr);
@@ -174,6 +200,14 @@ std::string CashOutInstance::ShowCashText(float cash, int decimals) {
   if (!(cash > 0.0f)) return "0";
   _cash = GeneralFormat(cash);
   return NumFormat(_cash, decimals);
+}
+
+float CashOutInstance::ShownCash(float cash, int decimals) {
+  const std::string text = ShowCashText(cash, decimals);
+  float shown = 0.0f;
+  if (text.find_first_not_of("0123456789.") != std::string::npos) return cash;
+  if (!platform::DecimalText::ToFloat(text, shown)) return cash;
+  return shown;
 }
 
 std::string CashOutInstance::NumFormat(const std::string& num, int decimals) {

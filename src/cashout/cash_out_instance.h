@@ -5,12 +5,14 @@
 // the player, and has the currency lists re-check their items after each rewarded advert.
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/behaviour.h"
 #include "platform/engine/lifetime.h"
+#include "redeem/can_show_result.h"
 #include "util/bound_handler.h"
 
 namespace Velnora {
@@ -48,6 +50,13 @@ class CashOutInstance : public platform::Behaviour {
                       Action noAdCall = nullptr, Action record = nullptr);
   // The pending receipt's record, once (empty afterwards and when there is none).
   Action TakeCreditRecord() { return std::exchange(_record, nullptr); }
+  // The rules' decision for the next reward of (currency, event): drawn once and kept until a receipt
+  // takes it, so that a button can say before it is pressed what its receipt will ask for (an advert)
+  // and the rules still count one decision per reward. A refusal is not kept, and a kept decision is
+  // drawn again once its currency's balance has changed (the amount the rules allow follows it).
+  JexNS::CanShowResult UpcomingDecision(const std::string& currency, const std::string& eventName);
+  // The kept decision (drawn now when there is none); none is kept afterwards.
+  JexNS::CanShowResult TakeDecision(const std::string& currency, const std::string& eventName);
   // The pending receipt ended: runs its success action, or its no-reward action.
   void RecvieViewFinish(bool isSucce);
   bool IsRecvieViewPending() const { return _isRecvieView; }
@@ -63,6 +72,9 @@ class CashOutInstance : public platform::Behaviour {
 
   // "0" for amounts of 0 or below; otherwise the float's text (7 significant digits) through NumFormat.
   std::string ShowCashText(float cash, int decimals = 0);
+  // The amount ShowCashText shows, as a number (0 for 0 or below): a reward pays what its label says.
+  // Amounts shown with a suffix (123K) are beyond any reward and come back unchanged.
+  float ShownCash(float cash, int decimals);
   // Up to 5 whole digits: fixed point with `decimals` digits, halves away from zero. Longer: the first
   // three digits with a suffix (123K, 1.23M, 12.3M, 123M, 1.23B …).
   std::string NumFormat(const std::string& num, int decimals);
@@ -92,6 +104,11 @@ class CashOutInstance : public platform::Behaviour {
   Action _succeCall;
   Action _noAdCall;
   Action _record;
+  struct KeptDecision {
+    JexNS::CanShowResult decision;
+    float balance = 0;  // of its currency when it was drawn
+  };
+  std::map<std::pair<std::string, std::string>, KeptDecision> _decisions;
   bool _isRecvieView = false;
   bool _isShown = false;
   std::string _cash;

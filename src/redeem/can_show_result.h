@@ -21,6 +21,12 @@ class CanShowResult {
   static CanShowResult Success(std::string currency, bool isFloat, PickCondition pc,
                                CoinRuleType coinRuleType, float value);
   static CanShowResult Fail(std::string reason);
+  // Offered and collected only after a rewarded advert (plain or doubled).
+  bool NeedsAdvert() const {
+    return canShow && (pickCondition == PickCondition::ad || pickCondition == PickCondition::doubleRule);
+  }
+  // What a claim pays in all: a doubled decision pays twice its value.
+  int Multiple() const { return pickCondition == PickCondition::doubleRule ? 2 : 1; }
 
   std::string ToString() const;
 };

@@ -8,8 +8,6 @@
 #include "platform/core/random.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
-#include "rewards/reward_ads.h"
-#include "rewards/reward_tips.h"
 #include "util/log_utility.h"
 #include "util/wait_to_do_something.h"
 
@@ -64,22 +62,10 @@ void CurrencyFlyCash::Update(float dt) {
 void CurrencyFlyCash::OnClick() {
   LogUtility::instance.Log(std::string(TAG) + " OnClick");
   CashOutSounds::Click();
-  RewardAds::ShowRewardAd(
-      CashOutCurrency::Currency_PayPal, CashOutCurrency::Currency_PP_FlyPP,
-      [this] {
-        CashOutInstance::Instance().OpenRecvieView(CashOutCurrency::Currency_PayPal,
-                                                   CashOutCurrency::Currency_PP_FlyPP);
-        OnFlyCashBtn();
-      },
-      [this] {
-        RewardTips::Toast(RewardTips::kSkipped);
-        OnFlyCashBtn();
-      },
-      [this] {
-        RewardTips::Toast(RewardTips::kNoAdvert);
-        OnFlyCashBtn();
-      },
-      Life());
+  // The receipt asks for the advert when the rules want one, so the reward has one advert at most.
+  CashOutInstance::Instance().OpenRecvieView(CashOutCurrency::Currency_PayPal,
+                                             CashOutCurrency::Currency_PP_FlyPP);
+  OnFlyCashBtn();
 }
 
 void CurrencyFlyCash::OnFlyCashBtn() {

@@ -1,8 +1,8 @@
 #pragma once
 // The flying cash bonus: a banknote that rests a minute, then drifts across the game screen (slowing,
-// turning, speeding up again, turning sideways every 15 s). Tapping it and watching a rewarded advert
-// asks for a cash receipt ("PayPal", "FlyPP") through the cash-out state, with no actions of its own,
-// so the one-receipt guard holds for it too. Whatever the advert does, the note starts over.
+// turning, speeding up again, turning sideways every 15 s). Tapping it asks for a cash receipt
+// ("PayPal", "FlyPP") through the cash-out state, with no actions of its own, so the one-receipt guard
+// holds for it too; the receipt asks for the advert when the rules want one. Then the note starts over.
 #include <cstdint>
 
 #include "platform/engine/behaviour.h"

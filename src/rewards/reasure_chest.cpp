@@ -1,8 +1,7 @@
 #include "rewards/reasure_chest.h"
 
-#include <cstdio>
-
 #include "cashout/cash_out_info.h"
+#include "cashout/cash_out_instance.h"
 #include "cashout/cash_out_sounds.h"
 #include "platform/engine/button.h"
 #include "platform/engine/image.h"
@@ -21,11 +20,7 @@ namespace {
 
 void Log(const std::string& text) { LogUtility::instance.Log(std::string(ReasureChest::TAG) + " " + text); }
 
-std::string TwoDecimals(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-  return text;
-}
+constexpr int kDecimals = 2;
 
 }  // namespace
 
@@ -48,7 +43,8 @@ void ReasureChest::GetRedeem() {
     node()->SetActive(false);
     return;
   }
-  if (platform::Text* text = _moneyText.Get()) text->text = TwoDecimals(_canShowResult.value);
+  if (platform::Text* text = _moneyText.Get())
+    text->text = CashOutInstance::Instance().ShowCashText(_canShowResult.value, kDecimals);
   SetFaceDown(false);
   node()->localScale = {0, 0, 1};
 }
@@ -86,10 +82,12 @@ void ReasureChest::Missed(const platform::WeakRef<ReasureChest>& self, const cha
 void ReasureChest::Reveal() {
   const int slot = _currencyType == "PayPal" ? 0 : _currencyType == "Amazon" ? 1 : -1;
   if (slot >= 0) {
-    // The advert was watched: the chest pays now; the coins only show it. The chest button's wait
-    // starts in the same commit (closing the game starts it again), so an app ended before the game
-    // is closed does not open a new one at once.
-    JexNS::JexApi::CollectCash(_canShowResult, {_currencyState, "chest", "", ""}, [] {
+    // The advert was watched: the chest pays the amount its face shows now; the coins only show it.
+    // The chest button's wait starts in the same commit (closing the game starts it again), so an
+    // app ended before the game is closed does not open a new one at once.
+    JexNS::CanShowResult paid = _canShowResult;
+    paid.value = CashOutInstance::Instance().ShownCash(paid.value, kDecimals);
+    JexNS::JexApi::CollectCash(paid, {_currencyState, "chest", "", ""}, [] {
       ToolUtil::MessageCenter::DispatchMessage(CashOutInfo::ReasureChestSetStartTime);
     });
     platform::Node* parent = node()->Parent() && node()->Parent()->Parent() ? node()->Parent()->Parent()

@@ -67,12 +67,6 @@ std::string BalanceText(const char* currency) {
          CashOutInstance::Instance().ShowCashText(JexNS::JexApi::GetCash(currency), 2);
 }
 
-// A doubled decision pays twice the value the rules handed out.
-int MultipleOf(JexNS::PickCondition pick) { return pick == JexNS::PickCondition::doubleRule ? 2 : 1; }
-bool NeedsAdvert(JexNS::PickCondition pick) {
-  return pick == JexNS::PickCondition::ad || pick == JexNS::PickCondition::doubleRule;
-}
-
 void LogDecision(const char* what, const JexNS::CanShowResult& decision) {
   Log(std::string(what) + " " + decision.ToString());
 }
@@ -148,17 +142,19 @@ void RecvieView::GetRedeem() {
     Finish(false);
     return;
   }
-  _canShowResult = JexNS::JexApi::ShowCollectWithEvent(currency, CashOutManger::CurrencyState);
+  // The decision its button was drawn for, when one was kept.
+  _canShowResult = CashOutInstance::Instance().TakeDecision(currency, CashOutManger::CurrencyState);
   LogDecision(("GetRedeem " + currency + " " + CashOutManger::CurrencyState).c_str(), _canShowResult);
   if (!_canShowResult.canShow) {
     Finish(false);
     return;
   }
   const JexNS::PickCondition pick = _canShowResult.pickCondition;
-  _multiple = MultipleOf(pick);
+  _multiple = _canShowResult.Multiple();
   _isEnable = pick != JexNS::PickCondition::nopop;
   if (_isEnable) {
-    SetAdBool(NeedsAdvert(pick));
+    SetAdBool(_canShowResult.NeedsAdvert());
+    OfferSecondCurrency();
   } else {
     _adBool = false;
     InitCash();  // the balance the coins fly to
@@ -166,6 +162,18 @@ void RecvieView::GetRedeem() {
   }
   SetMoneyText(_canShowResult.value, _multiple);
   ActiveCurreny();
+}
+
+void RecvieView::OfferSecondCurrency() {
+  // Decided before its advert: the button is offered only when the reward will be paid.
+  const bool paid = CashOutInstance::Instance()
+                        .UpcomingDecision(OtherCurrency(), CashOutCurrency::Currency_PP_DoublePP)
+                        .canShow;
+  for (const auto& button : _allBtn) SetActive(button, paid);
+}
+
+const char* RecvieView::OtherCurrency() const {
+  return _index == 0 ? CashOutCurrency::Currency_Amazon : CashOutCurrency::Currency_PayPal;
 }
 
 void RecvieView::SetAdBool(bool isAdBool) {
@@ -182,7 +190,7 @@ void RecvieView::InitCash() {
 }
 
 void RecvieView::SetMoneyText(float money, int multiple) {
-  const std::string amount = CashOutInstance::Instance().ShowCashText(money, 2);
+  const std::string amount = CashOutInstance::Instance().ShowCashText(money, kDecimals);
   for (const auto& label : _money) SetAmount(label, amount, multiple);
 }
 
@@ -278,7 +286,9 @@ void RecvieView::Credit(const JexNS::CanShowResult& decision, const std::string&
   if (credited) return;
   credited = true;
   JexNS::CanShowResult copy = decision;
-  copy.value *= static_cast<float>(multiple);
+  // What the label shows, then doubled: "+4.86 x2" pays 9.72.
+  copy.value = CashOutInstance::Instance().ShownCash(decision.value, kDecimals) *
+               static_cast<float>(multiple);
   JexNS::JexApi::CollectCash(copy, {eventName, "", "", ""}, record);
   Log("credited " + copy.currency + " " + Fixed2(copy.value));
 }
@@ -324,26 +334,29 @@ void RecvieView::OnClickAllBtn(size_t index) {
 }
 
 void RecvieView::AllPPCard() {
-  const char* other = _index == 0 ? CashOutCurrency::Currency_Amazon : CashOutCurrency::Currency_PayPal;
-  _allPPcanShowResult = JexNS::JexApi::ShowCollectWithEvent(other, CashOutCurrency::Currency_PP_DoublePP);
+  const char* other = OtherCurrency();
+  _allPPcanShowResult = CashOutInstance::Instance().TakeDecision(other,
+                                                                 CashOutCurrency::Currency_PP_DoublePP);
   LogDecision((std::string("AllPPCard ") + other).c_str(), _allPPcanShowResult);
   if (!_allPPcanShowResult.canShow) {
     ReturnToMainOffer();
     return;
   }
   const JexNS::PickCondition pick = _allPPcanShowResult.pickCondition;
-  _allMultiple = MultipleOf(pick);
+  _allMultiple = _allPPcanShowResult.Multiple();
   _isEnable = true;
   if (pick != JexNS::PickCondition::nopop) {
-    SetAllAdBool(NeedsAdvert(pick));
+    SetAllAdBool(_allPPcanShowResult.NeedsAdvert());
   } else {
     _allAdBool = false;
     SetActive(_allUI, false);
     AllPPRedeem();
   }
-  SetAmount(_allPPText[_index == 0 ? 1 : 0], Fixed2(_allPPcanShowResult.value), _allMultiple);
+  SetAmount(_allPPText[_index == 0 ? 1 : 0],
+            CashOutInstance::Instance().ShowCashText(_allPPcanShowResult.value, kDecimals), _allMultiple);
   // The main reward, paid with it, on its own card.
-  SetAmount(_allPPText[_index], CashOutInstance::Instance().ShowCashText(_canShowResult.value, 2), _multiple);
+  SetAmount(_allPPText[_index], CashOutInstance::Instance().ShowCashText(_canShowResult.value, kDecimals),
+            _multiple);
   ToolUtil::CATool::CreateRibbonEffect(
       node(), Ribbons, [] {}, nullptr);
 }

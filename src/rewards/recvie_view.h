@@ -34,6 +34,7 @@ class RecvieView : public platform::Behaviour {
  public:
   static constexpr const char* TAG = "<Velnora>  RecvieView";
   static constexpr float kCloseDelay = 3.0f;
+  static constexpr int kDecimals = 2;  // of the amounts shown, and so of the amounts paid
   // Shown when the second-currency reward is not granted after its advert; the offer goes back to the
   // main reward.
   static constexpr const char* kSecondRefused = "No bonus reward this time.";
@@ -91,6 +92,9 @@ class RecvieView : public platform::Behaviour {
   void OnClickAllBtn(size_t index);
   void OnClickAllRedeemBtn(size_t index);
   void ContinueAllPPRedeem();
+  // The "Bonus Reward" buttons, shown only when the second-currency reward will be paid.
+  void OfferSecondCurrency();
+  const char* OtherCurrency() const;
   // `then` at once, or after a watched rewarded advert at the main reward's placement; a skipped or
   // missing advert shows its toast and runs `again`. Presses are ignored while the advert runs.
   void WithAdvert(bool advert, std::function<void()> then, const std::function<void()>& again);

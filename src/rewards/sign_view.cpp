@@ -1,6 +1,7 @@
 #include "rewards/sign_view.h"
 
 #include <string>
+#include <vector>
 
 #include "cashout/cash_out_dates.h"
 #include "cashout/cash_out_instance.h"
@@ -12,9 +13,12 @@
 #include "platform/engine/text.h"
 #include "platform/engine/tween.h"
 #include "platform/store/preference_store.h"
+#include "redeem/jex_ledger.h"
 #include "rewards/online_often.h"
+#include "rewards/recvie_view.h"
 #include "rewards/reward_ads.h"
 #include "rewards/reward_tips.h"
+#include "util/localization/language_mgr.h"
 #include "util/log_utility.h"
 #include "util/wait_to_do_something.h"
 
@@ -27,6 +31,10 @@ using std::chrono::seconds;
 constexpr platform::Color kGrey{198 / 255.0f, 198 / 255.0f, 198 / 255.0f, 1};
 constexpr platform::Color kSpent{100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1};
 constexpr double kTickSeconds = 0.1;
+constexpr const char* kSignCurrency = "PayPal";
+constexpr const char* kSignEvent = "SignPP";
+constexpr const char* kOnlineCurrency = "Amazon";
+constexpr const char* kOnlineEvent = "OnlineAM";
 
 void Log(const std::string& text) { LogUtility::instance.Log("<Velnora>  SignView " + text); }
 
@@ -58,7 +66,12 @@ std::function<void()> Bound(SignView* view, F f) {
 
 void SignView::Start() {
   _tick = platform::Engine::Instance().Every(
-      kTickSeconds, [this] { OnlineStep(); }, platform::Clock::Game, Life());
+      kTickSeconds,
+      [this] {
+        OnlineStep();
+        NextClaimStep();
+      },
+      platform::Clock::Game, Life());
   OnlineStep();
   _amIndex = platform::Prefs().GetInt(kAMClaimIndexKey, 0) * 5 + 6;
   UITemplate::Start();
@@ -74,6 +87,12 @@ void SignView::Start() {
 Util::DateTime SignView::Today() const { return CashOutDates::Now() + std::chrono::days(Day); }
 
 void SignView::OnEnable() {
+  UITemplate::OnEnable();
+  ShowDays();
+  SetVisible(_signBtn, false);
+}
+
+void SignView::ShowDays() {
   auto& prefs = platform::Prefs();
   auto last = CashOutDates::Read(kDayKey);
   const int d = last ? CashOutDates::CalendarDays(*last, Today()) : 0;
@@ -85,7 +104,6 @@ void SignView::OnEnable() {
   }
   SetVisible(_claimBtn, true);
   SetVisible(_claimADBtn, true);
-  UITemplate::OnEnable();
   for (auto& button : _signBtns)
     if (platform::Button* b = button.Get()) b->interactable = false;
   for (auto& lock : _locks) SetVisible(lock, false);
@@ -105,7 +123,61 @@ void SignView::OnEnable() {
     prefs.SetInt(kDayIndexKey, 0);
     OpenDay(0, true);
   }
-  SetVisible(_signBtn, false);
+  // Today's decision, drawn once for its card and its claim's mark.
+  const JexNS::CanShowResult today = _isClaimBtn ? JexNS::CanShowResult{}
+                                                 : CashOutInstance::Instance().UpcomingDecision(kSignCurrency,
+                                                                                                kSignEvent);
+  ShowDayAmounts(prefs.GetInt(kDayIndexKey, 0), today);
+  SetVisible(_claimAdMark, today.NeedsAdvert());
+  MarkOnlineClaim();
+  NextClaimStep();
+}
+
+void SignView::ShowDayAmounts(int claimed, const JexNS::CanShowResult& today) {
+  for (auto& label : _dayAmounts)
+    if (platform::Text* text = label.Get()) text->text.clear();
+  const std::string dollar = ToolUtil::LanguageMgr::Instance()->GetValueToKey("$");
+  auto show = [&](int day, float amount) {
+    if (day < 0 || day >= kDays || !(amount > 0)) return;
+    if (platform::Text* text = _dayAmounts[static_cast<size_t>(day)].Get())
+      text->text = dollar + CashOutInstance::Instance().ShowCashText(amount, RecvieView::kDecimals);
+  };
+  // A claimed day shows what its credit paid: the streak's days are the latest daily credits.
+  std::vector<float> paid;
+  for (const JexNS::LedgerEntry& entry : JexNS::JexLedger::Entries())
+    if (entry.cause.event == kSignEvent && entry.amount > 0) paid.push_back(entry.amount);
+  const int first = static_cast<int>(paid.size()) - claimed;
+  for (int day = 0; day < claimed; ++day) {
+    const int entry = first + day;
+    if (entry >= 0) show(day, paid[static_cast<size_t>(entry)]);
+  }
+  // Today's shows what its claim will pay; later days are drawn when they come.
+  if (today.canShow)
+    show(claimed, CashOutInstance::Instance().ShownCash(today.value, RecvieView::kDecimals) *
+                      static_cast<float>(today.Multiple()));
+}
+
+void SignView::MarkOnlineClaim() {
+  const platform::Button* claim = _amClaimBtn.Get();
+  SetVisible(_amClaimAdMark,
+             claim && claim->node()->ActiveSelf() &&
+                 CashOutInstance::Instance().UpcomingDecision(kOnlineCurrency, kOnlineEvent).NeedsAdvert());
+}
+
+void SignView::NextClaimStep() {
+  platform::Text* text = _nextClaimText.Get();
+  if (text) text->node()->SetActive(_isClaimBtn);
+  if (!_isClaimBtn || !node()->ActiveInHierarchy()) return;
+  const auto last = CashOutDates::Read(kDayKey);
+  if (!last) return;
+  if (CashOutDates::CalendarDays(*last, Today()) > 0) {
+    ShowDays();  // the next day came while the screen was open
+    return;
+  }
+  const auto left = CashOutDates::NextDayStart(*last) + std::chrono::days(-Day) - CashOutDates::Now();
+  if (text)
+    text->text = ToolUtil::LanguageMgr::Instance()->GetValueToKey(
+        kNextClaimKey, CashOutDates::SpanText(std::chrono::duration_cast<std::chrono::milliseconds>(left)));
 }
 
 void SignView::OnDisable() { SetVisible(_signBtn, true); }
@@ -155,7 +227,7 @@ void SignView::OnClickClaimAD() {
 
 void SignView::Claim(int day) {
   Log("claim day " + std::to_string(day));
-  CashOutInstance::Instance().OpenRecvieView("PayPal", "SignPP",
+  CashOutInstance::Instance().OpenRecvieView(kSignCurrency, kSignEvent,
                                              Bound(this, [day](SignView* v) { v->OnDayClaimed(day); }),
                                              nullptr, [day] { RecordDayClaimed(day); });
 }
@@ -170,6 +242,8 @@ void SignView::OnDayClaimed(int day) {
   SetVisible(_claimBtn, false);
   SetVisible(_claimADBtn, false);
   _isClaimBtn = true;
+  ShowDayAmounts(day, {});
+  NextClaimStep();
   if (day >= 1 && day <= kDays) {
     if (platform::Button* b = _signBtns[static_cast<size_t>(day - 1)].Get()) {
       if (day != kDays) SetSprite(b, _signImgs[1]);
@@ -203,6 +277,7 @@ void SignView::OnlineStep() {
   }
   _isOrderTime = false;
   SetVisible(_amClaimBtn, true);
+  MarkOnlineClaim();
   if (_targetMins > 24) {
     if (auto* bar = _barImg.Get()) bar->fillAmount = 1.0f;
     if (auto* text = _orderText.Get()) text->text.clear();
@@ -230,7 +305,7 @@ void SignView::Pulse(int icon) {
 void SignView::OnClickAMClaim() {
   if (_targetMins < _amIndex) return;
   CashOutInstance::Instance().OpenRecvieView(
-      "Amazon", "OnlineAM", Bound(this, [](SignView* v) { v->OnOnlineClaimed(); }), nullptr,
+      kOnlineCurrency, kOnlineEvent, Bound(this, [](SignView* v) { v->OnOnlineClaimed(); }), nullptr,
       [ref = platform::WeakRef<SignView>(this)] { RecordOnlineClaimed(ref.Get()); });
 }
 
@@ -258,6 +333,7 @@ void SignView::OnOnlineClaimed() {
   }
   _amIndex += 5;
   if (_targetMins < _amIndex) SetVisible(_amClaimBtn, false);
+  MarkOnlineClaim();
   if (_amIndex < 25) return;
   // The fourth reward of the cycle (stored and reset with its credit).
   _amIndex = 6;

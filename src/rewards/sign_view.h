@@ -8,6 +8,7 @@
 
 #include "platform/engine/lifetime.h"
 #include "platform/engine/timer_handle.h"
+#include "redeem/can_show_result.h"
 #include "rewards/ui_template.h"
 #include "util/date_time_util.h"
 
@@ -29,6 +30,7 @@ class SignView : public UITemplate {
   static constexpr const char* kAMClaimIndexKey = "AMClaimIndex";
   static constexpr int kDays = 7;
   static constexpr int kOnlineRewards = 4;
+  static constexpr const char* kNextClaimKey = "Next daily reward in *";
 
   int Day = 0;  // days added to the clock before every day comparison (a test aid of the scene)
   std::array<platform::WeakRef<platform::Button>, kDays> _signBtns;
@@ -36,6 +38,13 @@ class SignView : public UITemplate {
   std::array<const platform::Sprite*, 2> _signImgs{};  // [0] claimable day, [1] claimed day
   platform::WeakRef<platform::Button> _claimBtn;
   platform::WeakRef<platform::Button> _claimADBtn;
+  // Shown on a claim button whose receipt will ask for an advert.
+  platform::NodeRef _claimAdMark;
+  platform::NodeRef _amClaimAdMark;
+  // In the claim button's place once today is claimed: when the next claim opens.
+  platform::WeakRef<platform::Text> _nextClaimText;
+  // Each day's amount: paid for a claimed day, offered for today's; empty where no decision exists yet.
+  std::array<platform::WeakRef<platform::Text>, kDays> _dayAmounts;
   bool _isClaimBtn = false;
   platform::NodeRef _signBtn;  // the opener outside this screen, hidden while it shows
   platform::WeakRef<platform::Button> _amClaimBtn;
@@ -64,6 +73,14 @@ class SignView : public UITemplate {
 
  private:
   Util::DateTime Today() const;
+  // The days as the store has them: claimed, claimable, or today already claimed.
+  void ShowDays();
+  // The claimed days' amounts, and today's from the decision its claim will take.
+  void ShowDayAmounts(int claimed, const JexNS::CanShowResult& today);
+  // The online claim's advert mark, from the decision its receipt will take.
+  void MarkOnlineClaim();
+  // The time left until the next calendar day; at its end the next day opens.
+  void NextClaimStep();
   void Claim(int day);
   // The caller's record of a daily claim, written with its credit.
   static void RecordDayClaimed(int day);

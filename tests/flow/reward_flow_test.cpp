@@ -27,6 +27,15 @@ std::string FreeRewardAfterAdvert() {
   return doc.dump();
 }
 
+// The sample document with the daily sign-in's reward picked as `pick`.
+std::string SignInRewardPicked(const std::string& pick) {
+  auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
+  for (auto& currency : doc["data"]["mulit_currency"])
+    for (auto& rule : currency["pop_rules"])
+      if (rule.value("event", "") == "SignPP") rule["pick_condition"] = pick;
+  return doc.dump();
+}
+
 }  // namespace
 
 class RewardFlowTest : public FlowTest {
@@ -67,8 +76,9 @@ TEST_F(RewardFlowTest, TheFirstMergingTurnOffersFreePPBehindAnAdvertAndTheRoundG
   ASSERT_EQ(bridge->RewardedShows().size(), 2u);
   FinishAdvert();
   ASSERT_TRUE(RunUntil([this] { return !ReceiptShown(); }, 10));
-  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), offered);
-  EXPECT_EQ(Amount(Strip()->_usdText.Get()), Velnora::CashOutInstance::Instance().ShowCashText(offered, 2));
+  const float paid = Velnora::CashOutInstance::Instance().ShownCash(offered, 2);  // as its label showed
+  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), paid);
+  EXPECT_EQ(Amount(Strip()->_usdText.Get()), Velnora::CashOutInstance::Instance().ShowCashText(paid, 2));
   ASSERT_TRUE(RunUntil([this] { return GameReady(); }, 5));
   EXPECT_FALSE(Velnora::CashOutInstance::Instance().IsRecvieViewPending());
   EXPECT_EQ(Velnora::CashOutManger::FormCount, 0);
@@ -95,5 +105,45 @@ TEST_F(RewardFlowTest, TheSignInsClaimShowsItsReceiptAboveTheSignInWhereItsButto
   ASSERT_EQ(bridge->RewardedShows().size(), 1u);
   FinishAdvert();
   ASSERT_TRUE(RunUntil([this] { return !ReceiptShown(); }, 10));
-  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"), 2 * offered);
+  EXPECT_FLOAT_EQ(JexNS::JexApi::GetCash("PayPal"),
+                  2 * Velnora::CashOutInstance::Instance().ShownCash(offered, 2));
 }
+
+// The sign-in's Claim carries the advert mark exactly when its receipt will ask for an advert, and the
+// day's card shows what the claim pays, before the claim and after it.
+class SignInClaimFlowTest : public RewardFlowTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(SignInClaimFlowTest, TheClaimIsMarkedAsItsReceiptAsksAndTheDayShowsWhatItPays) {
+  const std::string pick = GetParam();
+  const bool advert = pick != "direct";
+  StartServerWith(SignInRewardPicked(pick));
+  Launch();
+  ASSERT_TRUE(RunUntil([this] { return ModuleOn(); }, 10));
+  ASSERT_TRUE(RunUntil([] { return SignInShown(); }, 1));
+  backend->Advance(0.5);
+  auto* sign = Find("SignView")->GetComponent<Velnora::SignView>();
+  EXPECT_EQ(sign->_claimAdMark->ActiveInHierarchy(), advert);
+  const std::string offeredText = TextOf(sign->_dayAmounts[0].Get());
+  ASSERT_EQ(offeredText.substr(0, 1), "$");
+  EXPECT_EQ(TextOf(sign->_dayAmounts[1].Get()), "") << "a later day's amount is drawn when it comes";
+
+  Press(sign->_claimBtn->node());
+  ASSERT_TRUE(RunUntil([this] { return ReceiptShown(); }, 3));
+  backend->Advance(1.0);
+  EXPECT_EQ(Receipt()->_redeemBtn[2]->ActiveInHierarchy(), advert);
+  Press((advert ? Receipt()->_redeemBtn[2] : Receipt()->_redeemBtn[0]).Get());
+  if (advert) {
+    ASSERT_EQ(bridge->RewardedShows().size(), 1u);
+    FinishAdvert();
+  }
+  EXPECT_TRUE(bridge->RewardedShows().size() == (advert ? 1u : 0u));
+  ASSERT_TRUE(RunUntil([this] { return !ReceiptShown(); }, 10));
+  auto& state = Velnora::CashOutInstance::Instance();
+  EXPECT_EQ("$" + state.ShowCashText(JexNS::JexApi::GetCash("PayPal"), 2), offeredText)
+      << "the card showed what the claim paid";
+  EXPECT_EQ(TextOf(sign->_dayAmounts[0].Get()), offeredText);
+  EXPECT_FALSE(sign->_claimBtn->node()->ActiveSelf());
+  EXPECT_TRUE(sign->_nextClaimText->node()->ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, SignInClaimFlowTest, testing::Values("double", "ad", "direct"));

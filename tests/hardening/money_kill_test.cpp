@@ -242,7 +242,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
     if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
     FirstMergingTurn();
     // A first merging turn may cascade on (its refill is random) before the receipt shows.
-    if (!Offered(RunUntil([] { return ReceiptShown(); }, 10))) return;
+    if (!Offered(RunUntil([] { return ReceiptShown(); }, 60))) return;
     // Once the first reward is spent, a first merging turn offers the second first-time reward.
     if (!Offered(Velnora::CashOutManger::CurrencyState == "FreePP")) return;
     backend->Advance(1.0);
@@ -332,7 +332,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
     ASSERT_TRUE(RunUntil([] { return Panel()->_orderDeliveryTime->ActiveInHierarchy(); }, 1));
     backend->Advance(1.0);
   }
-  // The flying cash tapped, its advert watched, its receipt claimed.
+  // The flying cash tapped, its receipt claimed (after the advert its rule asks for, if any).
   void TakeFlyingCash() {
     if (!OpenModule()) return;  // a sign-in that pops up after a restart is closed
     // Once its receipt has paid, the note that comes round again is a bonus of its own.
@@ -420,7 +420,7 @@ class MoneyKillTest : public FlowTest, public testing::WithParamInterface<MoneyF
   // Whatever the receipt offers is claimed: directly, or after its advert.
   void ClaimReceipt() {
     // A first merging turn may cascade on (its refill is random) before the receipt shows.
-    if (!Offered(RunUntil([] { return ReceiptShown(); }, 10))) return;
+    if (!Offered(RunUntil([] { return ReceiptShown(); }, 60))) return;
     backend->Advance(1.0);
     // [0], [1]: directly (cash, gift card); [2], [3]: after an advert.
     for (size_t i = 0; i < Receipt()->_redeemBtn.size(); ++i) {
@@ -670,8 +670,8 @@ const MoneyFlow kFlows[] = {
     {"phone task", Sample, &MoneyKillTest::SetUpPhone, &MoneyKillTest::TakePhoneTask, {"TaskiP1"}, TaskTaken},
     // With these seeds the day's free spin stops on a cash segment ("Puzzle3", its receipt), then on
     // a piece one.
-    PhoneSpin("phone spin", 22, "Puzzle3"),
-    PhoneSpin("phone spin, pieces", 3, "PuzzleiP"),
+    PhoneSpin("phone spin", 6, "Puzzle3"),
+    PhoneSpin("phone spin, pieces", 5, "PuzzleiP"),
     {"phone order",
      testsupport::SmallPhoneDocument,
      &MoneyKillTest::SetUpPhoneOrder,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cashout/cash_out_info.h"
+#include "cashout/cash_out_instance.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
@@ -48,8 +49,8 @@ TEST_F(ChestGameTest, AChestCreditsTheAmountItShowedOnceAndTheSlotsStay) {
   ASSERT_FALSE(Offered().empty());
   ReasureChest* chest = Offered().front();
   const JexNS::CanShowResult shown = chest->_canShowResult;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(shown.value));
+  const std::string text = chest->_moneyText->text;
+  ASSERT_EQ(text, Velnora::CashOutInstance::Instance().ShowCashText(shown.value, 2));
   const float before = Cash(chest->_currencyType);
   bridge->SetRewardedLoaded(true);
   Tap(chest->node());
@@ -57,7 +58,7 @@ TEST_F(ChestGameTest, AChestCreditsTheAmountItShowedOnceAndTheSlotsStay) {
   EXPECT_EQ(bridge->RewardedShows().size(), 1u);
   bridge->FinishRewarded(Outcome::Watched);
   backend->Advance(2.5);
-  EXPECT_FLOAT_EQ(Cash(chest->_currencyType), before + shown.value);
+  EXPECT_FLOAT_EQ(Cash(chest->_currencyType), before + std::stof(text)) << "paid as shown";
   EXPECT_EQ(chest->_moneyText->text, text);
   EXPECT_TRUE(chest->_moneyText->node()->ActiveInHierarchy());
   EXPECT_FALSE(chest->_reasureChestBtn->interactable);

@@ -37,13 +37,6 @@ class FlyCashTest : public RewardWorldTest {
     const Vec3 p = fly->node()->localPosition;
     return p.x == start.x && p.y == start.y;
   }
-  void TapWith(Outcome outcome) {
-    bridge->SetRewardedLoaded(true);
-    Tap(fly->node());
-    bridge->FinishRewarded(outcome);
-    backend->Step();
-  }
-
   Velnora::CurrencyFlyCash* fly = nullptr;
   Vec3 start;
 };
@@ -54,22 +47,17 @@ TEST_F(FlyCashTest, RestsAMinuteThenDriftsAndEveryTapStartsItOver) {
   backend->Advance(0.5);
   EXPECT_FALSE(AtStart());
 
-  TapWith(Outcome::Skipped);
-  EXPECT_EQ(ToastsShown("Skip ads, lose rewards."), 1);
-  EXPECT_TRUE(AtStart());
-  EXPECT_FALSE(rewards.recvieView->node()->ActiveSelf());
-  backend->Advance(59.9);
-  EXPECT_TRUE(AtStart()) << "another minute of rest after a reset";
-  backend->Advance(0.5);
-  EXPECT_FALSE(AtStart());
-
-  TapWith(Outcome::Watched);
+  Tap(fly->node());
   EXPECT_TRUE(AtStart());
   // The receipt ("PayPal", "FlyPP") is silent here: credited at once, finished when the coins land.
   EXPECT_FLOAT_EQ(Cash("PayPal"), 0.3f);
   backend->Advance(2);
   EXPECT_EQ(Finishes(true), 1);
   EXPECT_FALSE(Velnora::CashOutInstance::Instance().IsRecvieViewPending());
+  backend->Advance(57.5);
+  EXPECT_TRUE(AtStart()) << "another minute of rest after a reset";
+  backend->Advance(0.6);
+  EXPECT_FALSE(AtStart());
 }
 
 TEST_F(FlyCashTest, ItsReceiptGoesThroughTheOneReceiptGuardAndRunsNoOtherAction) {
@@ -77,9 +65,7 @@ TEST_F(FlyCashTest, ItsReceiptGoesThroughTheOneReceiptGuardAndRunsNoOtherAction)
   Velnora::CashOutInstance::Instance().OpenRecvieView("PayPal", "FreePP", [&succeeded] { ++succeeded; });
   backend->Step();
   ASSERT_TRUE(rewards.recvieView->node()->ActiveSelf());
-  bridge->SetRewardedLoaded(true);
   fly->OnClick();  // the receipt covers the note; a tap cannot reach it
-  bridge->FinishRewarded(Outcome::Watched);
   backend->Step();
   Tap(rewards.recvieView->_redeemBtn[0].Get());
   backend->Advance(2);
@@ -89,9 +75,7 @@ TEST_F(FlyCashTest, ItsReceiptGoesThroughTheOneReceiptGuardAndRunsNoOtherAction)
 
   // Its own receipt later runs none of the earlier opener's actions.
   backend->Advance(61);
-  bridge->SetRewardedLoaded(true);
   fly->OnClick();
-  bridge->FinishRewarded(Outcome::Watched);
   backend->Step();
   backend->Advance(2);
   EXPECT_EQ(Finishes(true), 2);
@@ -106,10 +90,10 @@ TEST_F(FlyCashTest, ACurrencyScreenCoversTheNoteAndTakesItsTaps) {
                                    : screens.cashOutView->_amazonBtn.Get());
     backend->Advance(0.6);
     ASSERT_TRUE(view->node()->ActiveInHierarchy());
-    bridge->SetRewardedLoaded(true);
     Tap(fly->node());  // where the note rests, under the open screen
     backend->Step();
-    EXPECT_TRUE(bridge->RewardedShows().empty()) << "the note behind the screen asked for an advert";
+    EXPECT_FALSE(rewards.recvieView->node()->ActiveSelf()) << "the note behind the screen took the tap";
+    EXPECT_FLOAT_EQ(Cash("PayPal"), 0.0f);
     EXPECT_TRUE(AtStart());
     Tap(view->_currency1->_closeBtn.Get());
     backend->Advance(0.6);
@@ -118,8 +102,38 @@ TEST_F(FlyCashTest, ACurrencyScreenCoversTheNoteAndTakesItsTaps) {
   // With the screens closed the same tap reaches the note.
   Tap(fly->node());
   backend->Step();
-  EXPECT_EQ(bridge->RewardedShows().size(), 1u);
+  EXPECT_FLOAT_EQ(Cash("PayPal"), 0.3f);
 }
+
+// One reward, as many adverts as its rule asks for: none for a silent or direct one, one for one
+// behind an advert (the receipt's, not a second one before it), and a doubled one pays twice.
+class FlyCashRuleTest : public RewardWorldTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FlyCashRuleTest, OneRewardAsksForTheAdvertsItsRuleAsksFor) {
+  const std::string pick = GetParam();
+  rules[{"PayPal", "FlyPP"}] = {pick, 100, 0.4f};
+  Start();
+  backend->Step();
+  bridge->SetRewardedLoaded(true);
+  Tap(rewards.flyCash->node());
+  backend->Step();
+  Velnora::RecvieView* receipt = rewards.recvieView;
+  const bool advert = pick == "ad" || pick == "double";
+  if (pick != "nopop") {
+    ASSERT_TRUE(receipt->node()->ActiveSelf());
+    Tap(receipt->_redeemBtn[advert ? 2 : 0].Get());
+    if (advert) {
+      bridge->FinishRewarded(Outcome::Watched);
+      backend->Step();
+    }
+  }
+  backend->Advance(2);
+  EXPECT_EQ(bridge->RewardedShows().size(), advert ? 1u : 0u);
+  EXPECT_FLOAT_EQ(Cash("PayPal"), 0.4f);  // a doubled rule hands out half, paid twice
+  EXPECT_EQ(Finishes(true), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, FlyCashRuleTest, testing::Values("nopop", "direct", "ad", "double"));
 
 // The display components on a bare headless engine.
 class DisplayTest : public testsupport::QuietTest {

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
 #include "cashout/cash_out_instance.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
+#include "redeem/jex_ledger.h"
 #include "rewards/reward_world_fixture.h"
 #include "services/ads/c_ad.h"
 
@@ -245,23 +249,81 @@ TEST_F(RecvieViewTest, MainDoubledAndSecondByAdvertPayEachTheirOwn) {
   EXPECT_FLOAT_EQ(Cash("Amazon"), 0.75f) << "the second reward is not doubled";
 }
 
-TEST_F(RecvieViewTest, ARefusedSecondRewardReturnsToTheMainOffer) {
-  rules[{"Amazon", "DoubleAM"}] = {"ad", 0, 0.75f};
+// The second-currency reward is decided before its advert: "Bonus Reward" is offered exactly when
+// it will be paid, so a watched advert always leads to the second offer.
+TEST_F(RecvieViewTest, BonusRewardIsOfferedOnlyWhenItWillBePaid) {
+  rules[{"Amazon", "DoubleAM"}] = {"ad", 50, 0.75f};
   Start();
   bridge->SetRewardedLoaded(true);
-  Open("PayPal", "FreePP");
+  int offered = 0, withheld = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    Open("PayPal", "FreePP");
+    ASSERT_TRUE(Showing());
+    if (Shown(View()->_allBtn[0])) {
+      ++offered;
+      Tap(View()->_allBtn[0].Get());
+      Advert(Outcome::Watched);
+      ASSERT_TRUE(Shown(View()->_allUI)) << "a watched advert led to nothing";
+      Tap(View()->_allRedeemBtn[1].Get());
+      Advert(Outcome::Watched);
+    } else {
+      ++withheld;
+      Tap(View()->_redeemBtn[0].Get());
+    }
+    Run(kCoinFlight);
+    ASSERT_FALSE(Showing());
+  }
+  EXPECT_GT(offered, 0);
+  EXPECT_GT(withheld, 0);
+  EXPECT_EQ(ToastsShown(Velnora::RecvieView::kSecondRefused), 0);
+  EXPECT_FLOAT_EQ(Cash("Amazon"), 0.75f * static_cast<float>(offered));
+  EXPECT_FLOAT_EQ(Cash("PayPal"), 0.5f * 12);
+}
+
+// What a receipt shows is what it pays: the amount is rounded as shown, then multiplied ("+4.86" with
+// the "x2" badge pays 9.72), on the main offer and on the second offer alike.
+TEST_F(RecvieViewTest, TheAmountShownIsTheAmountPaid) {
+  const struct {
+    const char* pick;
+    float drawn;  // the rules' amount; a doubled rule hands out half of it
+    const char* shown;
+    const char* paid;
+  } cases[] = {
+      {"double", 9.71f, "+4.86", "9.72"}, {"double", 8.41f, "+4.21", "8.42"},
+      {"double", 0.01f, "+0.01", "0.02"}, {"direct", 0.125f, "+0.13", "0.13"},
+      {"ad", 1.004f, "+1.00", "1"},       {"direct", 2.5f, "+2.50", "2.5"},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    rules[{"PayPal", "Amount" + std::to_string(i)}] = {cases[i].pick, 100, cases[i].drawn};
+  rules[{"Amazon", "DoubleAM"}] = {"direct", 100, 0.125f};
+  Start();
+  bridge->SetRewardedLoaded(true);
+  auto& state = Velnora::CashOutInstance::Instance();
+  float before = 0;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].shown);
+    const std::string event = "Amount" + std::to_string(i);
+    Open("PayPal", event.c_str());
+    ASSERT_TRUE(Showing());
+    EXPECT_EQ(TextOf(View()->_money[0]), cases[i].shown);
+    const bool advert = std::string(cases[i].pick) != "direct";
+    Tap(View()->_redeemBtn[advert ? 2 : 0].Get());
+    if (advert) Advert(Outcome::Watched);
+    Run(kCoinFlight);
+    const float paid = JexNS::JexLedger::Entries().back().amount;
+    EXPECT_EQ(state.GeneralFormat(paid), cases[i].paid);
+    EXPECT_NEAR(Cash("PayPal") - before, paid, 1e-5);
+    before = Cash("PayPal");
+  }
+  // The second offer: "+0.13" on its gift-card side pays 0.13.
+  Open("PayPal", "Amount3");
   Tap(View()->_allBtn[0].Get());
   Advert(Outcome::Watched);
-  EXPECT_EQ(ToastsShown("No bonus reward this time."), 1);
-  EXPECT_FALSE(Shown(View()->_allUI));
-  EXPECT_TRUE(Shown(View()->_payPalRecvie));
-  EXPECT_FALSE(Pressable(View()->_allBtn[0])) << "its advert is used up";
-  EXPECT_EQ(Finishes(false), 0);
-  Tap(View()->_redeemBtn[0].Get());
+  EXPECT_EQ(TextOf(View()->_allPPText[1]), "+0.13");
+  Tap(View()->_allRedeemBtn[0].Get());
   Run(kCoinFlight);
-  EXPECT_FLOAT_EQ(Cash("PayPal"), 0.5f);
-  EXPECT_FLOAT_EQ(Cash("Amazon"), 0.0f);
-  EXPECT_EQ(Finishes(true), 1);
+  EXPECT_EQ(state.GeneralFormat(Cash("Amazon")), "0.13");
 }
 
 }  // namespace

@@ -207,3 +207,27 @@ TEST_F(SignViewTest, TheFourthOnlineRewardRestartsTheCycleFromZero) {
   EXPECT_TRUE(view->_isOrderTime);
   EXPECT_EQ(view->_orderText->text.substr(0, 2), "4m");
 }
+
+// Once today is claimed the claim's place says when the next claim opens, counting down on the
+// module's clock, and at the next local midnight the next day opens on the screen still showing.
+TEST_F(SignViewTest, AfterTodaysClaimTheScreenCountsDownToTheNextDayAndOpensIt) {
+  Build("2027-06-10 21:30:00");
+  Show();
+  EXPECT_FALSE(view->_nextClaimText->node()->ActiveSelf());
+  ClaimToday(true);
+  ASSERT_TRUE(view->_nextClaimText->node()->ActiveSelf());
+  EXPECT_EQ(view->_nextClaimText->text, "Next daily reward in 2h29m59s");
+  backend->Advance(60);
+  EXPECT_EQ(view->_nextClaimText->text, "Next daily reward in 2h28m59s");
+  // Shown again the same day: the same countdown in the claim's place.
+  Show();
+  EXPECT_FALSE(ClaimShown());
+  EXPECT_EQ(view->_nextClaimText->text.substr(0, 24), "Next daily reward in 2h2");
+  Skip(2 * 3600 + 28 * 60);  // 23:59:3x
+  EXPECT_FALSE(ClaimShown());
+  backend->Advance(60);  // past midnight, the screen still open
+  EXPECT_TRUE(ClaimShown());
+  EXPECT_TRUE(Open(1));
+  EXPECT_TRUE(Marked(0));
+  EXPECT_FALSE(view->_nextClaimText->node()->ActiveSelf());
+}

@@ -28,13 +28,24 @@ void DayButton(Velnora::SignView* view, Node* grid, int index, platform::Vec2 at
   const std::string number = std::to_string(index + 1);
   Label(Keyed("title", "Day *=" + number), day, "Day " + number, {0, size.y / 2 - 28}, 26, kInk,
         {size.x - 10, 40});
-  Picture("icon", day, index == 6 ? "chest" : "cash", {0, -6},
-          {index == 6 ? 96.0f : 72.0f, index == 6 ? 96.0f : 72.0f});
+  // The amount under the title, the picture below it, clear of the done mark in the lower corner.
+  view->_dayAmounts[static_cast<size_t>(index)] = Label("amount", day, "", {0, 22}, 24, kInk,
+                                                        {size.x - 16, 30});
+  const float icon = index == 6 ? 80.0f : 56.0f;
+  Picture("icon", day, index == 6 ? "chest" : "cash", {0, -26}, {icon, icon});
   day->GetComponent<platform::Button>()->interactable = false;
   view->_signBtns[static_cast<size_t>(index)] = day->GetComponent<platform::Button>();
   // Over the button, not inside it: a claimed day's pictures are greyed, its mark stays green.
   view->_locks[static_cast<size_t>(index)] = DoneMark(grid, {at.x + size.x / 2 - 26, at.y - size.y / 2 + 26},
                                                       54);
+}
+
+// The advert mark in a button's upper corner; the screen shows it when the button's receipt will ask
+// for an advert.
+Node* AdvertMark(Node* button, platform::Vec2 size) {
+  Node* mark = Picture("ad", button, "icon_ad", {-size.x / 2 + 22, size.y / 2 - 14}, {48, 48});
+  mark->SetActive(false);
+  return mark;
 }
 
 void OnlineRow(Velnora::SignView* view, Node* box) {
@@ -54,6 +65,7 @@ void OnlineRow(Velnora::SignView* view, Node* box) {
   view->_barImg = image;
   view->_orderText = Label("Time", box, "5m0s", {0, -365}, 24, Color::White(), {300, 34});
   Node* claim = ButtonNode("AMClaimBtn", box, "button_orange", {0, -460}, {280, 92}, "Claim", [] {});
+  view->_amClaimAdMark = AdvertMark(claim, {280, 92});
   claim->SetActive(false);
   view->_amClaimBtn = claim->GetComponent<platform::Button>();
 }
@@ -80,8 +92,12 @@ Velnora::SignView* BuildSignView(Node* parent, CashOutScreens& screens) {
   view->_signImgs = {Art("button_orange"), Art("button_gray")};
   // One claim: the day's amount is the redeem rules' (its receipt asks for an advert when they want
   // one), so a second button promising three times as much after an advert is left out.
-  view->_claimBtn = ButtonNode("ClaimBtn", box, "button_green", {0, -62}, {320, 96}, "Claim", [] {
-                    })->GetComponent<platform::Button>();
+  Node* claim = ButtonNode("ClaimBtn", box, "button_green", {0, -62}, {320, 96}, "Claim", [] {});
+  view->_claimAdMark = AdvertMark(claim, {320, 96});
+  view->_claimBtn = claim->GetComponent<platform::Button>();
+  platform::Text* next = Label("NextClaim", box, "", {0, -62}, 30, kInk, {560, 60});
+  next->node()->SetActive(false);
+  view->_nextClaimText = next;
   OnlineRow(view, box);
   if (screens.cashOutView) view->_signBtn = screens.cashOutView->_signBtn;
   return view;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cashout/cash_out_dates.h"
 #include "cashout/cash_out_info.h"
 #include "cashout/currency_cash_view.h"
 #include "cashout/currency_condition_view.h"
@@ -18,11 +19,13 @@
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
 #include "platform/engine/text.h"
+#include "platform/store/preference_store.h"
 #include "rewards/iphone12_panel.h"
 #include "rewards/iphone12_view.h"
 #include "rewards/phone_order_done_view.h"
 #include "rewards/recvie_view.h"
 #include "rewards/reward_tips.h"
+#include "rewards/sign_view.h"
 #include "support/flow/flow_fixture.h"
 #include "util/localization/language_manager.h"
 #include "util/message_center.h"
@@ -102,6 +105,18 @@ class RewardLabelFitTest : public FlowTest {
            return Find("SignView");
          },
          [] { Hide(Find("SignView")); }},
+        {"sign-in, claimed today",
+         [] {
+           platform::Prefs().SetInt(Velnora::SignView::kDayIndexKey, 1);
+           Velnora::CashOutDates::Write(Velnora::SignView::kDayKey, Velnora::CashOutDates::Now());
+           MessageCenter::DispatchMessage(CashOutInfo::OpenSignView);
+           return Find("SignView");
+         },
+         [] {
+           Hide(Find("SignView"));
+           platform::Prefs().DeleteKey(Velnora::SignView::kDayIndexKey);
+           platform::Prefs().DeleteKey(Velnora::SignView::kDayKey);
+         }},
         Receipt("receipt, cash", true, false),
         Receipt("receipt, cash after an advert", true, true),
         Receipt("receipt, gift card", false, false),
