@@ -535,6 +535,7 @@ std::vector<ArtRecipe> ArtBook::Recipes() {
   art.push_back(Plain("white", 8, 8, Shape::RoundedRect({-1, -1, 9, 9}, 0)));
   art.push_back(Plain("rounded", 64, 64, Shape::RoundedRect({1, 1, 63, 63}, 22), {24, 24, 24, 24}));
   art.push_back(Plain("circle", 64, 64, Shape::Circle(32, 32, 31)));
+  art.push_back(Plain("tick", 64, 64, Shape::Strokes({{{19, 33}, {28, 42}, {46, 23}}}, 4.5f)));
   art.push_back(RoundIcon("icon_pause", Color::Hex(0x7FD3FF), Color::Hex(0x2C8CEB), [](Canvas& c) {
     c.Fill(Shape::RoundedRect({32, 26, 40, 58}, 3).United(Shape::RoundedRect({48, 26, 56, 58}, 3)),
            Color::Hex(0xFFFFFF));

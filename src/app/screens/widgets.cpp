@@ -73,12 +73,9 @@ platform::Text* Ribbon(platform::Node* parent, const std::string& titleKey, plat
 platform::Node* DoneMark(platform::Node* parent, platform::Vec2 at, float diameter) {
   platform::Node* mark = Picture("mark", parent, "circle", at, {diameter, diameter});
   mark->GetComponent<platform::Image>()->color = content::screen_palette::kTickGreen;
-  // The tick, drawn from two bars in proportion to the disc.
-  const float k = diameter / 54;
-  platform::Node* shortBar = Picture("tick1", mark, "white", {-8 * k, -4 * k}, {8 * k, 20 * k});
-  shortBar->localRotation = {0, 0, 40};
-  platform::Node* longBar = Picture("tick2", mark, "white", {6 * k, 2 * k}, {8 * k, 34 * k});
-  longBar->localRotation = {0, 0, -35};
+  // One picture, not bars turned about the disc: a mirrored screen draws each picture the right way
+  // round in its mirrored place, so the tick still reads as a tick there.
+  Picture("tick", mark, "tick", {0, 0}, {diameter, diameter});
   mark->SetActive(false);
   return mark;
 }
