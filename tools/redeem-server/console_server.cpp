@@ -9,6 +9,7 @@
 
 #include "admin_command.h"
 #include "console_store.h"
+#include "exception_text.h"
 #include "http_listener.h"
 #include "password_hash.h"
 #include "platform/core/log.h"
@@ -182,14 +183,7 @@ void ConsoleServer::Route() {
   });
   _server->set_exception_handler(
       [](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& error) {
-        std::string what = "unknown error";
-        try {
-          if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          what = e.what();
-        } catch (...) {
-        }
-        platform::Log::Error("console: " + req.method + " " + req.path + " failed: " + what);
+        platform::Log::Error("console: " + req.method + " " + req.path + " failed: " + ExceptionText(error));
         res.status = 500;
         res.set_content("internal error", "text/plain");
       });

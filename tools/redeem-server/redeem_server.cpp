@@ -13,6 +13,7 @@
 
 #include "console_server.h"
 #include "console_store.h"
+#include "exception_text.h"
 #include "http_listener.h"
 #include "json_fields.h"
 #include "metrics.h"
@@ -338,14 +339,8 @@ void RedeemServer::Route() {
   }
   _server->set_exception_handler(
       [](const httplib::Request& req, httplib::Response& res, const std::exception_ptr& error) {
-        std::string what = "unknown";
-        try {
-          if (error) std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-          what = e.what();
-        } catch (...) {
-        }
-        platform::Log::Error("redeem-server: " + req.method + " " + req.path + " failed: " + what);
+        platform::Log::Error("redeem-server: " + req.method + " " + req.path +
+                             " failed: " + ExceptionText(error));
         BadRequest(res, 500, "internal error");
       });
 }
