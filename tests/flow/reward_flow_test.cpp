@@ -27,12 +27,13 @@ std::string FreeRewardAfterAdvert() {
   return doc.dump();
 }
 
-// The sample document with the daily sign-in's reward picked as `pick`.
+// The sample document with the sign-in's two rewards (the day's and the online row's) picked as `pick`.
 std::string SignInRewardPicked(const std::string& pick) {
   auto doc = nlohmann::json::parse(testsupport::SampleRedeemDocument());
   for (auto& currency : doc["data"]["mulit_currency"])
     for (auto& rule : currency["pop_rules"])
-      if (rule.value("event", "") == "SignPP") rule["pick_condition"] = pick;
+      if (rule.value("event", "") == "SignPP" || rule.value("event", "") == "OnlineAM")
+        rule["pick_condition"] = pick;
   return doc.dump();
 }
 
@@ -109,8 +110,8 @@ TEST_F(RewardFlowTest, TheSignInsClaimShowsItsReceiptAboveTheSignInWhereItsButto
                   2 * Velnora::CashOutInstance::Instance().ShownCash(offered, 2));
 }
 
-// The sign-in's Claim carries the advert mark exactly when its receipt will ask for an advert, and the
-// day's card shows what the claim pays, before the claim and after it.
+// The sign-in's claims carry the advert mark exactly when their receipts will ask for an advert, and
+// the day's card shows what the claim pays, before the claim and after it.
 class SignInClaimFlowTest : public RewardFlowTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(SignInClaimFlowTest, TheClaimIsMarkedAsItsReceiptAsksAndTheDayShowsWhatItPays) {
@@ -144,6 +145,15 @@ TEST_P(SignInClaimFlowTest, TheClaimIsMarkedAsItsReceiptAsksAndTheDayShowsWhatIt
   EXPECT_EQ(TextOf(sign->_dayAmounts[0].Get()), offeredText);
   EXPECT_FALSE(sign->_claimBtn->node()->ActiveSelf());
   EXPECT_TRUE(sign->_nextClaimText->node()->ActiveInHierarchy());
+
+  // Five minutes online: the online row's claim, marked as its receipt will ask.
+  backend->Advance(5 * 60 + 1);
+  ASSERT_TRUE(sign->_amClaimBtn->node()->ActiveInHierarchy());
+  EXPECT_EQ(sign->_amClaimAdMark->ActiveInHierarchy(), advert);
+  Press(sign->_amClaimBtn->node());
+  ASSERT_TRUE(RunUntil([this] { return ReceiptShown(); }, 3));
+  backend->Advance(1.0);
+  EXPECT_EQ(Receipt()->_redeemBtn[3]->ActiveInHierarchy(), advert);
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, SignInClaimFlowTest, testing::Values("double", "ad", "direct"));
