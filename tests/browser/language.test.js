@@ -160,6 +160,7 @@ test('the settings switched by touch to Arabic and to Japanese draw their texts 
     assert.deepEqual(await page.evaluate(() => window.mcPage.fonts), {});
     await tapAndSettle(page, LANGUAGE_LIST, 'language list');
     await page.waitForFunction(() => Object.values(window.mcPage.fonts).join() === 'here,here', { timeout: 60000 });
+    await phoneShot(page, 'language-list');
     await tapAndSettle(page, ARABIC_IN_LIST, 'Arabic');
     const arabicShot = await phoneShot(page, 'settings-arabic');
     const arabic = await differingShare(lab, arabicShot, desktopArabic);
