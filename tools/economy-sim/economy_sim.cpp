@@ -151,6 +151,11 @@ int RunShard(const SimOptions& options, std::ostream& out, std::ostream& err) {
   const std::string run = RunDescription(options);
   std::error_code ec;
   fs::create_directories(options.outDir, ec);
+  // The game's log of each player's day goes there: without the folder every log would be lost.
+  if (!options.logDir.empty() && !fs::create_directories(options.logDir, ec) && ec) {
+    err << "economy-sim: cannot make the log folder " << options.logDir << ": " << ec.message() << "\n";
+    return 1;
+  }
   const std::string work = options.outDir + "/work";
   const PlayerRange range = ShardRange(options.players, options.shardIndex, options.shardCount);
   const auto started = std::chrono::steady_clock::now();

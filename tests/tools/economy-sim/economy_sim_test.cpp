@@ -115,6 +115,17 @@ TEST_F(EconomySimTest, FixedRewardsAddUpToTheHandComputedAmountsOverTwoDays) {
   EXPECT_NEAR(figures["rewards_per_hour:SignPP"]["mean"].get<double>(), 20.0, 0.05);
 }
 
+// A log folder that does not exist yet is made: each player's day writes its game log there.
+TEST_F(EconomySimTest, TheLogFolderIsMadeAndHoldsEachPlayersDay) {
+  auto options = Options(OnlyThese({}), "logged");
+  options.players = 1;
+  options.minutes = 0.5;
+  options.logDir = dir.File("logs/of/the/run");
+  ASSERT_EQ(Run(options), 0);
+  const std::string log = Read(options.logDir + "/player-0-day-0.log");
+  EXPECT_NE(log.find("engine: scene \"Game\" loaded"), std::string::npos) << log.substr(0, 500);
+}
+
 TEST_F(EconomySimTest, EveryMergeRewardBehindAnAdvertIsOneAdvertAndItsFixedAmount) {
   // Every player accepts every advert and the network always has one: each "MergePP" receipt is one
   // advert watched and $0.25.
