@@ -36,7 +36,7 @@ class PhonePrizeTest : public BonusWorldTest {
     phone->node()->SetActive(true);
     backend->Advance(0.6);
   }
-  // The sign-in and the tasks are at the bottom of the scrolling part.
+  // The tasks are at the bottom of the scrolling part (the check-in shows as the panel opens).
   void ScrollDown() { phone->scrollRect->SetVerticalNormalizedPosition(0); }
   bool Shown(const platform::NodeRef& node) const { return node.Get() && node->ActiveInHierarchy(); }
   // Ends the piece popup by its collect button and lets the coins land.
@@ -137,7 +137,6 @@ TEST_F(PhonePrizeTest, PhoneSignInCreditsMarksAndWaitsADayForTheNextStep) {
   ASSERT_TRUE(phone->_signBtn->interactable);
   EXPECT_EQ(phone->_getText->text, "GET");
   const float before = Cash("iPhone12");
-  ScrollDown();
   Tap(phone->_signBtn->node());
   EXPECT_EQ(phone->_state, "iP1");
   Collect();

@@ -30,11 +30,16 @@ using namespace screens;
 
 namespace {
 
+// The panel keeps its top where the ribbon fits below the screen's edge and ends above the advert
+// banner on the design's phone (1334 high, the banner 100): its picture is shorter than its frame
+// and sits higher in it.
 constexpr platform::Vec2 kPanel{680, 1260};
+constexpr float kPanelLift = 55;
 using content::screen_palette::kCashGreen;
 using content::screen_palette::kDim;
 using content::screen_palette::kInk;
-constexpr float kViewHeight = 800;
+constexpr float kViewHeight = 710;
+constexpr float kViewY = -145;
 constexpr float kContentHeight = 1560;
 
 // A bar of the panel's full width (730 units, as the panel measures it) drawn at `scale`: the
@@ -204,7 +209,9 @@ Velnora::Iphone12Panel* BuildPhonePrize(CashOutScreens& screens, Node*& entryBut
   dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;
   dim->AddComponent<platform::Image>()->color = kDim.WithAlpha(0.6f);
   Node* box = Node::Create("viewbox", screen);
-  Picture("panel", box, "panel", {0, 0}, kPanel)->GetComponent<platform::Image>()->raycastTarget = true;
+  Picture("panel", box, "panel", {0, kPanelLift}, {kPanel.x, kPanel.y - 2 * kPanelLift})
+      ->GetComponent<platform::Image>()
+      ->raycastTarget = true;
   Ribbon(box, "Phone pieces", {0, kPanel.y / 2 - 10}, kPanel.x * 0.8f, 38);
   screen->AddComponent<Velnora::ToolUtil::LanguageTool>();
   screen->AddComponent<Velnora::CashOutFormCount>();
@@ -216,7 +223,7 @@ Velnora::Iphone12Panel* BuildPhonePrize(CashOutScreens& screens, Node*& entryBut
   Header(panel, box);
 
   Node* area = Node::Create("Scroll", box);
-  area->localPosition = {0, -190, 0};
+  area->localPosition = {0, kViewY, 0};
   area->AddComponent<platform::RectSize>(kPanel.x - 40, kViewHeight);
   auto* scroll = area->AddComponent<platform::ScrollArea>();
   Node* content = Node::Create("Content", area);
@@ -225,8 +232,9 @@ Velnora::Iphone12Panel* BuildPhonePrize(CashOutScreens& screens, Node*& entryBut
   scroll->SetContent(content);
   panel->scrollRect = scroll;
   const float top = kContentHeight / 2 - 40;
-  SpinRing(panel, content, top);
-  PhoneSignIn(panel, content, top - 580);
+  // The check-in first: its button is on show with the spin's when the panel opens.
+  PhoneSignIn(panel, content, top);
+  SpinRing(panel, content, top - 300);
   Tasks(panel, content, top - 880);
   PiecePopup(panel, screen);
   // Outside the phone view, which goes when the order completes.

@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kRewardedUnit = "desktop-rewarded";
 constexpr const char* kInterstitialUnit = "desktop-interstitial";
 constexpr const char* kBannerUnit = "desktop-banner";
-constexpr float kBannerHeight = 100.0f;
 constexpr Color kDim{0.05f, 0.06f, 0.09f, 0.94f};
 constexpr Color kCard{0.16f, 0.18f, 0.25f, 1.0f};
 constexpr Color kClose{0.80f, 0.22f, 0.22f, 1.0f};

@@ -20,6 +20,9 @@ class Text;
 
 class DesktopAdNetwork : public AdBridge {
  public:
+  // Design units the banner strip takes at the bottom of the screen; screens keep their buttons above it.
+  static constexpr float kBannerHeight = 100.0f;
+
   DesktopAdNetwork();
   ~DesktopAdNetwork() override;
   DesktopAdNetwork(const DesktopAdNetwork&) = delete;
