@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,16 +20,11 @@
 #include "password_hash.h"
 #include "platform/cli/command_line.h"
 #include "redeem_server.h"
+#include "stop_signals.h"
 #include "submission_store.h"
 #include "transport_key.h"
 
 namespace {
-
-redeemserver::RedeemServer* running = nullptr;
-
-void OnSignal(int) {
-  if (running) running->Stop();
-}
 
 std::string LoginName() {
   const passwd* user = getpwuid(geteuid());
@@ -210,14 +204,13 @@ int main(int argc, char** argv) {
   }
   options.fault = *mode;
 
+  redeemserver::StopSignals stopSignals;
   redeemserver::RedeemServer server(options);
   if (!server.Start(&error)) {
     std::cerr << "redeem-server: " << error << "\n";
     return 1;
   }
-  running = &server;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  stopSignals.Start([&server] { server.Stop(); });
   std::optional<redeemserver::ParentWatch> parentWatch;
   if (parentPid > 0)
     parentWatch.emplace(static_cast<pid_t>(parentPid),
@@ -229,5 +222,7 @@ int main(int argc, char** argv) {
   if (!server.MetricsUrl().empty()) std::cerr << "redeem-server metrics on " << server.MetricsUrl() << "\n";
   if (!server.ConsoleUrl().empty()) std::cerr << "redeem-server console on " << server.ConsoleUrl() << "\n";
   std::cout << "redeem-server listening on " << server.BaseUrl() << std::endl;
-  return server.Run() ? 0 : 1;
+  const bool served = server.Run();
+  stopSignals.Finish();
+  return served ? 0 : 1;
 }
