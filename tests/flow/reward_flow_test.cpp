@@ -6,6 +6,7 @@
 #include "cashout/cash_out_manger.h"
 #include "cashout/cash_out_view.h"
 #include "game/flow/game_manager.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/engine/button.h"
 #include "platform/engine/node.h"
 #include "platform/engine/text.h"
@@ -157,3 +158,17 @@ TEST_P(SignInClaimFlowTest, TheClaimIsMarkedAsItsReceiptAsksAndTheDayShowsWhatIt
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, SignInClaimFlowTest, testing::Values("double", "ad", "direct"));
+
+TEST_F(RewardFlowTest, OnATallPhoneTheReceiptsBalancesStillLieOverTheLevelBar) {
+  StartServer();
+  Launch();
+  backend->SetScreenSize(1170, 2532);  // 19.5:9: the level bar keeps to the top edge
+  ASSERT_TRUE(OpenModule());
+  PlayFirstMergingTurn();
+  ASSERT_TRUE(RunUntil([this] { return ReceiptShown(); }, 3));
+  backend->Advance(1.0);
+  const float bar = platform::HeadlessBackend::NodeScreenCentre(Find("LevelBar")).y;
+  for (const char* pill : {"Balancecash", "Balancegift"})
+    EXPECT_NEAR(platform::HeadlessBackend::NodeScreenCentre(Find("RecvieView")->FindDeep(pill)).y, bar, 1.0f)
+        << pill;
+}

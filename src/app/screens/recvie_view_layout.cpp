@@ -6,6 +6,7 @@
 #include "app/screens/widgets.h"
 #include "content/screen_palette.h"
 #include "platform/engine/button.h"
+#include "platform/engine/edge_anchor.h"
 #include "platform/engine/image.h"
 #include "platform/engine/node.h"
 #include "platform/engine/rect_size.h"
@@ -106,12 +107,15 @@ Node* SecondOffer(Node* screen, Velnora::RecvieView* view) {
 }
 
 // The two balances above the panels; their icons are where the coins fly. They lie over the game's
-// level bar and cover it to its ends, so that no part of it peeks out beside them.
+// level bar and cover it to its ends, so that no part of it peeks out beside them; on a tall screen
+// they follow it to the top edge.
 void Balances(Node* screen, Velnora::RecvieView* view) {
+  Node* row = Node::Create("Balances", screen);
+  row->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
   const Theme themes[] = {{"cash", "cash", kCashGreen}, {"gift", "gift_card", kGold}};
   for (int i = 0; i < 2; ++i) {
     const float x = i == 0 ? -160.0f : 160.0f;
-    Node* pill = Picture(std::string("Balance") + themes[i].name, screen, "card", {x, band::kLevelBarY},
+    Node* pill = Picture(std::string("Balance") + themes[i].name, row, "card", {x, band::kLevelBarY},
                          {300, 96});
     view->MovePos[i] = Picture("icon", pill, themes[i].icon, {-100, 0}, {64, 64});
     platform::Text* text = Label("amount", pill, "$0", {35, 0}, 38, themes[i].amount, {200, 60});
