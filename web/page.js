@@ -33,11 +33,23 @@
     });
   }
 
+  // The game draws only what changed since the last frame, so WebGL must keep the last frame's
+  // pixels (by default it may clear them once a frame is shown). Asked for when SDL makes the context.
+  const canvas = document.getElementById('canvas');
+  const getContext = canvas.getContext.bind(canvas);
+  let keepsPixels = false;
+  canvas.getContext = (kind, attributes) => {
+    if (kind !== 'webgl' && kind !== 'webgl2') return getContext(kind, attributes);
+    const context = getContext(kind, { ...attributes, preserveDrawingBuffer: true });
+    keepsPixels = !!(context && context.getContextAttributes().preserveDrawingBuffer);
+    return context;
+  };
+
   // Whether every copy asked for so far has finished.
   page.copied = () => !copying && !again;
 
   window.Module = {
-    canvas: document.getElementById('canvas'),
+    canvas,
     arguments: args,
     preRun: [
       () => {
@@ -86,6 +98,7 @@
     mcFontState: (face, state) => {
       page.fonts[face] = state;
     },
+    mcKeepsPixels: () => keepsPixels,
     mcKeyboard: (shown) => {
       if (shown) keyboard.focus();
       else keyboard.blur();
@@ -110,7 +123,7 @@
     if (Module.calledRun) Module.ccall('mc_safe_area_changed', null, [], []);
   }).observe(safeArea, { box: 'border-box' });
 
-  // Where a scene node is and what it says (read-only; see mc_node): {found, shown, text,
+  // Where a scene node is and what it shows (read-only; see mc_node): {found, shown, text, sprite,
   // box: [[left, top], [right, bottom]], point: [x, y]} in CSS pixels, `point` being the node's own
   // point (x, y).
   page.node = (path, x = 0, y = 0) =>

@@ -3,59 +3,15 @@
 // touch to its receipt and credited through the advert stand-in, and the phone's safe area.
 // MC_WEB_PAGE: the built page (build/web/page); MC_REDEEM_SERVER: the server's executable.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.js';
+import { PHONE, node, openGame, startPageServer, tapNode, wait, waitNode, waitSteady } from './game_page.js';
 
-const KEY = 'test-key-0123456';
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const DESIGN = { width: 720, height: 1334 };
-// Seed 7's board with this page's settings (the cash-out module draws from the seed as well, so the
-// desktop without settings shows another board) has a 3 at the bottom right with a 4 to its left and
-// a 4 above it: a tap there merges, and the game's hint marks it.
 const SEED = 7;
-const MERGING_CELL = { column: 4, row: 0 };
 
 let server;
 let address;
-let root;
-
-// The server's document: the sample one with the first merging turn's reward behind a rewarded advert.
-function writeServerConfig(folder) {
-  const sample = new URL('../../tools/redeem-server/sample_config.json', import.meta.url).pathname;
-  const doc = JSON.parse(readFileSync(sample, 'utf8'));
-  for (const currency of doc.data.mulit_currency)
-    for (const rule of currency.pop_rules) if (rule.event === 'FreePP') rule.pick_condition = 'ad';
-  const path = join(folder, 'config.json');
-  writeFileSync(path, JSON.stringify(doc));
-  return path;
-}
-
-// The server prints its address once it listens.
-function startServer() {
-  root = mkdtempSync(join(tmpdir(), 'mc-web-'));
-  const page = join(root, 'page');
-  cpSync(process.env.MC_WEB_PAGE, page, { recursive: true });
-  // The advert stand-in's shortest advert keeps the test quick.
-  writeFileSync(join(page, 'settings.json'), JSON.stringify({ redeem: { key: KEY }, ads: { length_seconds: 1 } }));
-  const config = writeServerConfig(root);
-  server = spawn(process.env.MC_REDEEM_SERVER, ['--config', config, '--key', KEY, '--web-root', page],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  return new Promise((resolve, reject) => {
-    let seen = '';
-    const look = (chunk) => {
-      seen += chunk;
-      const found = seen.match(/http:\/\/127\.0\.0\.1:\d+/);
-      if (found) resolve(found[0]);
-    };
-    server.stdout.on('data', look);
-    server.stderr.on('data', look);
-    server.on('exit', (code) => reject(new Error(`redeem-server ended (${code}): ${seen}`)));
-  });
-}
 
 // A design point (720 x 1334, origin top-left) in the page's CSS pixels: the letterbox of the game.
 function designToPage(x, y) {
@@ -64,41 +20,6 @@ function designToPage(x, y) {
     x: (PHONE.width - DESIGN.width * scale) / 2 + x * scale,
     y: (PHONE.height - DESIGN.height * scale) / 2 + y * scale,
   };
-}
-
-async function openGame(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.mcPage && window.mcPage.firstFrame !== null, { timeout: 60000 });
-}
-
-const node = (page, path, x = 0, y = 0) => page.evaluate((...a) => window.mcPage.node(...a), path, x, y);
-
-// Waits (generously: the machine may be loaded) until `check` holds for the node's state.
-async function waitNode(page, path, check, what, seconds = 30) {
-  const deadline = Date.now() + seconds * 1000;
-  let state;
-  for (;;) {
-    state = await node(page, path);
-    if (check(state)) return state;
-    if (Date.now() > deadline) assert.fail(`${what}: ${path} is ${JSON.stringify(state)}`);
-    await wait(100);
-  }
-}
-
-// A shown node whose box has stopped moving (a panel's pop-in has ended).
-async function waitSteady(page, path, what) {
-  let last = null;
-  return waitNode(page, path, (state) => {
-    const steady = state.shown && last !== null && JSON.stringify(state.box) === JSON.stringify(last);
-    last = state.box;
-    return steady;
-  }, what);
-}
-
-// A finger on the middle of a node, as the player taps it.
-async function tapNode(page, path, what) {
-  const { box } = await waitSteady(page, path, what);
-  await page.touchscreen.tap((box[0][0] + box[1][0]) / 2, (box[0][1] + box[1][1]) / 2);
 }
 
 // The number in a money text ("+0.52", "$6.88").
@@ -135,16 +56,22 @@ async function meanColour(page, x, y, width, height) {
 // The day's check-in panel is near white where the board would show coloured cubes.
 const isPanel = ([r, g, b]) => Math.min(r, g, b) > 225;
 
-const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
 before(async () => {
-  address = await startServer();
+  server = await startPageServer({
+    pageDir: process.env.MC_WEB_PAGE,
+    serverPath: process.env.MC_REDEEM_SERVER,
+    // The advert stand-in's shortest advert keeps the test quick.
+    settings: { ads: { length_seconds: 1 } },
+    // The first merging turn's reward behind a rewarded advert.
+    editDocument: (doc) => {
+      for (const currency of doc.data.mulit_currency)
+        for (const rule of currency.pop_rules) if (rule.event === 'FreePP') rule.pick_condition = 'ad';
+    },
+  });
+  address = server.address;
 });
 
-after(() => {
-  server?.kill();
-  if (root) rmSync(root, { recursive: true, force: true });
-});
+after(() => server?.stop());
 
 // A phone on a fresh profile; the page must raise no error.
 async function onPhone(run) {
@@ -200,10 +127,11 @@ test('the first merging turn by touch offers its receipt; claimed through the ad
     await tapNode(page, 'SignView/viewbox/CloseBtn', 'no check-in on a fresh start');
     await waitNode(page, 'SignView', (s) => !s.shown, 'the check-in did not close');
 
-    const cell = (await node(page, 'GameParent', MERGING_CELL.column, MERGING_CELL.row)).point;
-    await page.touchscreen.tap(cell[0], cell[1]);
+    // As a player would: the board's hint pulses on a cell whose tap merges.
+    const hint = await waitNode(page, 'Tips/Tips', (s) => s.sprite !== '', 'no hint on the board');
+    await page.touchscreen.tap(...hint.point);
     const receipt = 'RecvieView/PayPalRecvie';
-    await waitNode(page, receipt, (s) => s.shown, `seed ${SEED}: no receipt after the tap on a merging cell`);
+    await waitNode(page, receipt, (s) => s.shown, 'no receipt after the tap on the hinted cell');
     const offered = amount((await waitSteady(page, `${receipt}/money`, 'no amount on the receipt')).text);
     assert.ok(offered > 0, 'the receipt offers nothing');
     assert.equal((await node(page, balance)).text, before, 'credited before the claim');

@@ -139,9 +139,13 @@ class SdlBackend::Impl {
       Log::Error(std::string("sdl: cannot make a renderer: ") + SDL_GetError());
       return false;
     }
+#ifdef __EMSCRIPTEN__
+    _keepsPixels = !_surfacePath && WebPage::CanvasKeepsPixels();
+#endif
     SDL_RendererInfo info;
     std::string name = SDL_GetRendererInfo(_sdlRenderer, &info) == 0 ? info.name : "?";
-    Log::Info("sdl: renderer " + name + (_surfacePath ? " into the window surface" : "") + " (" + why + ")");
+    Log::Info("sdl: renderer " + name + (_surfacePath ? " into the window surface" : "") +
+              (_keepsPixels ? " (the canvas keeps its pixels)" : "") + " (" + why + ")");
     _renderer = std::make_unique<SdlRenderer>(_sdlRenderer);
     return true;
   }
@@ -190,7 +194,7 @@ class SdlBackend::Impl {
   bool DrawFrame(bool force) {
     auto commands = render::SceneDrawList::Build(Engine::Instance().Time().unscaledTime);
     if (force) _renderer->Invalidate();
-    const std::vector<SDL_Rect>& drawn = _renderer->Draw(commands, _box, _surfacePath);
+    const std::vector<SDL_Rect>& drawn = _renderer->Draw(commands, _box, _surfacePath || _keepsPixels);
     if (drawn.empty()) return false;
     if (_surfacePath) {
       SDL_RenderFlush(_sdlRenderer);
@@ -396,6 +400,7 @@ class SdlBackend::Impl {
   render::Letterbox _box;
   int _outputW = -1, _outputH = -1, _windowW = -1, _windowH = -1;
   bool _surfacePath = false;  // software renderer on the window surface: present the changed areas
+  bool _keepsPixels = false;  // the output keeps the last frame: draw only the changed areas
   bool _minimized = false;
   bool _firstFrameLogged = false;
   Clock::time_point _lastFrame;

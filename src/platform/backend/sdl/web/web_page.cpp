@@ -12,6 +12,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/node.h"
 #include "platform/engine/screen_box.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
 
 namespace platform {
@@ -40,6 +42,10 @@ void WebPage::ShowKeyboard(bool shown) {
         if (Module.mcKeyboard) Module.mcKeyboard($0 != 0);
       },
       shown ? 1 : 0);
+}
+
+bool WebPage::CanvasKeepsPixels() {
+  return EM_ASM_INT({ return Module.mcKeepsPixels && Module.mcKeepsPixels() ? 1 : 0; }) != 0;
 }
 
 bool WebPage::SafeAreaChanged() { return safeAreaChanged; }
@@ -71,9 +77,10 @@ void WebPage::FontState(const std::string& face, const char* state) {
 extern "C" EMSCRIPTEN_KEEPALIVE void mc_safe_area_changed() { platform::safeAreaChanged = true; }
 
 // The page's read-only view of a scene node, for its tests and tools: whether it is shown, its text
-// (or its first label's), its box on the page and the point (x, y) of its own space on the page, in
-// CSS pixels. `path`: a node's name anywhere in the scene, then a path below it ("SignView/viewbox").
-// JSON; {"found": false} for no such node. The text stays valid until the next call.
+// (or its first label's), the picture it draws in the world ("" for none), its box on the page and the point
+// (x, y) of its own space on the page, in CSS pixels. `path`: a node's name anywhere in the scene, then a
+// path below it ("SignView/viewbox"). JSON; {"found": false} for no such node. The text stays valid until the
+// next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mc_node(const char* path, float x, float y) {
   static std::string answer;
   const std::string_view wanted = path ? path : "";
@@ -87,6 +94,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* mc_node(const char* path, float x, f
     const platform::ScreenBox box = platform::ScreenBox::Of(node);
     state["shown"] = node->ActiveInHierarchy();
     state["text"] = label ? label->PlainText() : "";
+    const platform::SpriteRenderer* picture = node->GetComponent<platform::SpriteRenderer>();
+    state["sprite"] = picture && picture->sprite ? picture->sprite->name : "";
     state["box"] = {platform::OnPage(box.min), platform::OnPage(box.max)};
     state["point"] = platform::OnPage(platform::ScreenBox::PointOf(node, {x, y}));
   }

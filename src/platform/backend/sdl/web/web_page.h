@@ -13,6 +13,9 @@ class WebPage {
   // Focuses (or blurs) the page's off-screen text field, which opens (or closes) a phone's keyboard;
   // what is typed into it comes back as the game's text input.
   static void ShowKeyboard(bool shown);
+  // Whether the canvas's WebGL context keeps its pixels from one frame to the next, so that only
+  // what changed needs drawing (the page asks for that when the context is made).
+  static bool CanvasKeepsPixels();
   // Whether the page's safe-area insets changed since the screen was last followed.
   static bool SafeAreaChanged();
   // Takes the canvas's letterbox (output pixels) and its output pixels per CSS pixel: the engine's

@@ -1,0 +1,93 @@
+// The browser game as the tests and the figures script drive it: the reference redeem server serving
+// a copy of the page, a phone viewport, and the page's read-only view of scene nodes (mcPage.node).
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+// Portrait, about a 19.5:9 phone, at pixel ratio 3 with touch.
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const KEY = 'test-key-0123456';
+
+export const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The reference server on a free loopback port with a copy of the built page (`pageDir`) and a
+// settings.json beside it (the transport key, and `settings`). `editDocument` may change the sample
+// redeem document first. Answers { address, stop() }; the server prints its address once it listens.
+export async function startPageServer({ pageDir, serverPath, settings = {}, editDocument = () => {} }) {
+  const root = mkdtempSync(join(tmpdir(), 'mc-web-'));
+  const page = join(root, 'page');
+  cpSync(pageDir, page, { recursive: true });
+  writeFileSync(join(page, 'settings.json'), JSON.stringify({ redeem: { key: KEY }, ...settings }));
+  const sample = new URL('../../tools/redeem-server/sample_config.json', import.meta.url).pathname;
+  const doc = JSON.parse(readFileSync(sample, 'utf8'));
+  editDocument(doc);
+  const config = join(root, 'config.json');
+  writeFileSync(config, JSON.stringify(doc));
+  const server = spawn(serverPath, ['--config', config, '--key', KEY, '--web-root', page],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  const stop = () => {
+    server.kill();
+    rmSync(root, { recursive: true, force: true });
+  };
+  try {
+    const address = await new Promise((resolve, reject) => {
+      let seen = '';
+      const look = (chunk) => {
+        seen += chunk;
+        const found = seen.match(/http:\/\/127\.0\.0\.1:\d+/);
+        if (found) resolve(found[0]);
+      };
+      server.stdout.on('data', look);
+      server.stderr.on('data', look);
+      server.on('exit', (code) => reject(new Error(`redeem-server ended (${code}): ${seen}`)));
+    });
+    return { address, stop };
+  } catch (error) {
+    stop();
+    throw error;
+  }
+}
+
+// Opens the page and waits for its first frame (the game takes touches from then on).
+export async function openGame(page, url) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.mcPage && window.mcPage.firstFrame !== null, { timeout: 60000 });
+}
+
+export const node = (page, path, x = 0, y = 0) =>
+  page.evaluate((...a) => window.mcPage.node(...a), path, x, y);
+
+// Waits (generously: the machine may be loaded) until `check` holds for the node's state.
+export async function waitNode(page, path, check, what, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const state = await node(page, path);
+    if (check(state)) return state;
+    if (Date.now() > deadline) assert.fail(`${what}: ${path} is ${JSON.stringify(state)}`);
+    await wait(100);
+  }
+}
+
+// A shown node whose box has stopped moving (a panel's pop-in has ended).
+export async function waitSteady(page, path, what) {
+  let last = null;
+  return waitNode(page, path, (state) => {
+    const steady = state.shown && last !== null && JSON.stringify(state.box) === JSON.stringify(last);
+    last = state.box;
+    return steady;
+  }, what);
+}
+
+// A finger on the middle of a node, as the player taps it.
+export async function tapNode(page, path, what) {
+  const { box } = await waitSteady(page, path, what);
+  await page.touchscreen.tap((box[0][0] + box[1][0]) / 2, (box[0][1] + box[1][1]) / 2);
+}
+
+// A finger on a cell of the board (column, row; row 0 at the bottom).
+export async function tapCell(page, column, row) {
+  const [x, y] = (await node(page, 'GameParent', column, row)).point;
+  await page.touchscreen.tap(x, y);
+}
