@@ -10,7 +10,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { launchBrowser } from './browser.js';
-import { PHONE, node, openGame, startPageServer, tapCell, tapNode, wait, waitNode } from './game_page.js';
+import { PHONE, node, openGame, tapCell, tapNode, wait, waitNode } from './game_page.js';
+import { KEY, startPageServer } from './page_server.js';
 
 const SEED = 7;
 const FRAMES = 1200;
@@ -163,7 +164,7 @@ async function gameScreen(address, transfer) {
 
 async function browserFigures() {
   const pageDir = process.env.MC_WEB_PAGE;
-  const server = await startPageServer({ pageDir, serverPath: process.env.MC_REDEEM_SERVER });
+  const server = await startPageServer({ settings: { redeem: { key: KEY } } });
   try {
     const figures = { transfer: transferSizes(pageDir) };
     const wire = { bytes: 0 };

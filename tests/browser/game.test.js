@@ -1,11 +1,12 @@
 // The browser game on a phone: the page from the reference redeem server, a portrait viewport at
 // pixel ratio 3 with touch; a claim by touch kept after a reload, the first merging turn played by
 // touch to its receipt and credited through the advert stand-in, and the phone's safe area.
-// MC_WEB_PAGE: the built page (build/web/page); MC_REDEEM_SERVER: the server's executable.
+// MC_WEB_PAGE, MC_REDEEM_SERVER: see page_server.js.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.js';
-import { PHONE, node, openGame, startPageServer, tapNode, wait, waitNode, waitSteady } from './game_page.js';
+import { PHONE, node, openGame, tapNode, wait, waitNode, waitSteady } from './game_page.js';
+import { KEY, startPageServer } from './page_server.js';
 
 const DESIGN = { width: 720, height: 1334 };
 const SEED = 7;
@@ -58,10 +59,8 @@ const isPanel = ([r, g, b]) => Math.min(r, g, b) > 225;
 
 before(async () => {
   server = await startPageServer({
-    pageDir: process.env.MC_WEB_PAGE,
-    serverPath: process.env.MC_REDEEM_SERVER,
     // The advert stand-in's shortest advert keeps the test quick.
-    settings: { ads: { length_seconds: 1 } },
+    settings: { redeem: { key: KEY }, ads: { length_seconds: 1 } },
     // The first merging turn's reward behind a rewarded advert.
     editDocument: (doc) => {
       for (const currency of doc.data.mulit_currency)

@@ -1,54 +1,11 @@
-// The browser game as the tests and the figures script drive it: the reference redeem server serving
-// a copy of the page, a phone viewport, and the page's read-only view of scene nodes (mcPage.node).
+// The browser game as the tests and the figures script drive it: a phone viewport, and touches and
+// waits on the page's read-only view of scene nodes (mcPage.node).
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 
 // Portrait, about a 19.5:9 phone, at pixel ratio 3 with touch.
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const KEY = 'test-key-0123456';
 
 export const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The reference server on a free loopback port with a copy of the built page (`pageDir`) and a
-// settings.json beside it (the transport key, and `settings`). `editDocument` may change the sample
-// redeem document first. Answers { address, stop() }; the server prints its address once it listens.
-export async function startPageServer({ pageDir, serverPath, settings = {}, editDocument = () => {} }) {
-  const root = mkdtempSync(join(tmpdir(), 'mc-web-'));
-  const page = join(root, 'page');
-  cpSync(pageDir, page, { recursive: true });
-  writeFileSync(join(page, 'settings.json'), JSON.stringify({ redeem: { key: KEY }, ...settings }));
-  const sample = new URL('../../tools/redeem-server/sample_config.json', import.meta.url).pathname;
-  const doc = JSON.parse(readFileSync(sample, 'utf8'));
-  editDocument(doc);
-  const config = join(root, 'config.json');
-  writeFileSync(config, JSON.stringify(doc));
-  const server = spawn(serverPath, ['--config', config, '--key', KEY, '--web-root', page],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  const stop = () => {
-    server.kill();
-    rmSync(root, { recursive: true, force: true });
-  };
-  try {
-    const address = await new Promise((resolve, reject) => {
-      let seen = '';
-      const look = (chunk) => {
-        seen += chunk;
-        const found = seen.match(/http:\/\/127\.0\.0\.1:\d+/);
-        if (found) resolve(found[0]);
-      };
-      server.stdout.on('data', look);
-      server.stderr.on('data', look);
-      server.on('exit', (code) => reject(new Error(`redeem-server ended (${code}): ${seen}`)));
-    });
-    return { address, stop };
-  } catch (error) {
-    stop();
-    throw error;
-  }
-}
 
 // Opens the page and waits for its first frame (the game takes touches from then on).
 export async function openGame(page, url) {

@@ -1,21 +1,32 @@
 // The built browser game served by the reference redeem server from a copy of the page, on a free
 // loopback port. MC_WEB_PAGE: the built page (build/web/page); MC_REDEEM_SERVER: the server.
 import { spawn } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-// `key`: the transport key of server and page; `settings`: the page's settings.json (none if null).
-export async function startPageServer({ key = 'test-key-0123456', settings = null } = {}) {
+export const KEY = 'test-key-0123456';
+
+// `key`: the transport key of server and page; `settings`: the page's settings.json (none if null);
+// `editDocument`: changes the sample redeem document (parsed) before the server reads it.
+export async function startPageServer({ key = KEY, settings = null, editDocument = null } = {}) {
   const root = mkdtempSync(join(tmpdir(), 'mc-web-'));
   cpSync(process.env.MC_WEB_PAGE, root, { recursive: true });
   if (settings) writeFileSync(join(root, 'settings.json'), JSON.stringify(settings));
-  const config = new URL('../../tools/redeem-server/sample_config.json', import.meta.url).pathname;
+  let config = new URL('../../tools/redeem-server/sample_config.json', import.meta.url).pathname;
+  // An edited document lives outside the served folder.
+  const configDir = editDocument ? mkdtempSync(join(tmpdir(), 'mc-config-')) : null;
+  if (configDir) {
+    const doc = JSON.parse(readFileSync(config, 'utf8'));
+    editDocument(doc);
+    config = join(configDir, 'config.json');
+    writeFileSync(config, JSON.stringify(doc));
+  }
   const server = spawn(process.env.MC_REDEEM_SERVER, ['--config', config, '--key', key, '--web-root', root],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   const stop = () => {
     server.kill();
-    rmSync(root, { recursive: true, force: true });
+    for (const folder of [root, configDir]) if (folder) rmSync(folder, { recursive: true, force: true });
   };
   // The server prints its address once it listens.
   const address = await new Promise((resolve, reject) => {
