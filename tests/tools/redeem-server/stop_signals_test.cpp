@@ -31,7 +31,8 @@ bool Blocked(int signal) {
   std::thread worker([] { std::this_thread::sleep_for(200ms); });
   kill(getpid(), signal);
   std::future<std::thread::id> ran = stopped.get_future();
-  const bool elsewhere = ran.wait_for(10s) == std::future_status::ready && ran.get() != std::this_thread::get_id();
+  const bool elsewhere = ran.wait_for(10s) == std::future_status::ready &&
+                         ran.get() != std::this_thread::get_id();
   worker.join();
   signals.Finish();
   std::exit(elsewhere ? 0 : 3);
