@@ -277,10 +277,13 @@ const SdlRenderer::TextBlock* SdlRenderer::Layout(const render::DrawCommand& cmd
   const Affine2D& m = cmd.localToScreen;
   // Screen pixels per local unit, so text is rasterised at the size it shows (sharp on high DPI).
   float scale = Length(m.c, m.d);
-  if (scale <= 1e-4f || !_text.Ready()) return nullptr;
+  // Laid out at its height's scale and squeezed across to the width's (a card turning over).
+  const float squeeze = scale > 1e-4f ? Length(m.a, m.b) / scale : 0.0f;
+  if (scale <= 1e-4f || squeeze <= 1e-3f || !_text.Ready()) return nullptr;
   TextBlock& block = _blocks[key];
   block.lastUsed = _frame;
   block.angle = std::atan2(m.b, m.a) * 180.0 / M_PI;
+  block.squeeze = squeeze;
 
   bool bold = cmd.bold;
   render::TextBox::Laid laid = render::TextBox::Layout(
@@ -308,7 +311,7 @@ const SdlRenderer::TextBlock* SdlRenderer::Layout(const render::DrawCommand& cmd
   for (const render::PlacedText& p : pieces) {
     const SdlText::Line& line = _text.Render(p.text, p.size, bold, p.rtl);
     if (!line.texture) continue;
-    float lx = p.x + offX, ly = p.y + offY;
+    float lx = (p.x + offX) * squeeze, ly = p.y + offY;
     TextBlock::Piece piece{p.text,
                            p.size,
                            p.rtl,
@@ -317,7 +320,7 @@ const SdlRenderer::TextBlock* SdlRenderer::Layout(const render::DrawCommand& cmd
                            uy * lx + vy * ly,
                            line.width,
                            line.height};
-    float w = static_cast<float>(line.width), h = static_cast<float>(line.height);
+    float w = static_cast<float>(line.width) * squeeze, h = static_cast<float>(line.height);
     const Vec2 corners[4] = {{piece.dx, piece.dy},
                              {piece.dx + ux * w, piece.dy + uy * w},
                              {piece.dx + vx * h, piece.dy + vy * h},
@@ -596,7 +599,7 @@ void SdlRenderer::DrawText(const Step& step) {
     if (!line.texture) continue;
     SDL_SetTextureColorMod(line.texture, p.color.r, p.color.g, p.color.b);
     SDL_SetTextureAlphaMod(line.texture, p.color.a);
-    SDL_FRect dst{step.originX + p.dx, step.originY + p.dy, static_cast<float>(line.width),
+    SDL_FRect dst{step.originX + p.dx, step.originY + p.dy, static_cast<float>(line.width) * block.squeeze,
                   static_cast<float>(line.height)};
     if (std::abs(block.angle) < 0.01) {
       SDL_RenderCopyF(_renderer, line.texture, nullptr, &dst);

@@ -56,6 +56,7 @@ class SdlRenderer {
     };
     std::vector<Piece> pieces;
     double angle = 0;
+    float squeeze = 1;         // drawn width over laid-out width
     render::PixelRect bounds;  // relative to the corner
     int64_t lastUsed = 0;
   };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -206,6 +207,53 @@ TEST_F(SdlRendererTest, TurnedPicturesFromCachedCopiesMatchTurningEachTime) {
       ASSERT_EQ(at, -1) << "pass " << pass << ": pixel " << at % kW << "," << at / kW;
     }
   }
+}
+
+// A card turning over is squeezed to nothing and back: its amount squeezes with it, inside the
+// card's drawn width, and is not drawn at all while the card is edge-on.
+TEST_F(SdlRendererTest, ATextSqueezedAcrossIsDrawnWithinItsSqueezedBox) {
+  Node* ui = Node::Create("UI");
+  ui->AddComponent<Canvas>();
+  Node* card = Node::Create("Card", ui);
+  card->AddComponent<RectSize>(140, 50);
+  Text* amount = card->AddComponent<Text>("2.22");
+  amount->fontSize = 34;
+  amount->color = Color::White();
+  const render::Letterbox box(kW, kH);
+  const float perUnit = static_cast<float>(kW) / 720.0f;  // the canvas keeps the design's width
+  // The columns the text inks (against the frame without it); {1, 0} when none.
+  auto inked = [&](float squeeze) {
+    Output with, without;
+    card->localScale = {squeeze, 1, 1};
+    amount->text = "2.22";
+    with.renderer->Draw(render::SceneDrawList::Build(0), box, false);
+    amount->text = "";
+    without.renderer->Draw(render::SceneDrawList::Build(0), box, false);
+    SDL_RenderFlush(with.sdl);
+    SDL_RenderFlush(without.sdl);
+    int lo = kW, hi = -1;
+    for (int y = 0; y < kH; ++y) {
+      const auto* a = static_cast<const uint32_t*>(with.surface->pixels) + y * with.surface->pitch / 4;
+      const auto* b = static_cast<const uint32_t*>(without.surface->pixels) + y * without.surface->pitch / 4;
+      for (int x = 0; x < kW; ++x)
+        if ((a[x] & 0xFFFFFF) != (b[x] & 0xFFFFFF)) lo = std::min(lo, x), hi = std::max(hi, x);
+    }
+    return std::pair{lo, hi};
+  };
+  const float middle = kW / 2.0f;
+  const auto [fullLo, fullHi] = inked(1.0f);
+  ASSERT_LT(fullLo, fullHi) << "no text drawn";
+  for (const float squeeze : {0.5f, 0.2f}) {
+    SCOPED_TRACE("squeeze " + std::to_string(squeeze));
+    const auto [lo, hi] = inked(squeeze);
+    ASSERT_LE(lo, hi) << "the squeezed text is not drawn";
+    const float half = 70 * squeeze * perUnit + 1;
+    EXPECT_GE(static_cast<float>(lo), middle - half);
+    EXPECT_LE(static_cast<float>(hi), middle + half);
+    EXPECT_NEAR(static_cast<float>(hi - lo), static_cast<float>(fullHi - fullLo) * squeeze, 2.0f);
+  }
+  const auto [edgeLo, edgeHi] = inked(0.0f);
+  EXPECT_GT(edgeLo, edgeHi) << "drawn while edge-on";
 }
 
 TEST_F(SdlRendererTest, AnUnchangedFrameIsNotDrawnAndAPulsingCubeCostsItsOwnArea) {
