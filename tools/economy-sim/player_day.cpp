@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/scene/game_scene.h"
+#include "content/procedural_assets.h"
 #include "day_store.h"
 #include "lockstep_http_client.h"
 #include "platform/ads/scripted_ad_bridge.h"
@@ -20,6 +21,7 @@
 #include "redeem/jex_sdk.h"
 #include "redeem_server.h"
 #include "sim_clock.h"
+#include "util/localization/language_images.h"
 
 namespace economysim {
 namespace {
@@ -76,6 +78,10 @@ bool RunPlayerDay(const SimOptions& options, int player, int day, const std::str
   platform::PreferenceStore::Install(std::move(store));
   platform::HeadlessBackend backend;
   backend.SetStep(options.stepSeconds);
+  // The pictures sized and the clips timed as the headless game has them: layouts, hit tests, the
+  // hint the player may wait for and the sounds' timings are those of the window.
+  content::ProceduralAssets::RegisterUndrawn();
+  Velnora::ToolUtil::LanguageImages::RegisterUndrawn();
   app::InstallServices();
   // The phone's advert network: the device described, the install attributed; adverts load when the
   // player is about to watch one (the fill rate decides).

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "figures.h"
+#include "game/data/texture_config.h"
+#include "platform/engine/resources.h"
+#include "player_day.h"
 #include "player_result.h"
 #include "sim_options.h"
 #include "support/sample_redeem_document.h"
@@ -113,6 +117,27 @@ TEST_F(EconomySimTest, FixedRewardsAddUpToTheHandComputedAmountsOverTwoDays) {
   EXPECT_EQ(figures["adverts_per_hour"]["mean"].get<double>(), 0.0);
   EXPECT_EQ(figures["all_adverts_per_redemption"]["players"].get<int>(), 0);  // nobody redeemed
   EXPECT_NEAR(figures["rewards_per_hour:SignPP"]["mean"].get<double>(), 20.0, 0.05);
+}
+
+// A player's day has the pictures and clips of the headless game: the hint the --hint-on-screen
+// habit waits for has a picture to show, and the sounds their lengths. The day runs in a process of
+// its own, as the simulator runs every day.
+TEST_F(EconomySimTest, APlayersDayHasTheHintPictureAndTheTimedClipsOfTheHeadlessGame) {
+  auto options = Options(OnlyThese({}), "day");
+  options.minutes = 0.2;
+  options.habits.hintOnScreen = true;
+  const std::string folder = dir.File("player-0");
+  std::filesystem::create_directories(folder);
+  EXPECT_EXIT(
+      {
+        economysim::PlayerResult result;
+        const bool ran = economysim::RunPlayerDay(options, 0, 0, folder, result);
+        const platform::AudioClip* music = platform::Resources::HasAudioClip("Audio/bgm1")
+                                               ? platform::Resources::AudioClip("Audio/bgm1")
+                                               : nullptr;
+        std::_Exit(ran && TextureConfig::instance.TipsSprite && music && music->Length() > 10 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // A log folder that does not exist yet is made: each player's day writes its game log there.
