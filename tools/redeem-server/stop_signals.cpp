@@ -29,8 +29,9 @@ void StopSignals::Start(std::function<void()> stop) {
 void StopSignals::Finish() {
   if (!_thread.joinable()) return;
   _finishing = true;
-  // Wakes the wait should no signal have come; one that came already ended it.
-  pthread_kill(_thread.native_handle(), SIGTERM);
+  // Wakes the wait should no signal have come; one that came already ended it. The thread blocks
+  // the signal and takes it in its wait, so it is not ended by it.
+  pthread_kill(_thread.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
   _thread.join();
 }
 

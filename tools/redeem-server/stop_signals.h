@@ -1,9 +1,8 @@
 #pragma once
 // Turns SIGINT and SIGTERM into a call on a thread of its own. A signal handler may only do what is
 // safe amid any half-done work of the thread it interrupts, and a stop takes locks and joins threads.
-#include <signal.h>
-
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <thread>
 
