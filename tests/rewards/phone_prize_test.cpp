@@ -272,3 +272,41 @@ TEST_F(PhonePrizeTest, TheOrderWindowStartsOnlyWhenTheSubmissionIsAccepted) {
   EXPECT_TRUE(Shown(phone->_orderDeliveryTime));
   EXPECT_EQ(platform::Prefs().GetInt("OrderDeliveryShowAD", -1), 0);
 }
+
+// Filled in, the order form still names each entry: a caption above each card, not the placeholder
+// that goes as the player types.
+TEST_F(PhonePrizeTest, AFilledOrderFormNamesEachEntryAboveItsCard) {
+  Open();
+  auto* shopping = screens.iphone12Slot->GetComponentInChildren<Velnora::CurrencyCashView>(true);
+  ASSERT_NE(shopping, nullptr);
+  Velnora::ToolUtil::MessageCenter::DispatchMessage(Velnora::CashOutInfo::OpenShoppingView);
+  ASSERT_TRUE(shopping->node()->ActiveInHierarchy());
+  const std::pair<platform::TextInput*, const char*> entries[] = {
+      {shopping->_deliveryName.Get(), "Full name"},
+      {shopping->_deliveryAddress.Get(), "Delivery address"},
+      {shopping->_deliveryPhone.Get(), "Phone number"},
+      {shopping->_accountEMail1.Get(), "Email"}};
+  for (const auto& [field, caption] : entries) {
+    ASSERT_NE(field, nullptr);
+    field->text = "filled";
+  }
+  backend->Step();
+  std::vector<platform::Text*> shown;
+  for (platform::Text* text : shopping->node()->GetComponentsInChildren<platform::Text>())
+    if (!text->node()->GetComponent<platform::TextInput>()) shown.push_back(text);
+  for (const auto& [field, caption] : entries) {
+    SCOPED_TRACE(caption);
+    // The card the entry sits on, in world units.
+    const platform::Node* card = field->node()->Parent()->Parent();
+    const auto* rect = card->GetComponent<platform::RectSize>();
+    const platform::Vec2 lo = card->TransformPoint(rect->Min()), hi = card->TransformPoint(rect->Max());
+    const platform::Text* named = nullptr;
+    for (platform::Text* text : shown)
+      if (text->text == caption) named = text;
+    ASSERT_NE(named, nullptr) << "no caption";
+    const platform::Vec3 at = named->node()->WorldPosition();
+    EXPECT_GT(at.y, hi.y) << "not above its card";
+    EXPECT_LT(at.y - hi.y, (hi.y - lo.y)) << "too far from its card";
+    EXPECT_TRUE(at.x > lo.x && at.x < hi.x) << "not over its card";
+  }
+}

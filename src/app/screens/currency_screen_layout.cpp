@@ -247,24 +247,34 @@ Velnora::CurrencyCashView* BuildAccountEntry(Node* screen, const Kind& kind) {
   return view;
 }
 
+// An entry under a caption that names it, so a filled form still says what each value is. (A key
+// holds no "-": the node name splits there.)
+platform::TextInput* CaptionedEntry(Node* parent, const char* name, const char* caption, const char* key,
+                                    float y, platform::WeakRef<platform::Image>& background) {
+  Label(Keyed("caption", caption), parent, caption, {0, y + 62}, 24, kSoftInk, {500, 34})->alignment =
+      platform::TextAlign::MiddleLeft;
+  return Entry(parent, name, key, y, background);
+}
+
 }  // namespace
 
 Velnora::CurrencyCashView* BuildPhoneAccountEntry(Node* parent) {
   // An order, not a payout: where the phone goes and how the courier reaches the player.
   Node* viewbox = nullptr;
-  const platform::Vec2 size{600, 800};
+  const platform::Vec2 size{600, 920};
   Node* form = Form("PhoneOrder", parent, "Phone order", size, viewbox);
   auto* view = form->AddComponent<Velnora::CurrencyCashView>();
   view->_all = viewbox;
-  view->_deliveryName = Entry(viewbox, "Name", Velnora::CurrencyCashView::kNoName, 235,
-                              view->_deliveryNameImg);
-  view->_deliveryAddress = Entry(viewbox, "Address", Velnora::CurrencyCashView::kNoAddress, 125,
-                                 view->_deliveryAddressImg);
-  view->_deliveryPhone = Entry(viewbox, "Phone", Velnora::CurrencyCashView::kNoPhone, 15,
-                               view->_deliveryPhoneImg);
-  view->_accountEMail1 = Entry(viewbox, "Email", Velnora::CurrencyCashView::kNoEmail, -95,
-                               view->_accountEMail1Img);
-  view->_redeemBtn = ButtonNode("RedeemBtn", viewbox, "button_green", {0, -260}, {320, 100}, "Order now",
+  view->_deliveryName = CaptionedEntry(viewbox, "Name", "Full name", Velnora::CurrencyCashView::kNoName, 270,
+                                       view->_deliveryNameImg);
+  view->_deliveryAddress = CaptionedEntry(viewbox, "Address", "Delivery address",
+                                          Velnora::CurrencyCashView::kNoAddress, 130,
+                                          view->_deliveryAddressImg);
+  view->_deliveryPhone = CaptionedEntry(viewbox, "Phone", "Phone number", Velnora::CurrencyCashView::kNoPhone,
+                                        -10, view->_deliveryPhoneImg);
+  view->_accountEMail1 = CaptionedEntry(viewbox, "Email", "Email", Velnora::CurrencyCashView::kNoEmail, -150,
+                                        view->_accountEMail1Img);
+  view->_redeemBtn = ButtonNode("RedeemBtn", viewbox, "button_green", {0, -320}, {320, 100}, "Order now",
                                 [] {});
   view->_closeBtn = CloseButton(viewbox, size);
   return view;
