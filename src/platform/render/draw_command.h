@@ -47,6 +47,9 @@ struct DrawCommand {
   const Text* style = nullptr;  // null: default style (dropdown captions)
   int fontSize = 28;
   TextAlign alignment = TextAlign::MiddleCenter;
+  // Left and right are the box's own sides, whatever the text's direction (a mirrored layout has
+  // already put its alignment on the reading side).
+  bool alignmentBySide = false;
   bool bold = false;
   bool wrap = true;
   float lineSpacing = 1;

@@ -290,6 +290,7 @@ class Builder {
       cmd.color = style->color;
       cmd.fontSize = style->fontSize;
       cmd.alignment = mirrored ? MirroredAlign(style->alignment) : style->alignment;
+      cmd.alignmentBySide = mirrored;
       cmd.bold = style->bold;
       cmd.wrap = style->wrap;
       cmd.lineSpacing = style->lineSpacing;
@@ -409,6 +410,7 @@ uint64_t SceneDrawList::Digest(const DrawCommand& c, uint64_t seed, bool placed)
     Mix(h, c.text.data(), c.text.size());
     MixValue(h, c.fontSize);
     MixValue(h, c.alignment);
+    MixValue(h, c.alignmentBySide);
     MixValue(h, c.bold);
     MixValue(h, c.wrap);
     MixValue(h, c.lineSpacing);

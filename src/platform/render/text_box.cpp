@@ -22,6 +22,7 @@ TextBox::Laid TextBox::Layout(const DrawCommand& cmd, float pixelsPerUnit,
   options.wrap = cmd.wrap;
   options.lineSpacing = cmd.lineSpacing;
   options.horizontal = Horizontal(cmd.alignment);
+  options.horizontalBySide = cmd.alignmentBySide;
   options.vertical = Vertical(cmd.alignment);
   laid.text = TextLayout::Layout(styled, options, measure);
   return laid;

@@ -257,7 +257,8 @@ LaidText TextLayout::Layout(const std::vector<StyledText>& runs, const Options& 
     total += lines[i].height * (i + 1 < lines.size() ? options.lineSpacing : 1);
   float top = Offset(options.vertical, options.boxHeight, total);
   for (Line& line : lines) {
-    const float left = Offset(ForDirection(options.horizontal, line.rtl), options.boxWidth, line.width);
+    const float left = Offset(ForDirection(options.horizontal, line.rtl && !options.horizontalBySide),
+                              options.boxWidth, line.width);
     std::string text;
     for (const Cell& cell : line.cells) Utf8::Append(text, cell.c);
     out.lines.push_back(std::move(text));

@@ -52,6 +52,8 @@ class TextLayout {
     bool wrap = true;
     float lineSpacing = 1;
     Align horizontal = Align::Center;
+    // false: Start is the reading start of each line (the right of a right-to-left one); true: the left.
+    bool horizontalBySide = false;
     Align vertical = Align::Center;
     float minScale = 0.5f;  // the floor of shrinking, a fraction of each run's size (1: never shrink)
   };

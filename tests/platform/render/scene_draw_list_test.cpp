@@ -15,6 +15,7 @@
 #include "platform/engine/sprite_renderer.h"
 #include "platform/engine/text.h"
 #include "platform/engine/ui_hit_test.h"
+#include "platform/render/text_box.h"
 #include "support/test_env.h"
 
 namespace platform::render {
@@ -251,6 +252,37 @@ TEST_F(SceneDrawListTest, AMirroredLayoutPlacesEachElementOppositeAndDrawsItTheR
   const Vec2 cardBefore = Vec2{(before.card.corners[0].x + before.card.corners[2].x) / 2, cardNow.y};
   EXPECT_EQ(UiHitTest::Raycast(cardNow), card);
   EXPECT_NE(UiHitTest::Raycast(cardBefore), card);
+}
+
+// A label read from right to left (an Arabic caption, aligned to its layout's start) in a mirrored
+// screen keeps to the reading side, the right, as an English one does: the mirror has already moved
+// its alignment there, so the text's own direction does not move it back.
+TEST_F(SceneDrawListTest, InAMirroredLayoutEveryLabelKeepsToTheReadingSideWhateverItsScript) {
+  Node* screen = Node::Create("Screen", _canvas);
+  screen->mirrored = true;
+  const char* texts[] = {"Balance", "\u0627\u0644\u0631\u0635\u064a\u062f"};  // the second in Arabic
+  for (const char* caption : texts) {
+    SCOPED_TRACE(caption);
+    Node* label = Node::Create("Label", screen);
+    label->AddComponent<RectSize>(300, 40);
+    label->AddComponent<Text>(caption)->alignment = TextAlign::MiddleLeft;
+    const DrawCommand* drawn = nullptr;
+    const auto commands = SceneDrawList::Build(0);
+    for (const DrawCommand& c : commands)
+      if (c.kind == DrawCommand::Kind::Text) drawn = &c;
+    ASSERT_NE(drawn, nullptr);
+    // Each character 10 pixels wide: the line is far shorter than the box.
+    const TextBox::Laid laid = TextBox::Layout(*drawn, 1, [](const std::string& s, int size, bool) {
+      return TextMetrics{static_cast<float>(10 * s.size()), static_cast<float>(size),
+                         static_cast<float>(size)};
+    });
+    ASSERT_FALSE(laid.text.pieces.empty());
+    float right = 0;
+    for (const PlacedText& piece : laid.text.pieces) right = std::max(right, piece.x + piece.width);
+    // The box as drawn runs from its mirrored corner; the reading side is its far end.
+    EXPECT_NEAR(right, 300, 0.5f);
+    Node::DestroyImmediate(label);
+  }
 }
 
 }  // namespace
