@@ -26,7 +26,7 @@ done
 echo "== web: the browser game (libraries cached outside the clone), then its tests in Chromium"
 bash scripts/web-build.sh
 # One file at a time: each drives its own Chromium, and a 2-core machine runs one steadily.
-for file in game language; do
+for file in game language cash_out_form; do
   MC_WEB_PAGE="$PWD/build/web/page" MC_REDEEM_SERVER="$PWD/build/default/tools/redeem-server/redeem-server" \
     MC_DESKTOP_GAME="$PWD/build/default/src/app/mergecubes" node --test "tests/browser/$file.test.js"
 done

@@ -4,8 +4,7 @@
 // MC_WEB_PAGE, MC_REDEEM_SERVER: see page_server.js.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { launchBrowser } from './browser.js';
-import { PHONE, node, openGame, tapNode, wait, waitNode, waitSteady } from './game_page.js';
+import { PHONE, node, onPhone, openGame, tapNode, wait, waitNode, waitSteady } from './game_page.js';
 import { KEY, startPageServer } from './page_server.js';
 
 const DESIGN = { width: 720, height: 1334 };
@@ -71,21 +70,6 @@ before(async () => {
 });
 
 after(() => server?.stop());
-
-// A phone on a fresh profile; the page must raise no error.
-async function onPhone(run) {
-  const browser = await launchBrowser();
-  try {
-    const page = await browser.newPage();
-    await page.setViewport(PHONE);
-    const errors = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    await run(page);
-    assert.deepEqual(errors, []);
-  } finally {
-    await browser.close();
-  }
-}
 
 test('the game fills a phone in portrait, takes a claim by touch and keeps it after a reload', () =>
   onPhone(async (page) => {

@@ -1,9 +1,25 @@
 // The browser game as the tests and the figures script drive it: a phone viewport, and touches and
 // waits on the page's read-only view of scene nodes (mcPage.node).
 import assert from 'node:assert/strict';
+import { launchBrowser } from './browser.js';
 
 // Portrait, about a 19.5:9 phone, at pixel ratio 3 with touch.
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// A phone on a fresh profile; the page must raise no error.
+export async function onPhone(run) {
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(PHONE);
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await run(page);
+    assert.deepEqual(errors, []);
+  } finally {
+    await browser.close();
+  }
+}
 
 export const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 

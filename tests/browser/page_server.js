@@ -8,8 +8,9 @@ import { join } from 'node:path';
 export const KEY = 'test-key-0123456';
 
 // `key`: the transport key of server and page; `settings`: the page's settings.json (none if null);
-// `editDocument`: changes the sample redeem document (parsed) before the server reads it.
-export async function startPageServer({ key = KEY, settings = null, editDocument = null } = {}) {
+// `editDocument`: changes the sample redeem document (parsed) before the server reads it; `options`: more
+// of the server's options.
+export async function startPageServer({ key = KEY, settings = null, editDocument = null, options = [] } = {}) {
   const root = mkdtempSync(join(tmpdir(), 'mc-web-'));
   cpSync(process.env.MC_WEB_PAGE, root, { recursive: true });
   if (settings) writeFileSync(join(root, 'settings.json'), JSON.stringify(settings));
@@ -22,7 +23,7 @@ export async function startPageServer({ key = KEY, settings = null, editDocument
     config = join(configDir, 'config.json');
     writeFileSync(config, JSON.stringify(doc));
   }
-  const server = spawn(process.env.MC_REDEEM_SERVER, ['--config', config, '--key', key, '--web-root', root],
+  const server = spawn(process.env.MC_REDEEM_SERVER, ['--config', config, '--key', key, '--web-root', root, ...options],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   const stop = () => {
     server.kill();

@@ -78,14 +78,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mc_safe_area_changed() { platform::safeArea
 
 // The page's read-only view of a scene node, for its tests and tools: whether it is shown, its text
 // (or its first label's), the picture it draws in the world ("" for none), its box on the page and the point
-// (x, y) of its own space on the page, in CSS pixels. `path`: a node's name anywhere in the scene, then a
-// path below it ("SignView/viewbox"). JSON; {"found": false} for no such node. The text stays valid until the
-// next call.
+// (x, y) of its own space on the page, in CSS pixels. `path`: a node's name anywhere in the scene (a shown
+// one first), then a path below it ("SignView/viewbox"). JSON; {"found": false} for no such node. The text
+// stays valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* mc_node(const char* path, float x, float y) {
   static std::string answer;
   const std::string_view wanted = path ? path : "";
   const size_t slash = wanted.find('/');
-  const platform::Node* node = platform::Node::FindInScene(wanted.substr(0, slash), true);
+  // A shown node before a hidden one of the same name (a toast's copy before its hidden template).
+  const platform::Node* node = platform::Node::FindInScene(wanted.substr(0, slash), false);
+  if (!node) node = platform::Node::FindInScene(wanted.substr(0, slash), true);
   if (node && slash != std::string_view::npos) node = node->Find(wanted.substr(slash + 1));
   nlohmann::json state = {{"found", node != nullptr}};
   if (node) {
