@@ -109,13 +109,29 @@
   };
 
   // What the phone's keyboard types goes to the game as text and backspaces.
+  const typed = (text, backspace) => Module.ccall('mc_keyboard_typed', null, ['string', 'number'], [text, backspace]);
+  // A keyboard that composes sends the whole word so far at each step and the field cannot refuse it:
+  // the game gets the change from the word it already has (`composing`), so a word arrives once.
+  let composing = '';
+  function compose(word) {
+    if (word === composing) return;
+    for (const _ of composing) typed('', 1);
+    if (word) typed(word, 0);
+    composing = word;
+  }
   keyboard.addEventListener('beforeinput', (event) => {
-    if (event.inputType === 'deleteContentBackward') {
-      Module.ccall('mc_keyboard_typed', null, ['string', 'number'], ['', 1]);
-    } else if (event.data) {
-      Module.ccall('mc_keyboard_typed', null, ['string', 'number'], [event.data, 0]);
-    }
+    if (event.inputType === 'insertCompositionText') return compose(event.data || '');
+    // Some browsers replace the composed word once more when it is committed.
+    if (event.inputType === 'deleteCompositionText' || event.inputType === 'insertFromComposition') return;
+    if (event.inputType === 'deleteContentBackward') typed('', 1);
+    else if (event.data) typed(event.data, 0);
     event.preventDefault();
+  });
+  keyboard.addEventListener('compositionend', (event) => {
+    compose(event.data || '');
+    composing = '';
+    // A committed word left in the field would be offered to the keyboard to compose again.
+    keyboard.value = '';
   });
 
   // The insets change with a rotation (the canvas is resized then too) or with the page's style.

@@ -69,6 +69,14 @@ const keyboardFocused = (page) => page.evaluate(() => document.activeElement?.id
 async function phoneTypes(page, text) {
   for (const character of text) await page.keyboard.sendCharacter(character);
 }
+// A keyboard that composes (suggestions; many phones do it by default) shows the word as it grows and
+// then commits it.
+async function phoneComposes(page, steps) {
+  const cdp = await page.createCDPSession();
+  for (const text of steps) await cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  await cdp.send('Input.insertText', { text: steps.at(-1) });
+  await cdp.detach();
+}
 async function phoneErases(page) {
   const cdp = await page.createCDPSession();
   const key = { key: 'Unidentified', code: '', windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 };
@@ -106,7 +114,8 @@ test('the phone keyboard types and erases into the payout form; a reply later th
     assert.deepEqual(await scrolling(page), [0, 0, 0, 0, 0, 0], 'the page scrolls or overflows the screen');
     await phoneTypes(page, 'pp@a.b@');
     await tapField(page, ACCOUNT);
-    await phoneTypes(page, '+4915112345678');
+    await phoneComposes(page, ['+4', '+491', '+4915']);
+    await phoneTypes(page, '112345678');
     await tapNode(page, `${FORM}/viewbox/RedeemBtn`, 'no submit button');
     await waitToast(page, BAD_EMAIL, 'the malformed address was not told', 10);
     assert.equal((await node(page, FORM)).shown, true, 'the form closed with a malformed address');

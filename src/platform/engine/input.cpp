@@ -55,7 +55,10 @@ bool Input::PointerUp() { return State().primaryUp; }
 
 void Input::QueuePointer(const PointerEvent& event) { State().queue.push_back(event); }
 void Input::QueueText(const std::string& utf8) { State().textQueue += utf8; }
-void Input::QueueKey(Key key) { State().keyQueue.push_back(key); }
+void Input::QueueKey(Key key) {
+  InputState& state = State();
+  state.keyQueue.push_back({key, state.textQueue.size()});
+}
 void Input::QueueWheel(float steps) { State().wheelQueue += steps; }
 
 // ---------------------------------------------------------------- frame and dispatch
@@ -155,15 +158,18 @@ void InputState::BeginFrame() {
     }
   }
 
-  // Typed text and keys go to the focused field.
-  if (TextInput* focused = TextInput::Focused()) {
-    if (!text.empty()) focused->Type(text);
-    for (Key k : keys) {
-      if (!TextInput::Focused()) break;
-      if (k == Key::Backspace) TextInput::Focused()->Backspace();
-      if (k == Key::Enter) TextInput::Focused()->Unfocus();
-    }
+  // Typed text and keys go to the focused field, in the order they came.
+  size_t typed = 0;
+  for (const TypedKey& k : keys) {
+    TextInput* focused = TextInput::Focused();
+    if (!focused) break;
+    if (k.textBefore > typed) focused->Type(text.substr(typed, k.textBefore - typed));
+    typed = k.textBefore;
+    if (k.key == Key::Backspace) focused->Backspace();
+    if (k.key == Key::Enter) focused->Unfocus();
   }
+  if (TextInput* focused = TextInput::Focused(); focused && typed < text.size())
+    focused->Type(text.substr(typed));
   if (wheel != 0) {
     ScrollArea* sa = nullptr;
     HandlerAt(lastPosition, &sa);

@@ -33,9 +33,16 @@ class InputState {
   void BeginFrame();  // applies the queue, runs the UI dispatch
   void Clear();
 
+  // A key and how much of the frame's typed text came before it: a keyboard that replaces a word
+  // sends backspaces and text in one frame, and they only mean that word in their order.
+  struct TypedKey {
+    Key key;
+    size_t textBefore;
+  };
+
   std::vector<PointerEvent> queue;
   std::string textQueue;
-  std::vector<Key> keyQueue;
+  std::vector<TypedKey> keyQueue;
   float wheelQueue = 0;
 
   Tracked touches[Input::kMaxTouches];
@@ -45,7 +52,7 @@ class InputState {
   bool primaryHeld = false;
   Vec2 lastPosition;
   std::string text;
-  std::vector<Key> keys;
+  std::vector<TypedKey> keys;
   float wheel = 0;
 
  private:

@@ -213,11 +213,20 @@ TEST_F(HeadlessTest, TextInputFocusesOnPressAndTakesTypedText) {
   EXPECT_EQ(input->text,
             "ab\xC3\xA9"
             "c");
+  // A phone keyboard replacing its word within one frame: its backspaces and text count in their order.
+  backend->TypeText("x");
+  backend->PressKey(Key::Backspace);
+  backend->PressKey(Key::Backspace);
+  backend->TypeText("d");
+  backend->Step();
+  EXPECT_EQ(input->text,
+            "ab\xC3\xA9"
+            "d");
   backend->PressScreen(10, 10);  // elsewhere: ends editing
   EXPECT_FALSE(input->IsFocused());
   EXPECT_EQ(ended,
             "ab\xC3\xA9"
-            "c");
+            "d");
 }
 
 TEST_F(HeadlessTest, DropdownOpensAndSelects) {
