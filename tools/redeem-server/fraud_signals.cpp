@@ -1,21 +1,14 @@
 #include "fraud_signals.h"
 
 #include <cmath>
-#include <sstream>
 
+#include "admin_command.h"
 #include "console_store.h"
 
 namespace redeemserver {
 namespace {
 
 constexpr int64_t kDay = 86400;
-
-std::string Amount(double value) {
-  std::ostringstream text;
-  text.precision(2);
-  text << std::fixed << value;
-  return text.str();
-}
 
 int64_t DayStart(int64_t seconds) { return seconds - ((seconds % kDay) + kDay) % kDay; }
 
@@ -67,8 +60,8 @@ std::vector<Signal> FraudSignals::For(const StoredSubmission& row) const {
   const int64_t day = DayStart(s.createdSeconds);
   double total = _store.DeviceDayTotal(s, day);
   if (total > Value("device_daily_total"))
-    signals.push_back(
-        {"daily total", "the device asked for " + Amount(total) + " " + s.itemCurrency + " that day"});
+    signals.push_back({"daily total", "the device asked for " + AdminCommand::Money(total) + " " +
+                                          s.itemCurrency + " that day"});
   const auto window = static_cast<int64_t>(Value("burst_seconds"));
   int64_t burst = _store.DeviceSubmissionsBetween(s.deviceId, s.createdSeconds - window, s.createdSeconds);
   if (burst >= static_cast<int64_t>(Value("burst_count")))
@@ -87,7 +80,7 @@ std::vector<Signal> FraudSignals::For(const StoredSubmission& row) const {
     int64_t devices = _store.DevicesWithValueBetween(s.itemCurrency, low, item.value, day, day + kDay);
     if (devices >= static_cast<int64_t>(Value("just_under_devices"))) {
       signals.push_back({"just under", std::to_string(devices) + " devices asked that day for just under " +
-                                           Amount(item.value) + " " + item.currency});
+                                           AdminCommand::Money(item.value) + " " + item.currency});
       break;
     }
   }
