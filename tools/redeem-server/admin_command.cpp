@@ -1,6 +1,5 @@
 #include "admin_command.h"
 
-#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "csv_writer.h"
 #include "password_hash.h"
 #include "password_prompt.h"
+#include "platform/core/decimal_text.h"
 #include "private_output.h"
 #include "submission_store.h"
 
@@ -25,10 +25,7 @@ int64_t NowSeconds() {
 }
 
 // The shortest text that reads back as the same number, for the payout file.
-std::string Exact(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
+std::string Exact(double value) { return platform::DecimalText::Shortest(value); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "exception_text.h"
 #include "http_listener.h"
 #include "password_hash.h"
+#include "platform/core/decimal_text.h"
 #include "platform/core/log.h"
 #include "queue_query.h"
 #include "submission_store.h"
@@ -66,10 +67,7 @@ std::vector<std::string> FormValues(const httplib::Params& form, const std::stri
   return values;
 }
 
-std::string ShortNumber(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
+std::string ShortNumber(double value) { return platform::DecimalText::Shortest(value); }
 
 }  // namespace
 

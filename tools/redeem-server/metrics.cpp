@@ -1,8 +1,9 @@
 #include "metrics.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "platform/core/decimal_text.h"
 
 namespace redeemserver {
 namespace {
@@ -21,10 +22,7 @@ std::string Label(const std::string& value) {
   return out;
 }
 
-std::string Number(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
-}
+std::string Number(double value) { return platform::DecimalText::Shortest(value); }
 
 }  // namespace
 

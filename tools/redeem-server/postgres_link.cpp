@@ -1,7 +1,6 @@
 #include "postgres_link.h"
 
-#include <charconv>
-
+#include "platform/core/decimal_text.h"
 #include "postgres_pool.h"
 
 namespace redeemserver {
@@ -15,8 +14,7 @@ std::vector<std::string> TextParams(const std::vector<SqlValue>& params) {
     } else if (const auto* number = std::get_if<int64_t>(&value)) {
       texts.push_back(std::to_string(*number));
     } else {
-      char buffer[32];
-      texts.emplace_back(buffer, std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value)).ptr);
+      texts.push_back(platform::DecimalText::Shortest(std::get<double>(value)));
     }
   }
   return texts;

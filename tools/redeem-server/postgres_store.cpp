@@ -1,8 +1,8 @@
 #include "postgres_store.h"
 
-#include <charconv>
 #include <stdexcept>
 
+#include "platform/core/decimal_text.h"
 #include "platform/core/log.h"
 #include "postgres_pool.h"
 #include "submission_columns.h"
@@ -56,11 +56,7 @@ const char* const kMigrations[] = {
     "CREATE TABLE console_settings (name TEXT PRIMARY KEY, value DOUBLE PRECISION NOT NULL);",
 };
 
-std::string Number(double value) {
-  char text[32];
-  auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
+std::string Number(double value) { return platform::DecimalText::Shortest(value); }
 
 std::string Number(int64_t value) { return std::to_string(value); }
 

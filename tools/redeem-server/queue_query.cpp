@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "admin_command.h"
+#include "platform/core/decimal_text.h"
 
 namespace redeemserver {
 namespace {
@@ -27,10 +28,8 @@ std::optional<int64_t> Integer(const std::string& text) {
 }  // namespace
 
 std::string QueueQuery::Mark(const QueueCursor& cursor, QueueFilter::Order order) {
-  char key[32];
-  std::string text = order == QueueFilter::Order::Newest
-                         ? std::to_string(static_cast<int64_t>(cursor.key))
-                         : std::string(key, std::to_chars(key, key + sizeof key, cursor.key).ptr);
+  std::string text = order == QueueFilter::Order::Newest ? std::to_string(static_cast<int64_t>(cursor.key))
+                                                         : platform::DecimalText::Shortest(cursor.key);
   return text + ":" + std::to_string(cursor.id);
 }
 

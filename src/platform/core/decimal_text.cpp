@@ -93,12 +93,15 @@ std::from_chars_result DecimalText::Read(const char* first, const char* last, do
 bool DecimalText::ToFloat(std::string_view text, float& value) { return ReadWhole(text, value); }
 bool DecimalText::ToDouble(std::string_view text, double& value) { return ReadWhole(text, value); }
 
-std::string DecimalText::Shortest(float value) {
+namespace {
+
+template <class Number>
+std::string ShortestOf(Number value) {
 #ifdef __EMSCRIPTEN__
   if (std::isnan(value)) return "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  if (value == 0.0f) return std::signbit(value) ? "-0" : "0";
-  std::string scientific = ScientificDigits(value, true);
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  std::string scientific = ScientificDigits(value, std::is_same_v<Number, float>);
   // from_chars' form of the exponent: no "+0" padding beyond two digits, as printf writes it.
   std::string fixed = Fixed(scientific);
   return fixed.size() <= scientific.size() ? fixed : scientific;
@@ -108,6 +111,11 @@ std::string DecimalText::Shortest(float value) {
   return error == std::errc() ? std::string(text, end) : std::string();
 #endif
 }
+
+}  // namespace
+
+std::string DecimalText::Shortest(float value) { return ShortestOf(value); }
+std::string DecimalText::Shortest(double value) { return ShortestOf(value); }
 
 namespace {
 

@@ -18,6 +18,7 @@ class DecimalText {
   static bool ToDouble(std::string_view text, double& value);
   // std::to_chars(value): fixed or scientific, whichever is shorter ("1", "0.7", "1e+10").
   static std::string Shortest(float value);
+  static std::string Shortest(double value);
   // std::to_chars(value, scientific): "-1.2345e+05" (a float's digits are a float's shortest).
   static std::string ShortestScientific(float value);
   static std::string ShortestScientific(double value);
