@@ -93,14 +93,18 @@ std::vector<LedgerEntry> JexLedger::Entries() {
   return entries;
 }
 
-float JexLedger::Sum(const std::string& currency) {
+float JexLedger::Sum(const std::string& currency) { return Sum(Entries(), currency); }
+
+float JexLedger::Sum(const std::vector<LedgerEntry>& entries, const std::string& currency) {
   float sum = 0.0f;
-  for (const LedgerEntry& entry : Entries())
+  for (const LedgerEntry& entry : entries)
     if (entry.currency == currency) sum += entry.amount;
   return sum;
 }
 
-std::vector<std::string> JexLedger::Currencies() {
+std::vector<std::string> JexLedger::Currencies() { return Currencies(Entries()); }
+
+std::vector<std::string> JexLedger::Currencies(const std::vector<LedgerEntry>& entries) {
   std::vector<std::string> currencies;
   auto add = [&currencies](const std::string& currency) {
     if (std::find(currencies.begin(), currencies.end(), currency) == currencies.end())
@@ -109,7 +113,7 @@ std::vector<std::string> JexLedger::Currencies() {
   const std::string prefix = BalancePrefix();
   for (const auto& [key, value] : JexStore::GetAll())
     if (key.rfind(prefix, 0) == 0) add(key.substr(prefix.size()));
-  for (const LedgerEntry& entry : Entries()) add(entry.currency);
+  for (const LedgerEntry& entry : entries) add(entry.currency);
   return currencies;
 }
 
@@ -127,10 +131,12 @@ void JexLedger::OpenOlderStore() {
 
 std::vector<std::string> JexLedger::CheckBalances() {
   OpenOlderStore();
+  // The ledger is read once: it grows with every reward, and this runs at every start.
+  const std::vector<LedgerEntry> entries = Entries();
   std::vector<std::string> differing;
-  for (const std::string& currency : Currencies()) {
+  for (const std::string& currency : Currencies(entries)) {
     const float balance = JexAchievementManager::GetCash(currency);
-    const float sum = Sum(currency);
+    const float sum = Sum(entries, currency);
     if (SameAmount(balance, sum)) continue;
     platform::Log::Warn("ledger: the balance of " + currency + " is " + JexBase::FloatToStirng(balance) +
                         " but its ledger adds up to " + JexBase::FloatToStirng(sum));

@@ -60,6 +60,8 @@ class JexLedger {
  private:
   static void Append(const std::string& currency, float amount, const LedgerCause& cause);
   static void OpenOlderStore();
+  static float Sum(const std::vector<LedgerEntry>& entries, const std::string& currency);
+  static std::vector<std::string> Currencies(const std::vector<LedgerEntry>& entries);
 };
 
 }  // namespace JexNS
