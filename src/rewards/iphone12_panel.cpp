@@ -173,13 +173,13 @@ void Iphone12Panel::InitIphone12Ad(const std::string& currency, const std::strin
   }
   SetText(puzzleCountText, WholePieces(JexNS::JexApi::GetCash(kPhone)));
   SetText(increaseText, WholePieces(_canShowResult.value));
-  _multiple = _canShowResult.pickCondition == JexNS::PickCondition::doubleRule ? 2 : 1;
+  _multiple = _canShowResult.Multiple();
   SetVisible(multipleObj, _multiple == 2);
   if (_canShowResult.pickCondition == JexNS::PickCondition::nopop) {
     TakeReward();
     return;
   }
-  const bool viaAdvert = _canShowResult.pickCondition != JexNS::PickCondition::direct;
+  const bool viaAdvert = _canShowResult.NeedsAdvert();
   if (platform::Button* b = watchAdBtn.Get()) b->node()->SetActive(viaAdvert);
   if (platform::Button* b = noADBtn.Get()) b->node()->SetActive(!viaAdvert);
   SetVisible(iphone12AdObj, true);
