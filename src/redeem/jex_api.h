@@ -41,8 +41,8 @@ class JexApi {
 
   static CanShowResult ShowCollectWithEvent(const std::string& currency, const std::string& eventName);
   // Credits a decision with its ledger entry and the caller's `record` of what it was for, in one
-  // store transaction (JexLedger::Credit); the cause's event is the decision's when left empty.
-  // False when nothing was credited (no client object) or the store could not commit it now.
+  // store transaction (JexLedger::Credit). False when nothing was credited (no client object) or the store
+  // could not commit it now.
   static bool CollectCash(const CanShowResult& result, const LedgerCause& cause = {},
                           const JexLedger::Record& record = nullptr);
   static bool AddCashWithType(CoinRuleType coinRuleType, const std::string& currency, float value,
