@@ -78,8 +78,7 @@ CashOutScreens CashOutScreens::Build() {
   // In drawing order: the strip, the flying cash, the phone prize (its entry beside the strip and its
   // panel), then the currency screens, then the reward screens over everything.
   // The strip and the flying cash keep to the top bar on a tall screen; their own moves are inside.
-  Node* top = Node::Create("TopArea", root);
-  top->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
+  Node* top = EdgeArea("TopArea", root, platform::EdgeAnchor::Edge::Top);
   screens.cashOutView = BuildStrip(top);
   screens.currencyFlySlot = Slot(Velnora::CashOutInstance::kCurrencyFlyName, top);
   screens.iphone12Slot = Slot(Velnora::CashOutInstance::kIphone12Name, root);

@@ -137,9 +137,7 @@ platform::Text* CountBadge(Node* button) {
 
 void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   auto* ui = root->AddComponent<UIView>();
-  Node* top = Node::Create("TopBar", panel);
-  top->localPosition = {0, 600, 0};
-  top->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
+  Node* top = EdgeArea("TopBar", panel, platform::EdgeAnchor::Edge::Top, 600);
   Picture("coin_bg", top, "card", {-200, 0}, {250, 76});
   Picture("image_coin", top, "coin", {-290, 0}, {72, 72});
   ui->text_Coin = Label("text_Coin", top, "0", {-180, 0}, 40, platform::Color{0.35f, 0.2f, 0.05f, 1},
@@ -153,9 +151,7 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
     Picture("heart" + std::to_string(i), hearts, "heart", {-88.0f + i * 44.0f, 0}, {40, 40});
   root->AddComponent<HPControl>()->HP_Parent = hearts;
 
-  Node* level = Node::Create("LevelBar", panel);
-  level->localPosition = {0, band::kLevelBarY, 0};
-  level->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
+  Node* level = EdgeArea("LevelBar", panel, platform::EdgeAnchor::Edge::Top, band::kLevelBarY);
   Picture("bar_bg", level, "bar_bg", {0, 0}, {460, 36});
   Node* fill = Picture("Exp_Bar", level, "bar_fill", {0, 0}, {460, 36});
   auto* exp = root->AddComponent<ExpContronl>();
@@ -168,9 +164,7 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
   exp->CurrLevel = Label("CurrLevel", level, "1", {-260, 0}, 30, platform::Color::White(), {64, 64});
   exp->NextLevel = Label("NextLevel", level, "2", {260, 0}, 30, platform::Color::White(), {64, 64});
 
-  Node* bottom = Node::Create("PropBar", panel);
-  bottom->localPosition = {0, -495, 0};
-  bottom->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Bottom);
+  Node* bottom = EdgeArea("PropBar", panel, platform::EdgeAnchor::Edge::Bottom, -495);
   ui->propLabelHolder = bottom;
   auto* props = root->GetComponent<PropContronl>();
   screen.hammerButton = ButtonNode("HammerBtn", bottom, "button_orange", {-200, 0}, {150, 120}, "",
@@ -189,11 +183,9 @@ void BuildPanel(GameScreen& screen, Node* panel, Node* root) {
 
 void BuildCombo(GameScreen& screen, Node* gamePanel, Node* root) {
   auto* combo = root->AddComponent<ComboView>();
-  Node* panel = Node::Create("ComboPanel", gamePanel);
   // Between the level bar and the cash-out strip, narrow enough to leave both ends of that band to the
   // reward entries.
-  panel->localPosition = {0, band::kY, 0};
-  panel->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
+  Node* panel = EdgeArea("ComboPanel", gamePanel, platform::EdgeAnchor::Edge::Top, band::kY);
   Picture("bg", panel, "card", {0, 0}, {340, 90});
   Label(Keyed("title", "Combo"), panel, "Combo", {-90, 0}, 34, platform::Color{0.9f, 0.35f, 0.1f, 1},
         {140, 60});

@@ -185,8 +185,7 @@ Velnora::PhoneOrderDoneView* OrderDone(Node* parent) {
 
 Node* Entry(Node* view, Velnora::Iphone12View* entry) {
   // With the strip at the top on a tall screen; the entry's slide is inside.
-  Node* top = Node::Create("EntryArea", view);
-  top->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
+  Node* top = EdgeArea("EntryArea", view, platform::EdgeAnchor::Edge::Top);
   Node* holder = Node::Create("Entry", top);
   // Slides in from beyond the right edge to its place at the band's right end.
   holder->localPosition = {430, band::kY, 0};

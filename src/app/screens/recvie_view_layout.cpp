@@ -110,8 +110,7 @@ Node* SecondOffer(Node* screen, Velnora::RecvieView* view) {
 // level bar and cover it to its ends, so that no part of it peeks out beside them; on a tall screen
 // they follow it to the top edge.
 void Balances(Node* screen, Velnora::RecvieView* view) {
-  Node* row = Node::Create("Balances", screen);
-  row->AddComponent<platform::EdgeAnchor>(platform::EdgeAnchor::Edge::Top);
+  Node* row = EdgeArea("Balances", screen, platform::EdgeAnchor::Edge::Top);
   const Theme themes[] = {{"cash", "cash", kCashGreen}, {"gift", "gift_card", kGold}};
   for (int i = 0; i < 2; ++i) {
     const float x = i == 0 ? -160.0f : 160.0f;

@@ -80,6 +80,15 @@ platform::Node* DoneMark(platform::Node* parent, platform::Vec2 at, float diamet
   return mark;
 }
 
+platform::Node* EdgeArea(const std::string& name, platform::Node* parent, platform::EdgeAnchor::Edge edge,
+                         float y) {
+  platform::Node* area = platform::Node::Create(name, parent);
+  // Before the anchor: it keeps the height it finds as the layout's.
+  area->localPosition = {0, y, 0};
+  area->AddComponent<platform::EdgeAnchor>(edge);
+  return area;
+}
+
 platform::Node* DimLayer(platform::Node* parent, float alpha) {
   platform::Node* dim = platform::Node::Create("dim", parent);
   dim->AddComponent<platform::RectSize>(4000.0f, 4000.0f)->raycastTarget = true;

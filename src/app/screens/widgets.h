@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/color.h"
+#include "platform/engine/edge_anchor.h"
 #include "platform/engine/vec2.h"
 
 namespace platform {
@@ -39,6 +40,10 @@ platform::Text* Ribbon(platform::Node* parent, const std::string& titleKey, plat
 platform::Vec2 RibbonFace(float width);
 // The mark of a step taken (a day claimed): a green disc `diameter` wide with a white tick, hidden.
 platform::Node* DoneMark(platform::Node* parent, platform::Vec2 at, float diameter);
+// A container at height `y` that keeps to the screen's `edge` on a screen taller than the design; what
+// moves inside it moves on its own.
+platform::Node* EdgeArea(const std::string& name, platform::Node* parent, platform::EdgeAnchor::Edge edge,
+                         float y = 0);
 // A full-screen dimming layer that swallows presses.
 platform::Node* DimLayer(platform::Node* parent, float alpha = 0.6f);
 // A popup: a dimming layer that swallows presses, and the animated "viewbox" with a panel and a
