@@ -12,9 +12,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { launchBrowser } from './browser.js';
+import { PHONE, openGame, wait } from './game_page.js';
 import { startPageServer } from './page_server.js';
 
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const SEED = 7;
 // A portrait phone taller than the design shows the design's 720 units across its width, and the
 // canvas grows to its height: a design point is its units times the width's scale, from the top left.
@@ -84,8 +84,7 @@ async function openPhone(browser, url, refused = null) {
   });
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.goto(url);
-  await page.waitForFunction(() => window.mcPage && window.mcPage.firstFrame !== null, { timeout: 60000 });
+  await openGame(page, url);
   return page;
 }
 
@@ -94,8 +93,6 @@ const panelClip = () => ({
   width: PANEL[2] * PAGE_PER_DESIGN, height: PANEL[3] * PAGE_PER_DESIGN,
 });
 const panelShot = (page) => page.screenshot({ type: 'png', encoding: 'base64', clip: panelClip() });
-
-const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Taps a design point and waits (generously: the machine may be loaded) until the panel's area has
 // changed and then stood still, so an opening list or a new language has settled.
