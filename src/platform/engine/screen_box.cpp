@@ -9,12 +9,20 @@
 #include "platform/engine/rect_size.h"
 
 namespace platform {
+namespace {
+
+// A point of the node's space on the screen, the canvases already laid out.
+Vec2 OnScreen(const Node* node, Vec2 local) {
+  Vec2 world = node->WorldMatrix().Apply(local);
+  return Camera::Main().WorldToScreen({world.x, world.y, 0});
+}
+
+}  // namespace
 
 Vec2 ScreenBox::PointOf(const Node* node, Vec2 local) {
   if (!node) return {};
   Engine::Instance().Core().LayoutCanvases();  // a canvas made since the last frame is placed now
-  Vec2 world = node->WorldMatrix().Apply(local);
-  return Camera::Main().WorldToScreen({world.x, world.y, 0});
+  return OnScreen(node, local);
 }
 
 ScreenBox ScreenBox::Of(const Node* node) {
@@ -25,9 +33,10 @@ ScreenBox ScreenBox::Of(const Node* node) {
     return {at, at};
   }
   const Vec2 lo = rect->Min(), hi = rect->Max();
-  ScreenBox box{PointOf(node, lo), PointOf(node, lo)};
+  const Vec2 first = PointOf(node, lo);  // lays the canvases out once for the four corners
+  ScreenBox box{first, first};
   for (Vec2 corner : {Vec2{hi.x, lo.y}, Vec2{lo.x, hi.y}, hi}) {
-    Vec2 p = PointOf(node, corner);
+    Vec2 p = OnScreen(node, corner);
     box.min = {std::min(box.min.x, p.x), std::min(box.min.y, p.y)};
     box.max = {std::max(box.max.x, p.x), std::max(box.max.y, p.y)};
   }
